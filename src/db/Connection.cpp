@@ -1,0 +1,559 @@
+#include "Connection.h"
+
+#include "DbError.h"
+#include "JetFunctions.h"
+#include "LockFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <sqlite3.h>
+
+namespace zel {
+
+namespace {
+
+struct Stepper {
+    sqlite3_stmt* stmt;
+    ~Stepper() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+QString afterPrefix(const QString& msg, const char* prefix) {
+    return msg.mid(int(qstrlen(prefix))).trimmed();
+}
+
+ColumnInfo::Type typeFromDecl(const QString& decl, int& size) {
+    const QString u = decl.toUpper();
+    size = 0;
+    auto starts = [&](const char* p) { return u.startsWith(QLatin1String(p)); };
+    if (starts("MEMO") || starts("LONGTEXT")) {
+        size = 536870910;
+        return ColumnInfo::Type::Memo;
+    }
+    if (starts("TEXT") || starts("VARCHAR") || starts("CHAR") || starts("NVARCHAR")) {
+        const int open = u.indexOf(QLatin1Char('('));
+        size = open >= 0 ? u.mid(open + 1, u.indexOf(QLatin1Char(')')) - open - 1).toInt() : 255;
+        return ColumnInfo::Type::Text;
+    }
+    if (starts("SHORT") || starts("SMALLINT") || starts("BYTE") || starts("TINYINT")) {
+        size = 2;
+        return ColumnInfo::Type::Short;
+    }
+    if (starts("LONG") || starts("INT")) {
+        size = 4;
+        return ColumnInfo::Type::Long;
+    }
+    if (starts("BIT")) {
+        size = 2;
+        return ColumnInfo::Type::Bit;
+    }
+    if (starts("DATE") || starts("TIME")) {
+        size = 8;
+        return ColumnInfo::Type::DateTime;
+    }
+    if (starts("DOUBLE") || starts("FLOAT") || starts("REAL") || starts("SINGLE") ||
+        starts("CURRENCY") || starts("NUMERIC") || starts("DECIMAL")) {
+        size = 8;
+        return ColumnInfo::Type::Double;
+    }
+    return ColumnInfo::Type::Other;
+}
+
+} // namespace
+
+PreparedStatement::~PreparedStatement() { sqlite3_finalize(stmt); }
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+void Connection::raise(int rc, const QString& context) const {
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int primary = rc & 0xff;
+    const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
+    if (msg.startsWith(QLatin1String("no such table:")))
+        throw DbError(DbError::kObjectNotFound,
+                      QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                                     "Make sure it exists and that its name is spelled correctly.")
+                          .arg(afterPrefix(msg, "no such table:")));
+    if (msg.startsWith(QLatin1String("no such column:")))
+        throw DbError(DbError::kNoValue,
+                      QStringLiteral("No value given for one or more required parameters (unknown name %1).")
+                          .arg(afterPrefix(msg, "no such column:")));
+    if (msg.contains(QLatin1String("CHECK constraint failed: length("))) {
+        // length("Zel3")<=50
+        QString check = msg.mid(msg.indexOf(QLatin1String("length(")) + 7);
+        const QString column = check.left(check.indexOf(QLatin1Char(')'))).remove(QLatin1Char('"'));
+        const QString limit = check.mid(check.indexOf(QLatin1String("<=")) + 2);
+        throw DbError(DbError::kTooLong,
+                      QStringLiteral("The field is too small to accept the amount of data you attempted "
+                                     "to add: %1 holds at most %2 characters. Try inserting or pasting "
+                                     "less data.")
+                          .arg(column, limit));
+    }
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw DbError(DbError::kRowLocked,
+                      QStringLiteral("Could not update; the record is currently locked by another user%1.")
+                          .arg(where));
+    case SQLITE_CONSTRAINT:
+        throw DbError(DbError::kIntegrity,
+                      QStringLiteral("The change was not made because it breaks a rule of the table: %1%2.")
+                          .arg(msg, where));
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        throw DbError(DbError::kObjectNotFound,
+                      QStringLiteral("The file '%1' is not a project database or is damaged.").arg(path_));
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        throw DbError(DbError::kUnspecified, QStringLiteral("%1%2: '%3'.").arg(msg, where, path_));
+    default:
+        break;
+    }
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
+        msg.contains(QLatin1String("already exists")) || msg.contains(QLatin1String("duplicate column")))
+        throw DbError(DbError::kSyntax, QStringLiteral("Syntax error in statement: %1%2.").arg(msg, where));
+    if (msg.contains(QLatin1String("DatePart")))
+        throw DbError(DbError::kTypeMismatch, msg + where);
+    throw DbError(DbError::kUnspecified, msg + where);
+}
+
+void Connection::open(const QString& path) {
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(path));
+    path_ = info.absoluteFilePath();
+    if (info.size() == 0)
+        throw DbError(DbError::kObjectNotFound,
+                      QStringLiteral("The file '%1' is not a project database: it is empty.").arg(path_));
+    const QByteArray native = QFile::encodeName(path_);
+    int rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError(DbError::kUnspecified,
+                      QStringLiteral("The file '%1' cannot be opened: %2.").arg(path_, sqlite3_errstr(rc)));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 3000);
+    // Reading the schema is the first touch of the file's contents: anything that is not
+    // a database fails here, before the file could be written.
+    rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            raise(rc, QStringLiteral("open"));
+        } catch (...) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
+    }
+    // A shared folder cannot be trusted with write-ahead logging.
+    sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    registerJetFunctions(db_);
+    lock_ = std::make_unique<LockFile>(lockFilePath(path_));
+}
+
+void Connection::create(const QString& path) {
+    close();
+    // NewOnly refuses a file that exists, even one that appears after any earlier check.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw DbError(DbError::kUnspecified,
+                      QStringLiteral("The file '%1' cannot be created: %2.").arg(path, file.errorString()));
+    file.close();
+    // An empty file is not yet a database: setting the application id writes the header.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA application_id = 1514490947", nullptr, nullptr, nullptr);
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        throw DbError(DbError::kUnspecified, QStringLiteral("The file '%1' cannot be created: %2.").arg(path, message));
+    }
+    open(path);
+}
+
+void Connection::close() {
+    statements_.clear();
+    counters_.clear();
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    lock_.reset();
+}
+
+QString Connection::lockFilePath(const QString& projectPath) {
+    const QFileInfo info(projectPath);
+    return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".ldb"));
+}
+
+bool Connection::isInUse(const QString& projectPath) { return LockFile::isHeld(lockFilePath(projectPath)); }
+
+JetSql::Ptr Connection::translate(const QString& text) { return jet_.translate(text); }
+
+std::shared_ptr<PreparedStatement> Connection::prepare(const std::string& sql) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    const QByteArray key = QByteArray::fromRawData(sql.data(), qsizetype(sql.size()));
+    auto it = statements_.constFind(key);
+    if (it != statements_.constEnd() && it.value().use_count() == 1)
+        return it.value();
+    auto ps = std::make_shared<PreparedStatement>();
+    const int rc = sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &ps->stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc);
+    if (it == statements_.constEnd()) {
+        if (statements_.size() > 256)
+            statements_.clear();
+        statements_.insert(QByteArray(sql.data(), qsizetype(sql.size())), ps);
+    }
+    return ps;
+}
+
+void Connection::schemaChanged() {
+    statements_.clear();
+    counters_.clear();
+}
+
+std::vector<ColumnInfo> Connection::describeColumns(sqlite3_stmt* stmt, int first) {
+    const int n = sqlite3_column_count(stmt);
+    std::vector<ColumnInfo> cols;
+    cols.reserve(size_t(std::max(0, n - first)));
+    for (int i = first; i < n; ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* table = sqlite3_column_table_name(stmt, i);
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        if (table)
+            c.table = QString::fromUtf8(table);
+        if (origin)
+            c.origin = QString::fromUtf8(origin);
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        c.type = decl ? typeFromDecl(QString::fromUtf8(decl), c.definedSize) : ColumnInfo::Type::Other;
+        if (c.type == ColumnInfo::Type::Long && table && origin) {
+            const QString key = (c.table + QLatin1Char('.') + c.origin).toLower();
+            auto it = counters_.constFind(key);
+            if (it == counters_.constEnd()) {
+                int autoinc = 0, pk = 0;
+                sqlite3_table_column_metadata(db_, sqlite3_column_database_name(stmt, i), table, origin,
+                                              nullptr, nullptr, nullptr, &pk, &autoinc);
+                it = counters_.insert(key, autoinc != 0);
+            }
+            if (it.value())
+                c.type = ColumnInfo::Type::Counter;
+        }
+        cols.push_back(std::move(c));
+    }
+    return cols;
+}
+
+bool Connection::isTable(const QString& name) {
+    auto ps = prepare("SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?1 COLLATE NOCASE");
+    Stepper s{ps->stmt};
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(ps->stmt, 1, n.constData(), int(n.size()), SQLITE_STATIC);
+    return sqlite3_step(ps->stmt) == SQLITE_ROW;
+}
+
+void Connection::exec(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc);
+}
+
+int Connection::execute(const QString& statement) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    const auto t = translate(statement);
+    switch (t->kind) {
+    case Translation::Kind::SelectInto:
+        runSelectInto(*t);
+        return 0;
+    case Translation::Kind::AlterColumn:
+        runAlterColumn(*t);
+        return 0;
+    default:
+        break;
+    }
+    auto ps = prepare(t->sql);
+    Stepper s{ps->stmt};
+    int rc;
+    while ((rc = sqlite3_step(ps->stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        raise(rc);
+    if (t->schemaChange)
+        schemaChanged();
+    return t->kind == Translation::Kind::Query ? 0 : sqlite3_changes(db_);
+}
+
+void Connection::beginTrans() { exec("BEGIN"); }
+void Connection::commitTrans() { exec("COMMIT"); }
+void Connection::rollbackTrans() { exec("ROLLBACK"); }
+bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+qint64 Connection::dataVersion() {
+    auto ps = prepare("PRAGMA data_version");
+    Stepper s{ps->stmt};
+    if (sqlite3_step(ps->stmt) != SQLITE_ROW)
+        raise(sqlite3_errcode(db_));
+    return sqlite3_column_int64(ps->stmt, 0);
+}
+
+void Connection::backupTo(const QString& destination) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    // Written beside the destination first, so a failed backup never leaves a torn file.
+    const QString temp = destination + QStringLiteral(".part");
+    QFile::remove(temp);
+    sqlite3* out = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &out,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(out, "main", db_, "main");
+        if (!b) {
+            rc = sqlite3_errcode(out);
+        } else {
+            for (int tries = 0;; ++tries) {
+                rc = sqlite3_backup_step(b, -1);
+                if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < 100) {
+                    QThread::msleep(50);
+                    continue;
+                }
+                break;
+            }
+            sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+    }
+    sqlite3_close(out);
+    if (rc != SQLITE_OK) {
+        QFile::remove(temp);
+        throw DbError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::kRowLocked : DbError::kUnspecified,
+                      QStringLiteral("The backup to '%1' failed: %2.").arg(destination, sqlite3_errstr(rc)));
+    }
+    QFile::remove(destination);
+    if (!QFile::rename(temp, destination)) {
+        QFile::remove(temp);
+        throw DbError(DbError::kPermissionDenied,
+                      QStringLiteral("The backup could not be written to '%1'.").arg(destination));
+    }
+}
+
+void Connection::compactTo(const QString& destination) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    if (QFileInfo::exists(destination))
+        throw DbError(DbError::kUnspecified,
+                      QStringLiteral("The file '%1' already exists.").arg(destination));
+    auto ps = prepare("VACUUM INTO ?1");
+    Stepper s{ps->stmt};
+    const QByteArray d = QFile::encodeName(destination);
+    sqlite3_bind_text(ps->stmt, 1, d.constData(), int(d.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(ps->stmt);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(destination);
+        raise(rc, QStringLiteral("compact"));
+    }
+}
+
+void Connection::runSelectInto(const Translation& t) {
+    if (inTransaction())
+        throw DbError(DbError::kUnspecified,
+                      QStringLiteral("A table cannot be copied between files inside a transaction."));
+    // Names the attached files; the open project itself is "main".
+    auto schemaFor = [&](const QString& file, const char* alias, bool mustExist) -> QString {
+        if (file.isEmpty() || QFileInfo(file).absoluteFilePath() == path_ ||
+            QFileInfo(file).canonicalFilePath() == QFileInfo(path_).canonicalFilePath())
+            return QStringLiteral("main");
+        if (mustExist && !QFileInfo(file).isFile())
+            throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(file));
+        auto ps = prepare(std::string("ATTACH DATABASE ?1 AS ") + alias);
+        Stepper s{ps->stmt};
+        const QByteArray f = QFile::encodeName(file);
+        sqlite3_bind_text(ps->stmt, 1, f.constData(), int(f.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(ps->stmt);
+        if (rc != SQLITE_DONE)
+            raise(rc, file);
+        return QString::fromLatin1(alias);
+    };
+    struct Detach {
+        Connection* c;
+        ~Detach() {
+            sqlite3_exec(c->db_, "DETACH DATABASE zc_src", nullptr, nullptr, nullptr);
+            sqlite3_exec(c->db_, "DETACH DATABASE zc_dst", nullptr, nullptr, nullptr);
+        }
+    } detach{this};
+    const QString src = schemaFor(t.sourceFile, "zc_src", true);
+    const QString dst = schemaFor(t.targetFile, "zc_dst", true);
+    // The source must be a readable database with the table.
+    const int check = sqlite3_exec(db_, QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(src).toUtf8(),
+                                   nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK)
+        raise(check, t.sourceFile);
+
+    auto createSql = [&](const QString& schema, const QString& table) -> QString {
+        auto ps = prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type='table' AND "
+                                         "name=?1 COLLATE NOCASE")
+                              .arg(schema)
+                              .toStdString());
+        Stepper s{ps->stmt};
+        const QByteArray n = table.toUtf8();
+        sqlite3_bind_text(ps->stmt, 1, n.constData(), int(n.size()), SQLITE_STATIC);
+        if (sqlite3_step(ps->stmt) != SQLITE_ROW)
+            return {};
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
+    };
+    const QString source = createSql(src, t.sourceTable);
+    if (source.isEmpty())
+        throw DbError(DbError::kObjectNotFound,
+                      QStringLiteral("The database engine cannot find the input table or query '%1'.")
+                          .arg(t.sourceTable));
+    if (!createSql(dst, t.targetTable).isEmpty())
+        throw DbError(DbError::kSyntax, QStringLiteral("Table '%1' already exists.").arg(t.targetTable));
+
+    auto q = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); };
+    const QString target = dst + QLatin1Char('.') + q(t.targetTable);
+    const QString from = QStringLiteral(" FROM ") + src + QLatin1Char('.') + q(t.sourceTable) +
+                         (t.whereClause.empty() ? QString() : QLatin1Char(' ') + QString::fromStdString(t.whereClause));
+    QStringList steps;
+    if (QString::fromStdString(t.selectList).trimmed() == QLatin1String("*")) {
+        // Same column definitions as the source, so sizes and types survive the copy.
+        steps << QStringLiteral("CREATE TABLE ") + target + QLatin1Char(' ') + source.mid(source.indexOf(QLatin1Char('(')))
+              << QStringLiteral("INSERT INTO ") + target + QStringLiteral(" SELECT *") + from;
+    } else {
+        steps << QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" AS SELECT ") +
+                     QString::fromStdString(t.selectList) + from;
+    }
+    exec("SAVEPOINT zc_into");
+    try {
+        for (const QString& step : steps)
+            exec(step.toUtf8().constData());
+        exec("RELEASE zc_into");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK TO zc_into; RELEASE zc_into", nullptr, nullptr, nullptr);
+        throw;
+    }
+    schemaChanged();
+}
+
+void Connection::runAlterColumn(const Translation& t) {
+    // The engine cannot change a column's declared size in place; the size lives only in the
+    // table's definition text (type and length check), so that text is rewritten under the
+    // engine's documented procedure for changes that leave the stored rows valid.
+    auto ps = prepare("SELECT sql FROM sqlite_schema WHERE type='table' AND name=?1 COLLATE NOCASE");
+    QString sql, table;
+    {
+        Stepper s{ps->stmt};
+        const QByteArray n = t.table.toUtf8();
+        sqlite3_bind_text(ps->stmt, 1, n.constData(), int(n.size()), SQLITE_STATIC);
+        if (sqlite3_step(ps->stmt) != SQLITE_ROW)
+            throw DbError(DbError::kObjectNotFound,
+                          QStringLiteral("The database engine cannot find the input table or query '%1'.")
+                              .arg(t.table));
+        sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
+    }
+    // Current definition of the column.
+    int oldSize = -1;
+    QString columnName;
+    {
+        auto info = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1) WHERE name=?2 COLLATE NOCASE")
+                                .toStdString());
+        Stepper s{info->stmt};
+        const QByteArray tn = t.table.toUtf8(), cn = t.column.toUtf8();
+        sqlite3_bind_text(info->stmt, 1, tn.constData(), int(tn.size()), SQLITE_STATIC);
+        sqlite3_bind_text(info->stmt, 2, cn.constData(), int(cn.size()), SQLITE_STATIC);
+        if (sqlite3_step(info->stmt) != SQLITE_ROW)
+            throw DbError(DbError::kNoValue,
+                          QStringLiteral("No value given for one or more required parameters (unknown name %1).")
+                              .arg(t.column));
+        columnName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info->stmt, 0)));
+        int size = 0;
+        if (typeFromDecl(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info->stmt, 1))), size) ==
+            ColumnInfo::Type::Text)
+            oldSize = size;
+    }
+    if (oldSize < 0)
+        throw DbError(DbError::kSyntax, QStringLiteral("Only the size of a text field can be changed."));
+    if (oldSize == t.newSize)
+        return;
+    auto def = [&](int size) {
+        return QLatin1Char('"') + columnName + QStringLiteral("\" ") +
+               QString::fromStdString(JetSql::columnDefinition(columnName, QStringLiteral("TEXT(%1)").arg(size), false));
+    };
+    const QString before = def(oldSize);
+    const qsizetype at = sql.indexOf(before, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        throw DbError(DbError::kUnspecified,
+                      QStringLiteral("The field %1 of %2 cannot be changed.").arg(t.column, t.table));
+    sql.replace(at, before.size(), def(t.newSize));
+    if (t.newSize < oldSize) {
+        const int rc = sqlite3_exec(db_,
+                                    QStringLiteral("SELECT 1 FROM \"%1\" WHERE length(\"%2\") > %3 LIMIT 1")
+                                        .arg(t.table, columnName)
+                                        .arg(t.newSize)
+                                        .toUtf8(),
+                                    [](void*, int, char**, char**) { return 1; }, nullptr, nullptr);
+        if (rc == SQLITE_ABORT)
+            throw DbError(DbError::kTooLong,
+                          QStringLiteral("The field %1 holds texts longer than %2 characters.")
+                              .arg(t.column)
+                              .arg(t.newSize));
+    }
+    const bool outer = !inTransaction();
+    if (outer)
+        exec("BEGIN IMMEDIATE");
+    try {
+        int version = 0;
+        {
+            auto v = prepare("PRAGMA schema_version");
+            Stepper s{v->stmt};
+            sqlite3_step(v->stmt);
+            version = sqlite3_column_int(v->stmt, 0);
+        }
+        exec("PRAGMA writable_schema=ON");
+        {
+            auto up = prepare("UPDATE sqlite_schema SET sql=?1 WHERE type='table' AND name=?2 COLLATE NOCASE");
+            Stepper s{up->stmt};
+            const QByteArray q = sql.toUtf8(), n = t.table.toUtf8();
+            sqlite3_bind_text(up->stmt, 1, q.constData(), int(q.size()), SQLITE_STATIC);
+            sqlite3_bind_text(up->stmt, 2, n.constData(), int(n.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(up->stmt);
+            if (rc != SQLITE_DONE)
+                raise(rc);
+        }
+        exec(QStringLiteral("PRAGMA schema_version=%1").arg(version + 1).toUtf8().constData());
+        exec("PRAGMA writable_schema=OFF");
+        if (outer)
+            exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr);
+        if (outer)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    schemaChanged();
+}
+
+} // namespace zel

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "JetSql.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zel {
+
+class LockFile;
+
+// Column facts derived once per prepared statement.
+struct ColumnInfo {
+    enum class Type { Text, Memo, Short, Long, Counter, Bit, DateTime, Double, Other };
+    QString name;
+    QString table;  // base table it comes from, if any
+    QString origin; // base column name, if any
+    Type type = Type::Other;
+    int definedSize = 0;
+};
+
+// A prepared statement kept by the connection for reuse; reset after every use.
+struct PreparedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    ~PreparedStatement();
+};
+
+// One open project file. Opens only existing database files, keeps the "ldb" lock file
+// beside the project while open, runs statements of the program's dialect, and offers
+// transactions, compaction and online backups.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const QString& path); // throws DbError
+    // Creates a new, empty database file and opens it; refuses a file that exists.
+    void create(const QString& path);
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+    const QString& path() const { return path_; }
+
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    int execute(const QString& statement);
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // Changes whenever another connection commits a change to the file.
+    qint64 dataVersion();
+    // Copies the open database, consistent even while others write, to a new file.
+    void backupTo(const QString& destination);
+    // Writes a compacted copy of the open database to a new file.
+    void compactTo(const QString& destination);
+
+    // The lock file that marks a project as open: same name, extension "ldb".
+    static QString lockFilePath(const QString& projectPath);
+    // True while some program holds the project open (its lock file is held).
+    static bool isInUse(const QString& projectPath);
+
+    // For the layer's own classes.
+    sqlite3* handle() const { return db_; }
+    JetSql::Ptr translate(const QString& text);
+    std::shared_ptr<PreparedStatement> prepare(const std::string& sql);
+    // Result columns of a stepped or prepared statement from column `first` on.
+    std::vector<ColumnInfo> describeColumns(sqlite3_stmt* stmt, int first);
+    bool isTable(const QString& name);
+    [[noreturn]] void raise(int rc, const QString& context = {}) const;
+
+private:
+    void runSelectInto(const Translation& t);
+    void runAlterColumn(const Translation& t);
+    void exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    JetSql jet_;
+    void schemaChanged();
+
+    QHash<QByteArray, std::shared_ptr<PreparedStatement>> statements_;
+    QHash<QString, bool> counters_; // "table.column" -> filled in by the engine
+    std::unique_ptr<LockFile> lock_;
+};
+
+} // namespace zel

@@ -1,0 +1,218 @@
+#include "JetDate.h"
+
+#include <QLocale>
+
+namespace zel {
+
+namespace {
+
+const QDate kZeroDate(1899, 12, 30);
+
+int twoDigitYear(int y) { return y < 30 ? 2000 + y : 1900 + y; }
+
+bool parseNumber(QStringView s, int& out) {
+    if (s.isEmpty() || s.size() > 4)
+        return false;
+    bool ok = false;
+    out = s.toInt(&ok);
+    return ok;
+}
+
+QDate parseMdy(QStringView text) {
+    const auto parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    int m, d, y;
+    if (!parseNumber(parts[0], m) || !parseNumber(parts[1], d) || !parseNumber(parts[2], y))
+        return {};
+    if (parts[2].size() <= 2)
+        y = twoDigitYear(y);
+    return QDate(y, m, d);
+}
+
+QTime parseHms(QStringView text) {
+    QStringView t = text.trimmed();
+    int pm = -1;
+    if (t.endsWith(QLatin1String("AM"), Qt::CaseInsensitive)) {
+        pm = 0;
+        t = t.chopped(2).trimmed();
+    } else if (t.endsWith(QLatin1String("PM"), Qt::CaseInsensitive)) {
+        pm = 1;
+        t = t.chopped(2).trimmed();
+    }
+    const auto parts = t.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return {};
+    int h, m, s = 0;
+    if (!parseNumber(parts[0], h) || !parseNumber(parts[1], m) ||
+        (parts.size() == 3 && !parseNumber(parts[2], s)))
+        return {};
+    if (pm >= 0) {
+        if (h < 1 || h > 12)
+            return {};
+        h = h % 12 + (pm ? 12 : 0);
+    }
+    return QTime(h, m, s);
+}
+
+QVariant combine(const QDate& d, const QTime& t) {
+    if (d == kZeroDate || !d.isValid())
+        return t.isValid() ? QVariant(t) : QVariant();
+    if (!t.isValid() || t == QTime(0, 0))
+        return d;
+    return QDateTime(d, t);
+}
+
+// Start of week 1 of a year by the DatePart rules.
+QDate firstWeekStart(int year, int firstDay, int firstWeek) {
+    const QDate jan1(year, 1, 1);
+    const int qtFirst = firstDay == 1 ? 7 : firstDay - 1; // Qt: Monday 1 .. Sunday 7
+    const int back = (jan1.dayOfWeek() - qtFirst + 7) % 7;
+    const QDate start = jan1.addDays(-back); // the week holding 1 January
+    const int daysInNewYear = 7 - back;
+    if (firstWeek == 2 && daysInNewYear < 4)
+        return start.addDays(7);
+    if (firstWeek == 3 && back != 0)
+        return start.addDays(7);
+    return start;
+}
+
+} // namespace
+
+QString storedDateText(const QDate& date, const QTime& time) {
+    const QVariant v = combine(date, time);
+    return storedDateText(v);
+}
+
+QString storedDateText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? (d == kZeroDate ? QStringLiteral("00:00:00")
+                                             : d.toString(Qt::ISODate))
+                           : QString();
+    }
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return {};
+        const QVariant c = combine(dt.date(), dt.time());
+        if (c.typeId() == QMetaType::QDateTime)
+            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return storedDateText(c);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant parseStoredDate(QStringView text) {
+    if (text.size() == 10 && text[4] == QLatin1Char('-')) {
+        const QDate d = QDate::fromString(text.toString(), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    if (text.size() == 8 && text[2] == QLatin1Char(':')) {
+        const QTime t = QTime::fromString(text.toString(), QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    if (text.size() == 19 && text[4] == QLatin1Char('-')) {
+        const QDate d = QDate::fromString(text.left(10).toString(), Qt::ISODate);
+        const QTime t = QTime::fromString(text.mid(11).toString(), QStringLiteral("HH:mm:ss"));
+        if (d.isValid() && t.isValid())
+            return combine(d, t);
+    }
+    return {};
+}
+
+QVariant parseJetLiteral(QStringView text) {
+    const QStringView t = text.trimmed();
+    const qsizetype space = t.indexOf(QLatin1Char(' '));
+    if (t.contains(QLatin1Char('/'))) {
+        const QDate d = parseMdy(space < 0 ? t : t.left(space));
+        if (!d.isValid())
+            return {};
+        if (space < 0)
+            return combine(d, QTime(0, 0));
+        const QTime tm = parseHms(t.mid(space + 1));
+        return tm.isValid() ? combine(d, tm) : QVariant();
+    }
+    const QTime tm = parseHms(t);
+    return tm.isValid() ? QVariant(tm) : QVariant();
+}
+
+QVariant parseUserDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    const QLocale loc;
+    for (auto fmt : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat}) {
+        const QDate d = loc.toDate(t, fmt);
+        if (d.isValid())
+            return d;
+        const QDateTime dt = loc.toDateTime(t, fmt);
+        if (dt.isValid())
+            return combine(dt.date(), dt.time());
+        const QTime tm = loc.toTime(t, fmt);
+        if (tm.isValid())
+            return tm;
+    }
+    // The short format may carry a two-digit year ("14/03/07").
+    QString shortFmt = loc.dateFormat(QLocale::ShortFormat);
+    if (shortFmt.contains(QLatin1String("yyyy"))) {
+        shortFmt.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+        QDate d = loc.toDate(t, shortFmt);
+        if (d.isValid()) {
+            d = QDate(twoDigitYear(d.year() % 100), d.month(), d.day());
+            return d;
+        }
+    }
+    const QVariant stored = parseStoredDate(t);
+    if (stored.isValid())
+        return stored;
+    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+    if (iso.isValid())
+        return combine(iso.date(), iso.time());
+    const QTime hm = parseHms(t);
+    if (hm.isValid())
+        return hm;
+    return {};
+}
+
+int datePart(QStringView interval, const QDate& date, int firstDayOfWeek, int firstWeekOfYear) {
+    if (!date.isValid())
+        return -1;
+    int firstDay = firstDayOfWeek;
+    if (firstDay == 0) // the system setting
+        firstDay = QLocale().firstDayOfWeek() % 7 + 1;
+    if (firstDay < 1 || firstDay > 7)
+        firstDay = 1;
+    const QString iv = interval.toString().toLower();
+    if (iv == QLatin1String("yyyy"))
+        return date.year();
+    if (iv == QLatin1String("m"))
+        return date.month();
+    if (iv == QLatin1String("q"))
+        return (date.month() - 1) / 3 + 1;
+    if (iv == QLatin1String("d"))
+        return date.day();
+    if (iv == QLatin1String("y"))
+        return date.dayOfYear();
+    if (iv == QLatin1String("w")) {
+        const int sundayBased = date.dayOfWeek() % 7 + 1; // Sunday 1 .. Saturday 7
+        return (sundayBased - firstDay + 7) % 7 + 1;
+    }
+    if (iv == QLatin1String("ww")) {
+        int year = date.year();
+        QDate start = firstWeekStart(year, firstDay, firstWeekOfYear);
+        if (date < start)
+            start = firstWeekStart(--year, firstDay, firstWeekOfYear);
+        return int(start.daysTo(date) / 7) + 1;
+    }
+    return -1;
+}
+
+} // namespace zel

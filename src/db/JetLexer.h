@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace zel {
+
+// Tokens of the program's SQL dialect. Whitespace is kept as tokens so that a statement
+// is rebuilt exactly as written apart from the tokens that are rewritten.
+struct JetToken {
+    enum Type { Space, Word, Bracketed, Number, String, DateLit, Symbol };
+    Type type;
+    QString text; // as written; for String the value without quotes, for DateLit the inside
+
+    bool is(const char* word) const {
+        return type == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(const char* s) const { return type == Symbol && text == QLatin1String(s); }
+    bool isName() const { return type == Word || type == Bracketed; }
+    QString name() const { return type == Bracketed ? text.mid(1, text.size() - 2) : text; }
+};
+
+// Splits text into tokens; throws DbError on an unterminated string, bracket or date.
+std::vector<JetToken> lexJet(const QString& text);
+
+} // namespace zel

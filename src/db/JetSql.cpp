@@ -1,0 +1,447 @@
+#include "JetSql.h"
+
+#include "DbError.h"
+#include "JetDate.h"
+#include "JetLexer.h"
+
+#include <QSet>
+
+namespace zel {
+
+namespace {
+
+using Tokens = std::vector<JetToken>;
+
+[[noreturn]] void syntax(const QString& what, const QString& text) {
+    throw DbError(DbError::kSyntax, QStringLiteral("Syntax error (%1) in statement '%2'.").arg(what, text));
+}
+
+QString quoteName(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString quoteValue(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// Indexes of the significant (non-blank) tokens.
+std::vector<int> significant(const Tokens& t) {
+    std::vector<int> s;
+    for (int i = 0; i < int(t.size()); ++i)
+        if (t[i].type != JetToken::Space)
+            s.push_back(i);
+    return s;
+}
+
+QString render(const Tokens& t, int from = 0, int to = -1) {
+    if (to < 0)
+        to = int(t.size());
+    QString out;
+    for (int i = from; i < to; ++i) {
+        const JetToken& k = t[i];
+        out += k.type == JetToken::String ? quoteValue(k.text) : k.text;
+    }
+    return out;
+}
+
+QString stripEnd(QString s) {
+    for (;;) {
+        const QString trimmed = s.trimmed();
+        if (trimmed.endsWith(QLatin1Char(';')))
+            s = trimmed.chopped(1);
+        else
+            return trimmed;
+    }
+}
+
+// Rewrites the tokens whose meaning differs wherever they stand: date literals,
+// the Yes/No constants and the dialect's own functions.
+void rewriteValues(Tokens& t, const QString& text) {
+    const auto sig = significant(t);
+    for (size_t k = 0; k < sig.size(); ++k) {
+        JetToken& tok = t[sig[k]];
+        const JetToken* prev = k > 0 ? &t[sig[k - 1]] : nullptr;
+        const JetToken* next = k + 1 < sig.size() ? &t[sig[k + 1]] : nullptr;
+        if (tok.type == JetToken::DateLit) {
+            const QVariant v = parseJetLiteral(tok.text);
+            if (!v.isValid())
+                syntax(QStringLiteral("date #%1#").arg(tok.text), text);
+            tok = {JetToken::String, storedDateText(v)};
+            continue;
+        }
+        if (tok.type != JetToken::Word)
+            continue;
+        const bool qualified = (prev && prev->isSymbol(".")) || (next && next->isSymbol("."));
+        const bool call = next && next->isSymbol("(");
+        if (!qualified && !call && !(prev && prev->is("as"))) {
+            if (tok.is("true") || tok.is("yes"))
+                tok = {JetToken::Number, QStringLiteral("-1")};
+            else if (tok.is("false") || tok.is("no"))
+                tok = {JetToken::Number, QStringLiteral("0")};
+        } else if (call && !qualified) {
+            if (tok.is("datepart"))
+                tok.text = QStringLiteral("jet_datepart");
+            else if (tok.is("format"))
+                tok.text = QStringLiteral("jet_format");
+        }
+    }
+}
+
+// Tables whose stored order callers rely on when they give no ORDER BY.
+QString implicitOrder(const QString& table) {
+    const QString t = table.toLower();
+    if (t == QLatin1String("tblorg") || t == QLatin1String("tbltca"))
+        return QStringLiteral("rowid");
+    if (t == QLatin1String("tblpanel"))
+        return QStringLiteral("Panel");
+    return {};
+}
+
+bool isAggregate(const JetToken& t) {
+    static const char* const names[] = {"count", "max", "min", "sum", "avg", "first", "last"};
+    for (const char* n : names)
+        if (t.is(n))
+            return true;
+    return false;
+}
+
+void finishQuery(Translation& tr, Tokens& t, const QString& text) {
+    auto sig = significant(t);
+    const int select = sig.front();
+    size_t k = 1;
+    bool distinct = false;
+    QString limit;
+    if (k < sig.size() && (t[sig[k]].is("distinct") || t[sig[k]].is("distinctrow"))) {
+        t[sig[k]].text = QStringLiteral("DISTINCT");
+        distinct = true;
+        ++k;
+    }
+    if (k < sig.size() && t[sig[k]].is("top")) {
+        if (k + 1 >= sig.size() || t[sig[k + 1]].type != JetToken::Number)
+            syntax(QStringLiteral("TOP"), text);
+        limit = t[sig[k + 1]].text;
+        t[sig[k]] = {JetToken::Space, QString()};
+        t[sig[k + 1]] = {JetToken::Space, QString()};
+        if (k + 2 < sig.size() && t[sig[k + 2]].is("percent"))
+            syntax(QStringLiteral("TOP PERCENT"), text);
+        sig = significant(t);
+    }
+
+    // Find the clauses at the outer level.
+    int depth = 0, from = -1;
+    bool grouped = false, joined = false, aggregate = false, ordered = false;
+    for (size_t j = 1; j < sig.size(); ++j) {
+        const JetToken& tok = t[sig[j]];
+        if (tok.isSymbol("("))
+            ++depth;
+        else if (tok.isSymbol(")"))
+            --depth;
+        if (depth != 0)
+            continue;
+        if (from < 0 && tok.is("from"))
+            from = int(j);
+        else if (tok.is("group") || tok.is("having") || tok.is("union"))
+            grouped = true;
+        else if (tok.is("join") || (from >= 0 && tok.isSymbol(",")))
+            joined = true;
+        else if (tok.is("order"))
+            ordered = true;
+        if (from < 0 && isAggregate(tok) && j + 1 < sig.size() && t[sig[j + 1]].isSymbol("("))
+            aggregate = true;
+    }
+
+    QString table;
+    if (from >= 0 && size_t(from) + 1 < sig.size() && t[sig[from + 1]].isName() && !distinct &&
+        !grouped && !joined && !aggregate) {
+        const size_t after = size_t(from) + 2;
+        if (after >= sig.size() || t[sig[after]].isSymbol(";") || t[sig[after]].is("where") ||
+            t[sig[after]].is("order"))
+            table = t[sig[from + 1]].name();
+    }
+
+    QString tail;
+    if (!ordered && !table.isEmpty()) {
+        const QString order = implicitOrder(table);
+        if (!order.isEmpty())
+            tail += QStringLiteral(" ORDER BY ") + order;
+    }
+    if (!limit.isEmpty())
+        tail += QStringLiteral(" LIMIT ") + limit;
+
+    tr.kind = Translation::Kind::Query;
+    tr.sql = (stripEnd(render(t)) + tail).toStdString();
+    if (!table.isEmpty()) {
+        tr.baseTable = table;
+        Tokens withRowid = t;
+        withRowid[select].text += QLatin1Char(' ') + quoteName(table) +
+                                  QStringLiteral(".rowid AS zc_rowid,");
+        tr.rowidSql = (stripEnd(render(withRowid)) + tail).toStdString();
+    }
+}
+
+// "[file].table" or "table" between two token positions of the significant list.
+void readTarget(const Tokens& t, const std::vector<int>& sig, size_t from, size_t to, QString& file,
+                QString& table, const QString& text) {
+    if (to - from == 1 && t[sig[from]].isName()) {
+        table = t[sig[from]].name();
+        return;
+    }
+    if (to - from == 3 && t[sig[from]].isName() && t[sig[from + 1]].isSymbol(".") &&
+        t[sig[from + 2]].isName()) {
+        file = t[sig[from]].name();
+        table = t[sig[from + 2]].name();
+        return;
+    }
+    syntax(QStringLiteral("table name"), text);
+}
+
+bool trySelectInto(Translation& tr, const Tokens& t, const QString& text) {
+    const auto sig = significant(t);
+    int depth = 0;
+    size_t into = 0, from = 0;
+    for (size_t j = 1; j < sig.size(); ++j) {
+        const JetToken& tok = t[sig[j]];
+        if (tok.isSymbol("("))
+            ++depth;
+        else if (tok.isSymbol(")"))
+            --depth;
+        else if (depth == 0 && !into && tok.is("into"))
+            into = j;
+        else if (depth == 0 && into && !from && tok.is("from"))
+            from = j;
+    }
+    if (!into)
+        return false;
+    if (!from)
+        syntax(QStringLiteral("SELECT INTO without FROM"), text);
+    size_t end = from + 1;
+    while (end < sig.size() && !t[sig[end]].is("where") && !t[sig[end]].is("order") &&
+           !t[sig[end]].isSymbol(";"))
+        ++end;
+    tr.kind = Translation::Kind::SelectInto;
+    tr.selectList = render(t, sig[0] + 1, sig[into]).trimmed().toStdString();
+    readTarget(t, sig, into + 1, from, tr.targetFile, tr.targetTable, text);
+    readTarget(t, sig, from + 1, end, tr.sourceFile, tr.sourceTable, text);
+    if (end < sig.size())
+        tr.whereClause = stripEnd(render(t, sig[end])).toStdString();
+    tr.schemaChange = true;
+    return true;
+}
+
+// Reads "type [(n)]" starting at sig[k]; advances k past it.
+QString readType(const Tokens& t, const std::vector<int>& sig, size_t& k, const QString& text) {
+    if (k >= sig.size() || t[sig[k]].type != JetToken::Word)
+        syntax(QStringLiteral("field type"), text);
+    QString type = t[sig[k++]].text;
+    if (k + 2 < sig.size() && t[sig[k]].isSymbol("(") && t[sig[k + 1]].type == JetToken::Number &&
+        t[sig[k + 2]].isSymbol(")")) {
+        type += QLatin1Char('(') + t[sig[k + 1]].text + QLatin1Char(')');
+        k += 3;
+    }
+    return type;
+}
+
+// One column definition of CREATE TABLE or ALTER TABLE ADD, from sig[k] to sig[end).
+QString columnFromTokens(const Tokens& t, const std::vector<int>& sig, size_t k, size_t end,
+                         const QString& text) {
+    if (k >= end || !t[sig[k]].isName())
+        syntax(QStringLiteral("field name"), text);
+    const QString column = t[sig[k++]].name();
+    const QString type = readType(t, sig, k, text);
+    bool primary = false;
+    QString options;
+    while (k < end) {
+        if (t[sig[k]].is("primary") && k + 1 < end && t[sig[k + 1]].is("key")) {
+            primary = true;
+            k += 2;
+            continue;
+        }
+        options += QLatin1Char(' ') + render(t, sig[k], sig[k] + 1);
+        ++k;
+    }
+    return quoteName(column) + QLatin1Char(' ') +
+           QString::fromStdString(JetSql::columnDefinition(column, type, primary)) + options;
+}
+
+void translateCreateTable(Translation& tr, const Tokens& t, const QString& text) {
+    const auto sig = significant(t);
+    // CREATE TABLE name ( ... )
+    if (sig.size() < 5 || !t[sig[2]].isName() || !t[sig[3]].isSymbol("("))
+        syntax(QStringLiteral("CREATE TABLE"), text);
+    QStringList defs;
+    int depth = 0;
+    size_t start = 4, k = 4;
+    for (; k < sig.size(); ++k) {
+        const JetToken& tok = t[sig[k]];
+        if (tok.isSymbol("(")) {
+            ++depth;
+        } else if (tok.isSymbol(")") && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (tok.isSymbol(",") || tok.isSymbol(")"))) {
+            const JetToken& head = t[sig[start]];
+            if (head.is("constraint") || head.is("primary") || head.is("unique") ||
+                head.is("foreign") || head.is("check"))
+                defs << render(t, sig[start], sig[k]).trimmed();
+            else
+                defs << columnFromTokens(t, sig, start, k, text);
+            start = k + 1;
+            if (tok.isSymbol(")"))
+                break;
+        }
+    }
+    if (k >= sig.size())
+        syntax(QStringLiteral("CREATE TABLE without closing bracket"), text);
+    tr.kind = Translation::Kind::Command;
+    tr.schemaChange = true;
+    tr.sql = (QStringLiteral("CREATE TABLE ") + quoteName(t[sig[2]].name()) + QStringLiteral(" (") +
+              defs.join(QStringLiteral(", ")) + QLatin1Char(')'))
+                 .toStdString();
+}
+
+void translateAlterTable(Translation& tr, const Tokens& t, const QString& text) {
+    const auto sig = significant(t);
+    if (sig.size() < 5 || !t[sig[1]].is("table") || !t[sig[2]].isName())
+        syntax(QStringLiteral("ALTER TABLE"), text);
+    const QString table = t[sig[2]].name();
+    size_t k = 3;
+    size_t end = sig.size();
+    if (t[sig[end - 1]].isSymbol(";"))
+        --end;
+    tr.schemaChange = true;
+    if (t[sig[k]].is("add")) {
+        ++k;
+        if (k < end && t[sig[k]].is("column"))
+            ++k;
+        tr.kind = Translation::Kind::Command;
+        tr.sql = (QStringLiteral("ALTER TABLE ") + quoteName(table) + QStringLiteral(" ADD COLUMN ") +
+                  columnFromTokens(t, sig, k, end, text))
+                     .toStdString();
+        return;
+    }
+    if (t[sig[k]].is("alter") && k + 1 < end && t[sig[k + 1]].is("column")) {
+        k += 2;
+        if (k >= end || !t[sig[k]].isName())
+            syntax(QStringLiteral("field name"), text);
+        tr.column = t[sig[k++]].name();
+        const QString type = readType(t, sig, k, text);
+        const std::string def = JetSql::columnDefinition(tr.column, type, false);
+        const int open = type.indexOf(QLatin1Char('('));
+        if (def.rfind("TEXT(", 0) != 0 || open < 0)
+            throw DbError(DbError::kSyntax,
+                          QStringLiteral("Only the size of a text field can be changed: '%1'.").arg(text));
+        tr.kind = Translation::Kind::AlterColumn;
+        tr.table = table;
+        tr.newSize = type.mid(open + 1).chopped(1).toInt();
+        return;
+    }
+    syntax(QStringLiteral("ALTER TABLE"), text);
+}
+
+} // namespace
+
+std::string JetSql::columnDefinition(const QString& column, const QString& jetType, bool primaryKey) {
+    QString name = jetType.trimmed();
+    int size = -1;
+    const int open = name.indexOf(QLatin1Char('('));
+    if (open >= 0) {
+        size = name.mid(open + 1).chopped(1).trimmed().toInt();
+        name = name.left(open).trimmed();
+    }
+    const QString upper = name.toUpper();
+    const QString pk = primaryKey ? QStringLiteral(" PRIMARY KEY") : QString();
+    auto in = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (upper == QLatin1String(n))
+                return true;
+        return false;
+    };
+    QString def;
+    if (in({"COUNTER", "AUTOINCREMENT", "IDENTITY"})) {
+        def = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    } else if (in({"TEXT", "VARCHAR", "CHAR", "STRING", "NVARCHAR", "ALPHANUMERIC"})) {
+        const int n = size > 0 ? size : 255;
+        def = QStringLiteral("TEXT(%1) COLLATE NOCASE%2 CHECK(length(%3)<=%1)")
+                  .arg(n)
+                  .arg(pk, quoteName(column));
+    } else if (in({"MEMO", "LONGTEXT", "NOTE", "LONGCHAR"})) {
+        def = QStringLiteral("MEMO TEXT COLLATE NOCASE") + pk;
+    } else if (in({"SHORT", "SMALLINT", "INTEGER2", "BYTE", "TINYINT"})) {
+        def = upper + pk;
+    } else if (in({"LONG", "INT", "INTEGER", "INTEGER4"})) {
+        def = QStringLiteral("LONG") + pk;
+    } else if (in({"BIT", "YESNO", "LOGICAL", "BOOLEAN"})) {
+        def = QStringLiteral("BIT NOT NULL DEFAULT 0") + pk;
+    } else if (in({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) {
+        def = QStringLiteral("DATETIME") + pk;
+    } else if (in({"DOUBLE", "FLOAT", "REAL", "SINGLE", "CURRENCY", "MONEY", "NUMERIC", "DECIMAL"})) {
+        def = QStringLiteral("DOUBLE") + pk;
+    } else {
+        throw DbError(DbError::kSyntax, QStringLiteral("Syntax error in field definition: unknown type '%1'.")
+                                            .arg(jetType));
+    }
+    return def.toStdString();
+}
+
+Translation JetSql::translateUncached(const QString& text) {
+    Tokens t = lexJet(text);
+    const auto sig = significant(t);
+    if (sig.empty())
+        syntax(QStringLiteral("empty statement"), text);
+    Translation tr;
+    const JetToken& head = t[sig[0]];
+
+    // A bare table name opens the table.
+    if (head.isName() && (sig.size() == 1 || (sig.size() == 2 && t[sig[1]].isSymbol(";"))) &&
+        !head.is("select")) {
+        Tokens table = lexJet(QStringLiteral("SELECT * FROM ") + head.text);
+        finishQuery(tr, table, text);
+        return tr;
+    }
+    if (head.is("create") && sig.size() > 1 && t[sig[1]].is("table")) {
+        rewriteValues(t, text);
+        translateCreateTable(tr, t, text);
+        return tr;
+    }
+    if (head.is("alter")) {
+        translateAlterTable(tr, t, text);
+        return tr;
+    }
+    rewriteValues(t, text);
+    if (head.is("select")) {
+        if (!trySelectInto(tr, t, text))
+            finishQuery(tr, t, text);
+        return tr;
+    }
+    if (head.is("delete") && sig.size() > 2) {
+        // DELETE * FROM t, DELETE t.* FROM t
+        size_t k = 1;
+        if (t[sig[k]].isSymbol("*")) {
+            t[sig[k]] = {JetToken::Space, QString()};
+        } else if (k + 2 < sig.size() && t[sig[k]].isName() && t[sig[k + 1]].isSymbol(".") &&
+                   t[sig[k + 2]].isSymbol("*")) {
+            for (size_t j = k; j < k + 3; ++j)
+                t[sig[j]] = {JetToken::Space, QString()};
+        }
+    }
+    tr.kind = Translation::Kind::Command;
+    tr.schemaChange = head.is("create") || head.is("drop");
+    tr.sql = stripEnd(render(t)).toStdString();
+    return tr;
+}
+
+JetSql::Ptr JetSql::translate(const QString& text) {
+    const auto it = cache_.constFind(text);
+    if (it != cache_.constEnd())
+        return it.value();
+    auto p = std::make_shared<const Translation>(translateUncached(text));
+    if (cache_.size() > 4096) // statements built from user input must not grow it forever
+        cache_.clear();
+    cache_.insert(text, p);
+    return p;
+}
+
+} // namespace zel

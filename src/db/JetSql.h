@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+namespace zel {
+
+// What one statement of the program's SQL dialect becomes on the storage engine.
+struct Translation {
+    enum class Kind {
+        Query,       // returns rows
+        Command,     // changes rows or schema, no rows
+        SelectInto,  // SELECT ... INTO [file].table FROM [file].table
+        AlterColumn, // ALTER TABLE t ALTER COLUMN c TEXT(n)
+    };
+    Kind kind = Kind::Command;
+    std::string sql; // engine text (UTF-8), ready to prepare
+
+    // Query: the single base table when the set may be written back (a plain
+    // "SELECT ... FROM table" without joins, grouping or aggregates); empty otherwise.
+    // `rowidSql` is the same statement with the table's rowid as its first column.
+    QString baseTable;
+    std::string rowidSql;
+
+    bool schemaChange = false; // CREATE, ALTER, DROP: cached column facts are stale
+
+    // SelectInto: files are empty for the open database.
+    QString targetFile, targetTable, sourceFile, sourceTable;
+    std::string selectList, whereClause; // engine text after FROM source
+
+    // AlterColumn
+    QString table, column;
+    int newSize = 0;
+};
+
+// Rewrites the dialect the program speaks (dates between #, True/False/Yes/No, DatePart,
+// format(..., 'Short date'), TOP n, DELETE *, Jet type names, SELECT INTO another file)
+// into the engine's SQL with a tokenizer. Translations are cached per distinct text:
+// the board refresh issues the same texts again and again.
+class JetSql {
+public:
+    using Ptr = std::shared_ptr<const Translation>;
+
+    Ptr translate(const QString& text);
+    static Translation translateUncached(const QString& text); // throws DbError
+
+    // The column definition the engine stores for a dialect type: "TEXT(50)" becomes
+    // TEXT(50) COLLATE NOCASE with a size check, "BIT" a -1/0 number, and so on.
+    static std::string columnDefinition(const QString& column, const QString& jetType,
+                                        bool primaryKey);
+
+private:
+    QHash<QString, Ptr> cache_;
+};
+
+} // namespace zel

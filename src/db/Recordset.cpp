@@ -1,0 +1,641 @@
+#include "Recordset.h"
+
+#include "DbError.h"
+#include "JetDate.h"
+#include "RecordFilter.h"
+
+#include <QHash>
+#include <bit>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace zel {
+
+namespace {
+
+// One stored value as the engine returned it; text and blobs live in the set's arena.
+struct Cell {
+    enum Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+    std::int64_t i = 0; // integer, the bits of a real, or the offset of text in the arena
+    std::uint32_t size = 0;
+    Kind kind = Null;
+};
+
+[[noreturn]] void noCurrentRow() {
+    throw DbError(DbError::kNoCurrentRow, QStringLiteral("Either BOF or EOF is True, or the current record "
+                                                         "has been deleted. Requested operation requires a "
+                                                         "current record."));
+}
+
+[[noreturn]] void mismatch(const ColumnInfo& c, const QVariant& v) {
+    throw DbError(DbError::kTypeMismatch,
+                  QStringLiteral("Data type mismatch: '%1' cannot be stored in the field %2.").arg(v.toString(), c.name));
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    Connection* conn = nullptr;
+    JetSql::Ptr translation;
+    std::vector<ColumnInfo> cols;
+    QHash<QString, int> byName; // lower-case name -> column
+    bool hasRowid = false;
+    QString table;
+    int width = 0;
+
+    std::vector<Cell> cells; // row-major, width cells per row
+    std::vector<std::int64_t> rowids;
+    std::vector<std::uint8_t> deleted;
+    std::string arena;
+
+    std::vector<int> view; // rows passing the filter
+    int pos = 0;           // index into view; -1 before the first, view.size() after the last
+    std::unique_ptr<RecordFilter> filter;
+
+    enum class Edit { None, Change, Add } edit = Edit::None;
+    std::vector<Cell> pending;
+    std::vector<std::uint8_t> changed;
+
+    int row() const { return pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1; }
+
+    void storeCell(Cell& c, sqlite3_stmt* st, int col) {
+        switch (sqlite3_column_type(st, col)) {
+        case SQLITE_INTEGER:
+            c.kind = Cell::Integer;
+            c.i = sqlite3_column_int64(st, col);
+            break;
+        case SQLITE_FLOAT:
+            c.kind = Cell::Real;
+            c.i = std::bit_cast<std::int64_t>(sqlite3_column_double(st, col));
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const bool text = sqlite3_column_type(st, col) == SQLITE_TEXT;
+            const void* p = text ? static_cast<const void*>(sqlite3_column_text(st, col)) : sqlite3_column_blob(st, col);
+            c.kind = text ? Cell::Text : Cell::Blob;
+            c.size = std::uint32_t(sqlite3_column_bytes(st, col));
+            c.i = std::int64_t(arena.size());
+            arena.append(static_cast<const char*>(p), c.size);
+            break;
+        }
+        default:
+            c = Cell{};
+        }
+    }
+
+    Cell textCell(const QByteArray& utf8) {
+        Cell c;
+        c.kind = Cell::Text;
+        c.size = std::uint32_t(utf8.size());
+        c.i = std::int64_t(arena.size());
+        arena.append(utf8.constData(), size_t(utf8.size()));
+        return c;
+    }
+
+    QVariant toVariant(const Cell& c, const ColumnInfo& col) const {
+        const auto text = [&] { return QString::fromUtf8(arena.data() + c.i, qsizetype(c.size)); };
+        const auto real = [&] { return std::bit_cast<double>(c.i); };
+        if (c.kind == Cell::Null)
+            return {};
+        switch (col.type) {
+        case ColumnInfo::Type::Bit:
+            return c.kind == Cell::Text ? QVariant(text() != QLatin1String("0") && !text().isEmpty())
+                   : c.kind == Cell::Real ? QVariant(real() != 0)
+                                          : QVariant(c.i != 0);
+        case ColumnInfo::Type::DateTime:
+            if (c.kind == Cell::Text) {
+                const QVariant d = parseStoredDate(text());
+                return d.isValid() ? d : QVariant(text());
+            }
+            break;
+        case ColumnInfo::Type::Short:
+        case ColumnInfo::Type::Long:
+        case ColumnInfo::Type::Counter:
+            if (c.kind == Cell::Integer)
+                return QVariant(int(c.i));
+            break;
+        case ColumnInfo::Type::Text:
+        case ColumnInfo::Type::Memo:
+            if (c.kind == Cell::Integer)
+                return QString::number(c.i);
+            if (c.kind == Cell::Real)
+                return QString::number(real());
+            break;
+        default:
+            break;
+        }
+        switch (c.kind) {
+        case Cell::Integer:
+            return QVariant(qlonglong(c.i));
+        case Cell::Real:
+            return QVariant(real());
+        case Cell::Text:
+            return text();
+        case Cell::Blob:
+            return QByteArray(arena.data() + c.i, qsizetype(c.size));
+        default:
+            return {};
+        }
+    }
+
+    // The value a write stores, converted by the column's declared type.
+    Cell convert(const ColumnInfo& col, const QVariant& v) {
+        Cell c;
+        const bool null = !v.isValid() || v.isNull();
+        const auto integer = [&](std::int64_t n) {
+            c.kind = Cell::Integer;
+            c.i = n;
+        };
+        switch (col.type) {
+        case ColumnInfo::Type::Counter:
+            throw DbError(DbError::kNotUpdatable,
+                          QStringLiteral("Field '%1' is filled in by the database and cannot be updated.").arg(col.name));
+        case ColumnInfo::Type::Bit: {
+            if (null)
+                integer(0);
+            else if (v.typeId() == QMetaType::Bool)
+                integer(v.toBool() ? -1 : 0);
+            else if (isNumber(v))
+                integer(v.toDouble() != 0 ? -1 : 0);
+            else {
+                const QString s = v.toString().trimmed().toLower();
+                if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("on") ||
+                    s == QLatin1String("-1") || s == QLatin1String("1"))
+                    integer(-1);
+                else if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("off") ||
+                         s == QLatin1String("0") || s.isEmpty())
+                    integer(0);
+                else
+                    mismatch(col, v);
+            }
+            return c;
+        }
+        case ColumnInfo::Type::DateTime: {
+            if (null)
+                return c;
+            QVariant d = v;
+            if (v.typeId() == QMetaType::QString) {
+                if (v.toString().trimmed().isEmpty())
+                    return c;
+                d = parseUserDate(v.toString());
+            }
+            const QString stored = storedDateText(d);
+            if (stored.isEmpty())
+                mismatch(col, v);
+            return textCell(stored.toUtf8());
+        }
+        case ColumnInfo::Type::Short:
+        case ColumnInfo::Type::Long: {
+            if (null)
+                return c;
+            bool ok = true;
+            double n = v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toString().trimmed().toDouble(&ok);
+            if (isNumber(v))
+                n = v.toDouble();
+            else if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+                return c;
+            if (!ok || !std::isfinite(n))
+                mismatch(col, v);
+            const double rounded = std::nearbyint(n); // halves to even
+            const double limit = col.type == ColumnInfo::Type::Short ? 32767 : 2147483647;
+            if (rounded > limit || rounded < -limit - 1)
+                throw DbError(DbError::kTypeMismatch,
+                              QStringLiteral("Overflow: %1 does not fit the field %2.").arg(v.toString(), col.name));
+            integer(std::int64_t(rounded));
+            return c;
+        }
+        case ColumnInfo::Type::Double: {
+            if (null)
+                return c;
+            bool ok = true;
+            const double n = isNumber(v) ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                mismatch(col, v);
+            c.kind = Cell::Real;
+            c.i = std::bit_cast<std::int64_t>(n);
+            return c;
+        }
+        case ColumnInfo::Type::Text:
+        case ColumnInfo::Type::Memo: {
+            if (null)
+                return c;
+            const QString s = v.toString();
+            if (col.type == ColumnInfo::Type::Text && s.size() > col.definedSize)
+                throw DbError(DbError::kTooLong,
+                              QStringLiteral("The field is too small to accept the amount of data you attempted "
+                                             "to add: %1 holds at most %2 characters. Try inserting or pasting "
+                                             "less data.")
+                                  .arg(col.name)
+                                  .arg(col.definedSize));
+            return textCell(s.toUtf8());
+        }
+        default:
+            if (null)
+                return c;
+            if (v.typeId() == QMetaType::Bool) {
+                integer(v.toBool() ? -1 : 0);
+            } else if (isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) {
+                integer(v.toLongLong());
+            } else if (isNumber(v)) {
+                c.kind = Cell::Real;
+                c.i = std::bit_cast<std::int64_t>(v.toDouble());
+            } else {
+                const QString stored = storedDateText(v);
+                return textCell((stored.isEmpty() ? v.toString() : stored).toUtf8());
+            }
+            return c;
+        }
+    }
+
+    void bind(sqlite3_stmt* st, int index, const Cell& c) const {
+        switch (c.kind) {
+        case Cell::Integer:
+            sqlite3_bind_int64(st, index, c.i);
+            break;
+        case Cell::Real:
+            sqlite3_bind_double(st, index, std::bit_cast<double>(c.i));
+            break;
+        case Cell::Text:
+            sqlite3_bind_text(st, index, arena.data() + c.i, int(c.size), SQLITE_TRANSIENT);
+            break;
+        case Cell::Blob:
+            sqlite3_bind_blob(st, index, arena.data() + c.i, int(c.size), SQLITE_TRANSIENT);
+            break;
+        default:
+            sqlite3_bind_null(st, index);
+        }
+    }
+
+    static QString q(const QString& n) {
+        return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    }
+
+    // Columns written back: those that come straight from the base table.
+    bool writable(int c) const {
+        return !cols[size_t(c)].origin.isEmpty() &&
+               cols[size_t(c)].table.compare(table, Qt::CaseInsensitive) == 0;
+    }
+
+    // "... WHERE rowid = ? AND a IS ? AND ..." over every column read from the table, so
+    // that a row changed by someone else since it was read matches nothing.
+    QString matchClause(int firstParam) const {
+        QString where = QStringLiteral(" WHERE rowid = ?%1").arg(firstParam);
+        int p = firstParam + 1;
+        for (int c = 0; c < width; ++c)
+            if (writable(c))
+                where += QStringLiteral(" AND %1 IS ?%2 COLLATE BINARY").arg(q(cols[size_t(c)].origin)).arg(p++);
+        return where;
+    }
+
+    void bindMatch(sqlite3_stmt* st, int firstParam, int r) const {
+        sqlite3_bind_int64(st, firstParam, rowids[size_t(r)]);
+        int p = firstParam + 1;
+        for (int c = 0; c < width; ++c)
+            if (writable(c))
+                bind(st, p++, cells[size_t(r) * size_t(width) + size_t(c)]);
+    }
+
+    [[noreturn]] void changedMeanwhile(int r) {
+        auto ps = conn->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(q(table)).toStdString());
+        sqlite3_bind_int64(ps->stmt, 1, rowids[size_t(r)]);
+        const bool exists = sqlite3_step(ps->stmt) == SQLITE_ROW;
+        sqlite3_reset(ps->stmt);
+        throw DbError(DbError::kRowChanged,
+                      exists ? QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                              "changed by another user since it was last read.")
+                             : QStringLiteral("The row has been deleted by another user since it was read."));
+    }
+
+    int step(sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        const int result = rc;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (result != SQLITE_DONE && result != SQLITE_ROW)
+            conn->raise(result);
+        return result;
+    }
+
+    void readRow(std::int64_t rowid, int r) {
+        QStringList list;
+        for (int c = 0; c < width; ++c)
+            list << (writable(c) ? q(cols[size_t(c)].origin) : QStringLiteral("NULL"));
+        auto ps = conn->prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(list.join(QLatin1Char(',')), q(table)).toStdString());
+        sqlite3_bind_int64(ps->stmt, 1, rowid);
+        if (sqlite3_step(ps->stmt) == SQLITE_ROW)
+            for (int c = 0; c < width; ++c)
+                storeCell(cells[size_t(r) * size_t(width) + size_t(c)], ps->stmt, c);
+        sqlite3_reset(ps->stmt);
+    }
+};
+
+Recordset::Recordset(Connection& connection, const QString& sqlOrTable) : d(std::make_unique<Impl>()) {
+    d->conn = &connection;
+    d->translation = connection.translate(sqlOrTable);
+    const Translation& t = *d->translation;
+    if (t.kind != Translation::Kind::Query) {
+        connection.execute(sqlOrTable);
+        return;
+    }
+    d->hasRowid = !t.baseTable.isEmpty() && connection.isTable(t.baseTable);
+    d->table = d->hasRowid ? t.baseTable : QString();
+    auto ps = connection.prepare(d->hasRowid ? t.rowidSql : t.sql);
+    sqlite3_stmt* st = ps->stmt;
+    const int first = d->hasRowid ? 1 : 0;
+    const int width = sqlite3_column_count(st) - first;
+    d->width = width;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (d->hasRowid)
+            d->rowids.push_back(sqlite3_column_int64(st, 0));
+        const size_t base = d->cells.size();
+        d->cells.resize(base + size_t(width));
+        for (int c = 0; c < width; ++c)
+            d->storeCell(d->cells[base + size_t(c)], st, c + first);
+    }
+    // Column facts are read after stepping: a statement prepared before another user
+    // changed the schema is prepared again by the engine during the first step.
+    d->cols = connection.describeColumns(st, first);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        connection.raise(rc);
+    d->width = int(d->cols.size());
+
+    // Duplicate names: an explicitly named column keeps the bare name and the others
+    // are known as "table.column", as a join's starred columns are.
+    for (int c = 0; c < d->width; ++c) {
+        ColumnInfo& col = d->cols[size_t(c)];
+        const QString key = col.name.toLower();
+        auto it = d->byName.find(key);
+        if (it == d->byName.end()) {
+            d->byName.insert(key, c);
+            continue;
+        }
+        ColumnInfo& other = d->cols[size_t(it.value())];
+        const bool mineExplicit = col.origin.compare(col.name, Qt::CaseInsensitive) != 0;
+        const bool otherExplicit = other.origin.compare(other.name, Qt::CaseInsensitive) != 0;
+        if (mineExplicit && !otherExplicit) {
+            other.name = other.table + QLatin1Char('.') + other.name;
+            d->byName.insert(other.name.toLower(), it.value());
+            it.value() = c;
+        } else if (!other.table.isEmpty() && col.origin == other.origin && col.table == other.table) {
+            // The same column listed twice reads the same value either way.
+        } else {
+            col.name = col.table + QLatin1Char('.') + col.name;
+            d->byName.insert(col.name.toLower(), c);
+        }
+    }
+
+    const int rows = d->width ? int(d->cells.size() / size_t(d->width)) : 0;
+    if (!d->hasRowid)
+        d->rowids.clear();
+    d->deleted.assign(size_t(rows), 0);
+    d->view.resize(size_t(rows));
+    for (int r = 0; r < rows; ++r)
+        d->view[size_t(r)] = r;
+    d->pos = 0;
+    open_ = true;
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::close() {
+    d->cells.clear();
+    d->arena.clear();
+    d->view.clear();
+    open_ = false;
+}
+
+bool Recordset::eof() const { return !open_ || d->pos >= int(d->view.size()) || d->view.empty(); }
+bool Recordset::bof() const { return !open_ || d->pos < 0 || d->view.empty(); }
+
+static void settle(Recordset& rs, bool pending) {
+    if (pending)
+        rs.update();
+}
+
+void Recordset::moveFirst() {
+    settle(*this, d->edit != Impl::Edit::None);
+    d->pos = 0;
+    while (d->pos < int(d->view.size()) && d->deleted[size_t(d->view[size_t(d->pos)])])
+        ++d->pos;
+}
+
+void Recordset::moveLast() {
+    settle(*this, d->edit != Impl::Edit::None);
+    d->pos = int(d->view.size()) - 1;
+    while (d->pos >= 0 && d->deleted[size_t(d->view[size_t(d->pos)])])
+        --d->pos;
+    if (d->pos < 0)
+        d->pos = int(d->view.size());
+}
+
+void Recordset::moveNext() {
+    if (eof())
+        noCurrentRow();
+    settle(*this, d->edit != Impl::Edit::None);
+    do
+        ++d->pos;
+    while (d->pos < int(d->view.size()) && d->deleted[size_t(d->view[size_t(d->pos)])]);
+}
+
+void Recordset::movePrevious() {
+    if (bof())
+        noCurrentRow();
+    settle(*this, d->edit != Impl::Edit::None);
+    do
+        --d->pos;
+    while (d->pos >= 0 && d->deleted[size_t(d->view[size_t(d->pos)])]);
+}
+
+int Recordset::recordCount() const {
+    int n = 0;
+    for (int r : d->view)
+        n += d->deleted[size_t(r)] ? 0 : 1;
+    return n;
+}
+
+int Recordset::fieldCount() const { return d->width; }
+
+const ColumnInfo& Recordset::field(int index) const {
+    if (index < 0 || index >= d->width)
+        throw DbError(DbError::kNoSuchField,
+                      QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                     "name or ordinal (%1).")
+                          .arg(index));
+    return d->cols[size_t(index)];
+}
+
+int Recordset::fieldIndex(const QString& name) const { return d->byName.value(name.toLower(), -1); }
+
+static int requireField(const Recordset& rs, const QString& name) {
+    const int i = rs.fieldIndex(name);
+    if (i < 0)
+        throw DbError(DbError::kNoSuchField,
+                      QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                     "name or ordinal (%1).")
+                          .arg(name));
+    return i;
+}
+
+QVariant Recordset::value(const QString& name) const { return value(requireField(*this, name)); }
+
+QVariant Recordset::value(int index) const {
+    const ColumnInfo& col = field(index);
+    if (d->edit != Impl::Edit::None && d->changed[size_t(index)])
+        return d->toVariant(d->pending[size_t(index)], col);
+    if (d->edit == Impl::Edit::Add)
+        return {};
+    const int r = d->row();
+    if (r < 0 || d->deleted[size_t(r)])
+        noCurrentRow();
+    return d->toVariant(d->cells[size_t(r) * size_t(d->width) + size_t(index)], col);
+}
+
+int Recordset::definedSize(const QString& name) const { return field(requireField(*this, name)).definedSize; }
+
+void Recordset::setValue(const QString& name, const QVariant& value) { setValue(requireField(*this, name), value); }
+
+void Recordset::setValue(int index, const QVariant& value) {
+    const ColumnInfo& col = field(index);
+    if (!d->hasRowid || !d->writable(index))
+        throw DbError(DbError::kNotUpdatable,
+                      QStringLiteral("Cannot update '%1'; the field or the set is read-only.").arg(col.name));
+    if (d->edit == Impl::Edit::None) {
+        const int r = d->row();
+        if (r < 0 || d->deleted[size_t(r)])
+            noCurrentRow();
+        d->edit = Impl::Edit::Change;
+        d->pending.assign(size_t(d->width), Cell{});
+        d->changed.assign(size_t(d->width), 0);
+    }
+    d->pending[size_t(index)] = d->convert(col, value);
+    d->changed[size_t(index)] = 1;
+}
+
+void Recordset::addNew() {
+    if (!d->hasRowid)
+        throw DbError(DbError::kNotUpdatable, QStringLiteral("Cannot add a row; the set is read-only."));
+    if (d->edit != Impl::Edit::None)
+        update();
+    d->edit = Impl::Edit::Add;
+    d->pending.assign(size_t(d->width), Cell{});
+    d->changed.assign(size_t(d->width), 0);
+}
+
+void Recordset::cancelUpdate() {
+    d->edit = Impl::Edit::None;
+    d->pending.clear();
+    d->changed.clear();
+}
+
+void Recordset::update() {
+    if (d->edit == Impl::Edit::None)
+        return;
+    const QString table = Impl::q(d->table);
+    QStringList names;
+    std::vector<int> which;
+    for (int c = 0; c < d->width; ++c)
+        if (d->changed[size_t(c)]) {
+            names << Impl::q(d->cols[size_t(c)].origin);
+            which.push_back(c);
+        }
+    if (d->edit == Impl::Edit::Add) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        } else {
+            QStringList params;
+            for (size_t k = 0; k < which.size(); ++k)
+                params << QStringLiteral("?%1").arg(k + 1);
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+        }
+        auto ps = d->conn->prepare(sql.toStdString());
+        for (size_t k = 0; k < which.size(); ++k)
+            d->bind(ps->stmt, int(k + 1), d->pending[size_t(which[k])]);
+        d->step(ps->stmt);
+        const std::int64_t rowid = sqlite3_last_insert_rowid(d->conn->handle());
+        const int r = int(d->rowids.size());
+        d->rowids.push_back(rowid);
+        d->deleted.push_back(0);
+        d->cells.resize(d->cells.size() + size_t(d->width));
+        d->readRow(rowid, r);
+        d->view.push_back(r);
+        d->pos = int(d->view.size()) - 1;
+    } else if (!which.empty()) {
+        const int r = d->row();
+        QStringList sets;
+        for (size_t k = 0; k < which.size(); ++k)
+            sets << QStringLiteral("%1 = ?%2").arg(names[qsizetype(k)]).arg(k + 1);
+        const int first = int(which.size()) + 1;
+        const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QLatin1Char(','))) +
+                            d->matchClause(first);
+        auto ps = d->conn->prepare(sql.toStdString());
+        for (size_t k = 0; k < which.size(); ++k)
+            d->bind(ps->stmt, int(k + 1), d->pending[size_t(which[k])]);
+        d->bindMatch(ps->stmt, first, r);
+        d->step(ps->stmt);
+        if (sqlite3_changes(d->conn->handle()) == 0)
+            d->changedMeanwhile(r);
+        d->readRow(d->rowids[size_t(r)], r);
+    }
+    cancelUpdate();
+}
+
+void Recordset::deleteRow() {
+    if (!d->hasRowid)
+        throw DbError(DbError::kNotUpdatable, QStringLiteral("Cannot delete; the set is read-only."));
+    cancelUpdate();
+    const int r = d->row();
+    if (r < 0 || d->deleted[size_t(r)])
+        noCurrentRow();
+    auto ps = d->conn->prepare((QStringLiteral("DELETE FROM %1").arg(Impl::q(d->table)) + d->matchClause(1)).toStdString());
+    d->bindMatch(ps->stmt, 1, r);
+    d->step(ps->stmt);
+    if (sqlite3_changes(d->conn->handle()) == 0)
+        d->changedMeanwhile(r);
+    d->deleted[size_t(r)] = 1;
+}
+
+void Recordset::setFilter(const QString& filter) {
+    cancelUpdate();
+    d->filter.reset();
+    const int rows = int(d->deleted.size());
+    d->view.clear();
+    if (filter.trimmed().isEmpty()) {
+        for (int r = 0; r < rows; ++r)
+            d->view.push_back(r);
+    } else {
+        d->filter = std::make_unique<RecordFilter>(filter, [this](const QString& n) { return fieldIndex(n); });
+        for (int r = 0; r < rows; ++r) {
+            if (d->deleted[size_t(r)])
+                continue;
+            const bool keep = d->filter->matches([&](int c) {
+                return d->toVariant(d->cells[size_t(r) * size_t(d->width) + size_t(c)], d->cols[size_t(c)]);
+            });
+            if (keep)
+                d->view.push_back(r);
+        }
+    }
+    moveFirst();
+}
+
+} // namespace zel
