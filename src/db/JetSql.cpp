@@ -410,6 +410,11 @@ Translation JetSql::translateUncached(const QString& text) {
         translateAlterTable(tr, t, text);
         return tr;
     }
+    if (head.is("pragma")) { // the engine's own questions, for admin tools
+        tr.kind = Translation::Kind::Query;
+        tr.sql = stripEnd(render(t)).toStdString();
+        return tr;
+    }
     rewriteValues(t, text);
     if (head.is("select")) {
         if (!trySelectInto(tr, t, text))

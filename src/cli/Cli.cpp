@@ -1,0 +1,103 @@
+#include "Cli.h"
+
+#include "CliCommands.h"
+#include "db/DbError.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <optional>
+
+namespace zel {
+
+namespace {
+
+// One line here is all a new subcommand needs besides its handler.
+constexpr CliCommand kCommands[] = {
+    {"create-project", "PATH", "create a new project file (never replaces one)", 1, 1,
+     RunCreateProjectCommand},
+    {"sql", "PATH \"STATEMENT\"", "run one statement on a project; rows print as CSV", 2, 2,
+     RunSqlCommand},
+};
+
+const CliCommand* findCommand(const QString& name) {
+    for (const CliCommand& command : kCommands)
+        if (name == QLatin1String(command.name)) return &command;
+    return nullptr;
+}
+
+QString commandLine(const CliCommand& command) {
+    return QStringLiteral("zelcards %1 %2")
+        .arg(QLatin1String(command.name), QLatin1String(command.arguments));
+}
+
+void printUsage(QTextStream& s) {
+    const auto row = [&s](const QString& form, const QString& summary) {
+        s << "  " << form.leftJustified(42) << ' ' << summary << '\n';
+    };
+    s << "Usage:\n";
+    row(QStringLiteral("zelcards [/PROJECT[*LOGIN[&PASSWORD]]]"),
+        QStringLiteral("open the planning board"));
+    for (const CliCommand& command : kCommands)
+        row(commandLine(command), QLatin1String(command.summary));
+    row(QStringLiteral("zelcards --help"), QStringLiteral("show this text"));
+    row(QStringLiteral("zelcards --version"), QStringLiteral("show the program's version"));
+}
+
+int runCommand(const CliCommand& command, const QStringList& args, CliStreams& io) {
+    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
+        io.out << "Usage: " << commandLine(command) << '\n' << command.summary << '\n';
+        return kCliOk;
+    }
+    if (args.size() < command.minArgs || args.size() > command.maxArgs) {
+        io.err << "Usage: " << commandLine(command) << '\n';
+        return kCliRefused;
+    }
+    try {
+        return command.run(args, io);
+    } catch (const DbError& e) {
+        io.err << "Error " << e.number() << ": " << e.description() << '\n';
+    } catch (const std::exception& e) {
+        io.err << "Error: " << e.what() << '\n';
+    } catch (...) {
+        io.err << "Error: the command failed unexpectedly\n";
+    }
+    return kCliFailed;
+}
+
+} // namespace
+
+bool IsCliInvocation(int argc, char** argv) {
+    return argc > 1 && argv[1][0] != '/';
+}
+
+int RunCli(int argc, char** argv, const char* version) {
+    // Tests may already have an application object; the program's own run creates one.
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CliStreams io{out, err};
+
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    if (!IsCliInvocation(argc, argv) || args[0] == u"--help" || args[0] == u"-h") {
+        printUsage(out);
+        return kCliOk;
+    }
+    if (args[0] == u"--version" || args[0] == u"-v") {
+        out << "ZelCards " << version << '\n';
+        return kCliOk;
+    }
+    const CliCommand* command = findCommand(args[0]);
+    if (!command) {
+        err << "Unknown command \"" << args[0] << "\".\n";
+        printUsage(err);
+        return kCliRefused;
+    }
+    return runCommand(*command, args.mid(1), io);
+}
+
+} // namespace zel

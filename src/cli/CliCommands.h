@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace zel {
+
+enum CliExit { kCliOk = 0, kCliRefused = 1, kCliFailed = 2 };
+
+struct CliStreams {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// A subcommand gets the arguments after its name, already checked against its counts.
+// A DbError or other exception it throws is reported by the caller as a failure.
+using CliHandler = int (*)(const QStringList& args, CliStreams& io);
+
+struct CliCommand {
+    const char* name;
+    const char* arguments; // as shown in the usage text
+    const char* summary;
+    int minArgs;
+    int maxArgs;
+    CliHandler run;
+};
+
+int RunCreateProjectCommand(const QStringList& args, CliStreams& io);
+int RunSqlCommand(const QStringList& args, CliStreams& io);
+
+} // namespace zel

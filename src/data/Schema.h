@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace zel {
+
+// Error number when the file to create is already there (the platform's "File already exists").
+inline constexpr long kProjectFileExists = 58;
+
+// Creates a new project file at `path` holding every table and saved query the program
+// reads, the project row, the 25 field aliases and 8 panels, all with their restored
+// default values (the owner text names `loginId` and `now`). Refuses an existing file;
+// a file left half written by a failure is removed again. Throws DbError.
+void CreateProject(const QString& path, const QString& loginId = QStringLiteral("admin"),
+                   const QDateTime& now = QDateTime::currentDateTime());
+
+} // namespace zel

@@ -1,0 +1,180 @@
+#include "DbFixture.h"
+
+#include "db/DbError.h"
+
+#include <QFile>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace zel;
+
+namespace {
+
+long openError(const QString& path) {
+    try {
+        Connection c;
+        c.open(path);
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QString integrity(const QString& path) {
+    Connection c;
+    c.open(path);
+    Recordset rs(c, QStringLiteral("PRAGMA integrity_check"));
+    return rs.value(0).toString();
+}
+
+} // namespace
+
+class TestConnection : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString project(const char* name) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        Connection c;
+        c.create(path);
+        buildFixture(c);
+        return path;
+    }
+
+private slots:
+    void filesThatAreNotProjects() {
+        QCOMPARE(openError(dir.filePath(QStringLiteral("missing.mdb"))), DbError::kUnspecified);
+        const QByteArray garbage("Standard database file, but not ours\0\1\2\3", 40);
+        const struct {
+            const char* name;
+            QByteArray content;
+        } files[] = {{"empty.mdb", {}}, {"other.mdb", garbage.repeated(100)}};
+        for (const auto& f : files) {
+            const QString path = dir.filePath(QString::fromLatin1(f.name));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(f.content);
+            file.close();
+            QCOMPARE(openError(path), DbError::kObjectNotFound);
+            QFile check(path);
+            QVERIFY(check.open(QIODevice::ReadOnly));
+            QCOMPARE(check.readAll(), f.content); // untouched
+            QVERIFY(!QFile::exists(Connection::lockFilePath(path)));
+        }
+        // A project cut short is refused too.
+        const QString good = project("truncated.mdb");
+        QFile::resize(good, 1500);
+        QVERIFY(openError(good) != 0 || integrity(good) != QLatin1String("ok"));
+    }
+
+    void lockFileLivesWhileAnyoneHasTheProjectOpen() {
+        const QString path = project("shared.mdb");
+        const QString ldb = Connection::lockFilePath(path);
+        QCOMPARE(ldb, dir.filePath(QStringLiteral("shared.ldb")));
+        QVERIFY(!QFile::exists(ldb));
+        QVERIFY(!Connection::isInUse(path));
+        auto first = std::make_unique<Connection>();
+        first->open(path);
+        Connection second;
+        second.open(path);
+        QVERIFY(QFile::exists(ldb));
+        QVERIFY(Connection::isInUse(path));
+        first.reset();
+        QVERIFY(QFile::exists(ldb));
+        second.close();
+        QVERIFY(!QFile::exists(ldb));
+        QVERIFY(!Connection::isInUse(path));
+    }
+
+    void transactionsAndDataVersion() {
+        const QString path = project("tx.mdb");
+        Connection a, b;
+        a.open(path);
+        b.open(path);
+        const qint64 before = a.dataVersion();
+        QCOMPARE(a.dataVersion(), before); // nothing changed
+        b.beginTrans();
+        QCOMPARE(b.execute(QStringLiteral("DELETE * FROM tblZelCards")), 6);
+        b.rollbackTrans();
+        QCOMPARE(rowsOf(a, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"6"});
+        b.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Rome' WHERE Zel_Ref = 1"));
+        QVERIFY(a.dataVersion() != before);
+    }
+
+    void backupWhileAnotherWrites() {
+        const QString path = project("live.mdb");
+        Connection reader, writer;
+        reader.open(path);
+        writer.open(path);
+        writer.beginTrans();
+        for (int i = 0; i < 200; ++i)
+            writer.execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Zel3) VALUES (%1, 'w')").arg(i % 9));
+        // The writer holds uncommitted rows: the backup is the last committed state.
+        const QString copy = dir.filePath(QStringLiteral("backup.mdb"));
+        reader.backupTo(copy);
+        writer.commitTrans();
+        QCOMPARE(integrity(copy), QStringLiteral("ok"));
+        Connection c;
+        c.open(copy);
+        QCOMPARE(rowsOf(c, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"6"});
+        QVERIFY(!QFile::exists(copy + QStringLiteral(".part")));
+    }
+
+    void compactKeepsRowsAndCounter() {
+        const QString path = project("big.mdb");
+        Connection c;
+        c.open(path);
+        c.execute(QStringLiteral("DELETE * FROM tblZelCards WHERE Zel_Ref = 6"));
+        const QString out = dir.filePath(QStringLiteral("compacted.mdb"));
+        c.compactTo(out);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.compactTo(out)); // never over an existing file
+        Connection d;
+        d.open(out);
+        QCOMPARE(integrity(out), QStringLiteral("ok"));
+        QCOMPARE(rowsOf(d, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"5"});
+        d.execute(QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('after')"));
+        QCOMPARE(rowsOf(d, QStringLiteral("SELECT Max(Zel_Ref) FROM tblZelCards")), QStringList{"7"});
+    }
+
+    void selectIntoAnotherFile() {
+        const QString master = dir.filePath(QStringLiteral("Colours.qvd"));
+        {
+            Connection m;
+            m.create(master);
+            m.execute(QStringLiteral("CREATE TABLE tblColours (ColNum LONG, ColDesc TEXT(50))"));
+            m.execute(QStringLiteral("INSERT INTO tblColours VALUES (255, 'Red')"));
+            m.execute(QStringLiteral("INSERT INTO tblColours VALUES (65280, 'Lime')"));
+        }
+        const QString path = project("target.mdb");
+        Connection c;
+        c.open(path);
+        const QString statement = QStringLiteral("Select * INTO [%1].tblColours FROM [%2].tblColours").arg(path, master);
+        c.execute(statement);
+        QCOMPARE(rowsOf(c, QStringLiteral("SELECT ColDesc FROM tblColours ORDER BY ColNum")),
+                 QStringList({"Red", "Lime"}));
+        Recordset rs(c, QStringLiteral("tblColours"));
+        QCOMPARE(rs.definedSize(QStringLiteral("ColDesc")), 50);
+        try {
+            c.execute(statement);
+            QFAIL("copied twice");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kSyntax);
+        }
+        try {
+            c.execute(QStringLiteral("Select * INTO [%1].tblX FROM [%2].tblColours").arg(path, dir.filePath("none.qvd")));
+            QFAIL("missing file copied");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kUnspecified);
+        }
+        QVERIFY(!QFile::exists(dir.filePath("none.qvd")));
+        try {
+            c.execute(QStringLiteral("Select * INTO tblY FROM [%1].tblNothing").arg(master));
+            QFAIL("missing table copied");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kObjectNotFound);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"

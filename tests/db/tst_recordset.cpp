@@ -1,0 +1,184 @@
+#include "DbFixture.h"
+
+#include "db/DbError.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using namespace zel;
+
+namespace {
+
+long errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestRecordset : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path;
+    Connection db;
+
+private slots:
+    void init() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        path = dir.filePath(QStringLiteral("%1.mdb").arg(QTest::currentTestFunction()));
+        db.create(path);
+        buildFixture(db);
+    }
+    void cleanup() { db.close(); }
+
+    void readsFieldsByTypeNameAndPosition() {
+        Recordset rs(db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =2"));
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.value(QStringLiteral("ZEL3")), QVariant(QStringLiteral("jones")));
+        QCOMPARE(rs.value(0), QVariant(2)); // Owning_Panel
+        QCOMPARE(rs.value(QStringLiteral("Removed")), QVariant(false));
+        QCOMPARE(rs.value(QStringLiteral("Zel_Start")), QVariant(QDate(2007, 3, 14)));
+        QCOMPARE(rs.value(QStringLiteral("Start_Time")), QVariant(QTime(8, 0)));
+        QVERIFY(rs.value(QStringLiteral("Zel_memo")).isNull());
+        QCOMPARE(rs.definedSize(QStringLiteral("Zel3")), 30);
+        QCOMPARE(rs.definedSize(QStringLiteral("zel4")), 50);
+        QCOMPARE(rs.field(rs.fieldIndex(QStringLiteral("Zel_Ref"))).type, ColumnInfo::Type::Counter);
+        QCOMPARE(errorOf([&] { rs.value(QStringLiteral("Zel99")); }), DbError::kNoSuchField);
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QCOMPARE(errorOf([&] { rs.value(0); }), DbError::kNoCurrentRow);
+    }
+
+    void movesAndFilters() {
+        Recordset rs(db, QStringLiteral("SELECT * from tblZelCards"));
+        QCOMPARE(rs.recordCount(), 6);
+        rs.moveLast();
+        QCOMPARE(rs.value(QStringLiteral("Zel_Ref")).toInt(), 6);
+        rs.movePrevious();
+        QCOMPARE(rs.value(QStringLiteral("Zel_Ref")).toInt(), 5);
+        const struct {
+            const char* filter;
+            int count;
+        } cases[] = {
+            {"Removed = False", 5},
+            {"Owning_panel = 2", 3},
+            {"Zel_Start = #03/14/07#", 3},
+            {"Zel_Start = #03/14/07# and Removed = False", 2},
+            {"Owning_Panel = 1 OR (Zel3 = 'BROWN' AND Completed = True)", 3},
+            {"Zel3 Is Null", 1},
+            {"Zel3 Like 'sm%'", 2},
+            {"", 6},
+        };
+        for (const auto& c : cases) {
+            rs.setFilter(QString::fromLatin1(c.filter));
+            QCOMPARE(rs.recordCount(), c.count);
+            int seen = 0;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                ++seen;
+            QCOMPARE(seen, c.count);
+        }
+        QCOMPARE(errorOf([&] { rs.setFilter(QStringLiteral("Nothing = 1")); }), DbError::kNoSuchField);
+    }
+
+    void addsChangesAndDeletes() {
+        {
+            Recordset rs(db, QStringLiteral("tblZelCards "));
+            rs.addNew();
+            rs.setValue(QStringLiteral("Owning_Panel"), 4);
+            rs.setValue(QStringLiteral("Zel_Start"), QStringLiteral("14/03/2007")); // the user's short date
+            rs.setValue(QStringLiteral("Start_Time"), QTime(9, 30));
+            rs.setValue(QStringLiteral("Completed"), int(Qt::Checked));
+            rs.setValue(QStringLiteral("Y_Coord"), 1012.5); // halves round to even
+            rs.setValue(QStringLiteral("Zel3"), QStringLiteral("New"));
+            rs.update();
+            QCOMPARE(rs.value(QStringLiteral("Zel_Ref")).toInt(), 7);
+            QCOMPARE(rs.value(QStringLiteral("Removed")), QVariant(false)); // the column's default
+        }
+        QCOMPARE(rowsOf(db, QStringLiteral("SELECT Zel_Start, Start_Time, Completed, Y_Coord FROM tblZelCards "
+                                           "WHERE Zel_Ref = 7")),
+                 QStringList{"2007-03-14|09:30:00|True|1012"});
+        {
+            Recordset rs(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 7"));
+            rs.setValue(QStringLiteral("Zel3"), QVariant());
+            rs.setValue(QStringLiteral("Completed"), false);
+            rs.update();
+            rs.deleteRow();
+            QCOMPARE(rs.recordCount(), 0);
+        }
+        // The engine never hands out a reference again, even the highest one deleted.
+        Recordset rs(db, QStringLiteral("tblZelCards"));
+        rs.addNew();
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Zel_Ref")).toInt(), 8);
+    }
+
+    void refusesBadValuesWithoutWriting() {
+        Recordset rs(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 1"));
+        const QString tooLong(31, QLatin1Char('x'));
+        QCOMPARE(errorOf([&] { rs.setValue(QStringLiteral("Zel3"), tooLong); }), DbError::kTooLong);
+        QCOMPARE(errorOf([&] { rs.setValue(QStringLiteral("Zel_Start"), QStringLiteral("not a date")); }),
+                 DbError::kTypeMismatch);
+        QCOMPARE(errorOf([&] { rs.setValue(QStringLiteral("Owning_Panel"), QStringLiteral("abc")); }),
+                 DbError::kTypeMismatch);
+        QCOMPARE(errorOf([&] { rs.setValue(QStringLiteral("Zel_Ref"), 99); }), DbError::kNotUpdatable);
+        rs.setValue(QStringLiteral("Zel3"), QString(30, QLatin1Char('y'))); // exactly the size is fine
+        rs.update();
+        Recordset grouped(db, QStringLiteral("SELECT Owning_Panel, count(*) FROM tblZelCards GROUP BY Owning_Panel"));
+        QCOMPARE(errorOf([&] { grouped.setValue(0, 5); }), DbError::kNotUpdatable);
+    }
+
+    void widensDefinedSize() {
+        QCOMPARE(Recordset(db, QStringLiteral("tblZelCards")).definedSize(QStringLiteral("Zel3")), 30);
+        db.execute(QStringLiteral("alter table tblZelCards alter column Zel3 text(50);"));
+        db.execute(QStringLiteral("alter table tblZelCards alter column Zel3 text(50);")); // twice is harmless
+        Recordset rs(db, QStringLiteral("SELECT * FROM tblZelCards WHERE Zel_Ref = 1"));
+        QCOMPARE(rs.definedSize(QStringLiteral("Zel3")), 50);
+        rs.setValue(QStringLiteral("Zel3"), QString(50, QLatin1Char('z')));
+        rs.update();
+        QCOMPARE(errorOf([&] { db.execute(QStringLiteral("UPDATE tblZelCards SET Zel3 = '%1'")
+                                              .arg(QString(51, QLatin1Char('z')))); }),
+                 DbError::kTooLong);
+        // Another connection sees the new size.
+        Connection other;
+        other.open(path);
+        QCOMPARE(Recordset(other, QStringLiteral("qryAllRecs")).definedSize(QStringLiteral("Zel3")), 50);
+        // Narrowing below the longest value is refused.
+        QCOMPARE(errorOf([&] { db.execute(QStringLiteral("alter table tblZelCards alter column Zel3 text(30)")); }),
+                 DbError::kTooLong);
+    }
+
+    void twoConnectionsUpdatingOneRow() {
+        Connection other;
+        other.open(path);
+        Recordset mine(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 1"));
+        Recordset theirs(other, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 1"));
+        theirs.setValue(QStringLiteral("Zel3"), QStringLiteral("smith")); // a change of letter case only
+        theirs.update();
+        mine.setValue(QStringLiteral("Zel4"), QStringLiteral("Paris"));
+        QCOMPARE(errorOf([&] { mine.update(); }), DbError::kRowChanged);
+        QCOMPARE(rowsOf(db, QStringLiteral("SELECT Zel3, Zel4 FROM tblZelCards WHERE Zel_Ref = 1")),
+                 QStringList{"smith|London"});
+        // A row deleted by the other user cannot be deleted or changed either.
+        Recordset again(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 2"));
+        other.execute(QStringLiteral("DELETE * FROM tblZelCards WHERE Zel_Ref = 2"));
+        QCOMPARE(errorOf([&] { again.deleteRow(); }), DbError::kRowChanged);
+    }
+
+    void lockedRowReportsLockError() {
+        Connection other;
+        other.open(path);
+        other.beginTrans();
+        other.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'x' WHERE Zel_Ref = 3"));
+        Recordset rs(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 1"));
+        rs.setValue(QStringLiteral("Zel4"), QStringLiteral("y"));
+        QCOMPARE(errorOf([&] { rs.update(); }), DbError::kRowLocked);
+        other.rollbackTrans();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordset)
+#include "tst_recordset.moc"
