@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zel {
+
+// Every message box, question, input box and file or colour dialog goes through this seam
+// with its exact text, title, icon and buttons, so tests can script the answers.
+class Prompter {
+public:
+    enum Icon { NoIcon, Information, Warning, Critical, Question };
+    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, Retry = 0x10, Abort = 0x20, Ignore = 0x40 };
+
+    virtual ~Prompter() = default;
+
+    // Returns the button pressed. An empty title shows the program's name, as a message
+    // box without a title of its own does.
+    virtual int message(const QString& text, const QString& title = {}, Icon icon = NoIcon,
+                        int buttons = Ok) = 0;
+    // nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText = {}) = 0;
+    // File dialogs: the chosen path, or empty when cancelled. `filter` is in Qt's form
+    // ("Projects (*.mdb)").
+    virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    // A colour as a Windows colour number; nullopt when cancelled.
+    virtual std::optional<long> chooseColour(long initial) = 0;
+    virtual void beep() = 0;
+};
+
+} // namespace zel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/Prompter.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QVariant>
+
+// Records every prompt and answers from a queue; with the queue empty a message gets its
+// first button (OK or Yes), an input or dialog is cancelled.
+class ScriptedPrompter : public zel::Prompter {
+public:
+    struct Call {
+        QString kind; // "message", "input", "open", "save", "colour", "beep"
+        QString text;
+        QString title;
+        int icon = 0;
+        int buttons = 0;
+    };
+
+    QList<Call> calls;
+    QQueue<QVariant> answers;
+
+    int message(const QString& text, const QString& title, Icon icon, int buttons) override {
+        calls.append({QStringLiteral("message"), text, title, icon, buttons});
+        if (!answers.isEmpty())
+            return answers.dequeue().toInt();
+        for (int b : {Ok, Yes, Retry, Abort, No, Cancel, Ignore})
+            if (buttons & b)
+                return b;
+        return Ok;
+    }
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString&) override {
+        calls.append({QStringLiteral("input"), prompt, title});
+        if (answers.isEmpty() || answers.head().isNull()) {
+            if (!answers.isEmpty())
+                answers.dequeue();
+            return std::nullopt;
+        }
+        return answers.dequeue().toString();
+    }
+    QString openFile(const QString& title, const QString& folder, const QString& filter) override {
+        calls.append({QStringLiteral("open"), folder + QLatin1Char('|') + filter, title});
+        return answers.isEmpty() ? QString() : answers.dequeue().toString();
+    }
+    QString saveFile(const QString& title, const QString& folder, const QString& filter) override {
+        calls.append({QStringLiteral("save"), folder + QLatin1Char('|') + filter, title});
+        return answers.isEmpty() ? QString() : answers.dequeue().toString();
+    }
+    std::optional<long> chooseColour(long initial) override {
+        calls.append({QStringLiteral("colour"), QString::number(initial), {}});
+        if (answers.isEmpty())
+            return std::nullopt;
+        return long(answers.dequeue().toLongLong());
+    }
+    void beep() override { calls.append({QStringLiteral("beep"), {}, {}}); }
+
+    // The texts of the messages shown, in order.
+    QStringList messages() const {
+        QStringList out;
+        for (const Call& c : calls)
+            if (c.kind == QLatin1String("message"))
+                out << c.text;
+        return out;
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (const Call& c : calls)
+            if (c.kind == QLatin1String("message"))
+                out << c.title;
+        return out;
+    }
+};
