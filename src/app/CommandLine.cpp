@@ -1,0 +1,28 @@
+#include "CommandLine.h"
+
+namespace zel {
+
+CommandLine ParseCommandLine(const QString& line) {
+    CommandLine out;
+    if (!line.startsWith(QLatin1Char('/')))
+        return out;
+    // The characters are scanned from first to last; a later marker cuts what an
+    // earlier one took.
+    out.projectPath = line;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('*')) {
+            out.projectPath = line.left(i);
+            out.login = line.mid(i + 1);
+        } else if (line[i] == QLatin1Char('&')) {
+            out.password = line.mid(i + 1);
+            out.login.chop(out.password.size() + 1);
+        }
+    }
+    while (out.projectPath.startsWith(QLatin1String("//")))
+        out.projectPath.remove(0, 1);
+    if (out.projectPath == QLatin1String("/"))
+        out.projectPath.clear();
+    return out;
+}
+
+} // namespace zel
