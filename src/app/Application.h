@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QMdiSubWindow;
+
+namespace zel {
+
+class frmMDIMain;
+class frmMain;
+
+// The desktop program: the main window for the whole run and the board window inside it,
+// which every reload replaces. Fills in the context's window-level actions.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    explicit Application(AppContext& ctx);
+    ~Application() override;
+
+    // Start-up to the loaded board. False when the user abandoned sign-on.
+    bool start(const QString& commandLine);
+    void reloadBoard();
+
+    frmMDIMain* mainWindow() const { return main_; }
+    frmMain* boardWindow() const { return board_; }
+
+private:
+    void createMainWindow();
+    void connectMenus();
+    // Runs a handler of the main window's menus, then shows the recent list again.
+    void fileAction(const std::function<void()>& action);
+
+    AppContext& ctx_;
+    frmMDIMain* main_ = nullptr;
+    QPointer<frmMain> board_;
+    QPointer<QMdiSubWindow> sub_;
+    int loads_ = 0;
+};
+
+} // namespace zel
