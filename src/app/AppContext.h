@@ -137,6 +137,7 @@ struct ShellTexts {
     QString DownTip = QStringLiteral("Backwards One Day");
     QString UpTip = QStringLiteral("Forward One Day");
     QString SystemTitle;   // lblSystem and lblSystemShadow
+    QString RefreshTip;    // cmdRefresh's tooltip: the cards shown and the refresh interval
 };
 
 // Window-level actions that plain code asks for; the main window fills them in, tests

@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include "board/frmMain.h"
+
 class QMdiSubWindow;
 
 namespace zel {
 
 class frmMDIMain;
-class frmMain;
+
 
 // The desktop program: the main window for the whole run and the board window inside it,
 // which every reload replaces. Fills in the context's window-level actions.

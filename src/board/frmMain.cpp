@@ -1,16 +1,23 @@
 #include "frmMain.h"
 
-#include <QGraphicsScene>
+#include "board/BoardScene.h"
+
+#include <QCoreApplication>
 #include <QGraphicsView>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
 
 namespace zel {
 
 namespace {
 
-QColor windowsColour(long value) {
-    return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
+constexpr int kTwipsPerPixel = 15;
+
+int pixels(int twips) {
+    return int(std::lround(double(twips) / kTwipsPerPixel));
 }
 
 } // namespace
@@ -18,46 +25,80 @@ QColor windowsColour(long value) {
 frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
-    // The title with its shadow: the shadow label sits behind, offset down and right.
-    auto* title = new QWidget(this);
-    title->setObjectName(QStringLiteral("picTitle"));
-    title->setMinimumHeight(34);
-    lblSystemShadow_ = new QLabel(title);
-    lblSystemShadow_->setObjectName(QStringLiteral("lblSystemShadow"));
-    lblSystem_ = new QLabel(title);
-    lblSystem_->setObjectName(QStringLiteral("lblSystem"));
-    QFont f = font();
-    f.setPointSize(14);
-    f.setBold(true);
-    for (QLabel* l : {lblSystemShadow_, lblSystem_}) {
-        l->setFont(f);
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    lblSystemShadow_->setStyleSheet(QStringLiteral("color: #808080"));
-    lblSystemShadow_->move(12, 6);
-    lblSystem_->move(10, 4);
-    layout->addWidget(title);
+    scene_ = new BoardScene(ctx, this);
+    // A Stop Ripple refresh reloads the window that holds the scene, so it waits until the
+    // refresh has returned.
+    scene_->onRebuild = [&ctx] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [&ctx] {
+            ctx.view.KeepDate = true;
+            ctx.shell.ReloadBoard();
+        });
+    };
 
-    scene_ = new QGraphicsScene(this);
     view_ = new QGraphicsView(scene_, this);
-    view_->setObjectName(QStringLiteral("picBoard"));
+    view_->setObjectName(QStringLiteral("picOutside"));
+    view_->setFrameShape(QFrame::NoFrame);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(view_, 1);
+    view_->setTransform(QTransform::fromScale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel));
+    view_->setRenderHint(QPainter::TextAntialiasing);
+    view_->setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    view_->horizontalScrollBar()->setObjectName(QStringLiteral("hsbmain"));
+    view_->verticalScrollBar()->setObjectName(QStringLiteral("vsbmain"));
+    view_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    view_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     applyTexts();
 }
 
+QGraphicsScene* frmMain::scene() const {
+    return scene_;
+}
+
+void frmMain::buildBoard() {
+    const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    bars_ = BuildBoard(ctx_, *scene_, frame->frameGeometry().width() * kTwipsPerPixel,
+                       width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    applyScrollRanges();
+}
+
 void frmMain::applyTexts() {
-    setWindowTitle(ctx_.texts.BoardCaption.isEmpty() ? ctx_.session.ProjectPath : ctx_.texts.BoardCaption);
-    for (QLabel* l : {lblSystemShadow_, lblSystem_}) {
-        l->setText(ctx_.texts.SystemTitle);
-        l->adjustSize();
-    }
-    const QColor back = windowsColour(ctx_.board.BackColour);
-    view_->setBackgroundBrush(back);
+    setWindowTitle(ctx_.texts.BoardCaption.isEmpty() ? ctx_.session.ProjectPath
+                                                     : ctx_.texts.BoardCaption);
+    scene_->layout().title = ctx_.texts.SystemTitle;
+    scene_->updateTexts();
+    view_->setBackgroundBrush(ToQColor(ctx_.board.BackColour));
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    view_->setGeometry(rect());
+    arrangeBoard();
+}
+
+void frmMain::arrangeBoard() {
+    if (scene_->layout().panels.empty()) return; // not built yet
+    const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    bars_ = ArrangeBoard(ctx_, scene_->layout(), frame->frameGeometry().width() * kTwipsPerPixel,
+                         width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    scene_->arrange();
+    scene_->updateTexts();
+    applyScrollRanges();
+}
+
+void frmMain::applyScrollRanges() {
+    if (!bars_.applied) return;
+    // The view keeps each bar's maximum in step with the canvas it shows.
+    const auto apply = [](QScrollBar* bar, bool visible, int small, int large) {
+        if (!visible) bar->setValue(0);
+        bar->setSingleStep(std::max(1, pixels(small)));
+        bar->setPageStep(std::max(1, pixels(large)));
+    };
+    view_->setHorizontalScrollBarPolicy(bars_.hVisible ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(bars_.vVisible ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+    apply(view_->horizontalScrollBar(), bars_.hVisible, bars_.hSmall, bars_.hLarge);
+    apply(view_->verticalScrollBar(), bars_.vVisible, bars_.vSmall, bars_.vLarge);
 }
 
 } // namespace zel

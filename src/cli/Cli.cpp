@@ -3,9 +3,9 @@
 #include "CliCommands.h"
 #include "db/DbError.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
-#include <optional>
+#include <memory>
 
 namespace zel {
 
@@ -13,10 +13,16 @@ namespace {
 
 // One line here is all a new subcommand needs besides its handler.
 constexpr CliCommand kCommands[] = {
-    {"create-project", "PATH", "create a new project file (never replaces one)", 1, 1,
+    {"create-project", "PATH [--sample]",
+     "create a new project file (never replaces one); --sample fills in a sample board", 1, 2,
      RunCreateProjectCommand},
     {"sql", "PATH \"STATEMENT\"", "run one statement on a project; rows print as CSV", 2, 2,
      RunSqlCommand},
+    {"board",
+     "PROJECT [--date YYYY-MM-DD] [--login ID] [--period w|m|q|y] [--operator \"<=\"] "
+     "[--zoom 75] (--json FILE | --png FILE)",
+     "build the board as the window shows it and write it as JSON or a picture", 3, 15,
+     RunBoardCommand, true},
 };
 
 const CliCommand* findCommand(const QString& name) {
@@ -72,8 +78,18 @@ bool IsCliInvocation(int argc, char** argv) {
 
 int RunCli(int argc, char** argv, const char* version) {
     // Tests may already have an application object; the program's own run creates one.
-    std::optional<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app.emplace(argc, argv);
+    // A command that draws needs fonts and images, never a display.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) {
+        const CliCommand* early = argc > 1 ? findCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
+        if (early && early->gui) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
+    }
 
     QTextStream out(stdout);
     QTextStream err(stderr);

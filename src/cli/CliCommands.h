@@ -23,9 +23,11 @@ struct CliCommand {
     int minArgs;
     int maxArgs;
     CliHandler run;
+    bool gui = false; // draws: runs under a GUI application on the offscreen platform
 };
 
 int RunCreateProjectCommand(const QStringList& args, CliStreams& io);
 int RunSqlCommand(const QStringList& args, CliStreams& io);
+int RunBoardCommand(const QStringList& args, CliStreams& io);
 
 } // namespace zel

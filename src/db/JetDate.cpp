@@ -110,18 +110,42 @@ QString storedDateText(const QVariant& value) {
     }
 }
 
+// Stored values are always in the one ISO form; reading them by hand is many times faster
+// than the general date parsers, and the board reads thousands per refresh.
+namespace {
+int digits(QStringView t, int from, int n) {
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+QDate isoDate(QStringView t) {
+    if (t[4] != u'-' || t[7] != u'-') return {};
+    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+QTime isoTime(QStringView t) {
+    if (t[2] != u':' || t[5] != u':') return {};
+    const int h = digits(t, 0, 2), m = digits(t, 3, 2), s = digits(t, 6, 2);
+    return h < 0 || m < 0 || s < 0 ? QTime() : QTime(h, m, s);
+}
+} // namespace
+
 QVariant parseStoredDate(QStringView text) {
-    if (text.size() == 10 && text[4] == QLatin1Char('-')) {
-        const QDate d = QDate::fromString(text.toString(), Qt::ISODate);
+    if (text.size() == 10) {
+        const QDate d = isoDate(text);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    if (text.size() == 8 && text[2] == QLatin1Char(':')) {
-        const QTime t = QTime::fromString(text.toString(), QStringLiteral("HH:mm:ss"));
+    if (text.size() == 8) {
+        const QTime t = isoTime(text);
         return t.isValid() ? QVariant(t) : QVariant();
     }
-    if (text.size() == 19 && text[4] == QLatin1Char('-')) {
-        const QDate d = QDate::fromString(text.left(10).toString(), Qt::ISODate);
-        const QTime t = QTime::fromString(text.mid(11).toString(), QStringLiteral("HH:mm:ss"));
+    if (text.size() == 19 && text[10] == u' ') {
+        const QDate d = isoDate(text.left(10));
+        const QTime t = isoTime(text.mid(11));
         if (d.isValid() && t.isValid())
             return combine(d, t);
     }

@@ -1,0 +1,100 @@
+#include "Application.h"
+
+#include "app/BoardLoad.h"
+#include "app/ProjectFiles.h"
+#include "app/SignOn.h"
+#include "app/Startup.h"
+#include "app/frmMDIMain.h"
+#include "app/frmSetPassword.h"
+#include "board/frmMain.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace zel {
+
+Application::Application(AppContext& ctx) : ctx_(ctx) {
+    ctx_.session.ProgramFolder = QCoreApplication::applicationDirPath();
+    ctx_.shell.OpenProject = [this] { fileAction([this] { OpenProject(ctx_); }); };
+    ctx_.shell.ReloadBoard = [this] { reloadBoard(); };
+}
+
+Application::~Application() { delete main_; }
+
+void Application::createMainWindow() {
+    if (main_)
+        return;
+    main_ = new frmMDIMain(ctx_);
+    connectMenus();
+}
+
+bool Application::start(const QString& commandLine) {
+    const bool started = RunStartup(ctx_, commandLine, [this](AppContext& ctx) {
+        if (!RunSignOn(ctx))
+            return false;
+        createMainWindow();
+        main_->showMaximized();
+        return true;
+    });
+    if (!started)
+        return false;
+    main_->fillRecentMenu();
+    if (loads_ == 0)
+        reloadBoard();
+    return true;
+}
+
+void Application::reloadBoard() {
+    createMainWindow();
+    ctx_.board.Time_banding = false;
+    ctx_.view.SlotsCheckDone = false;
+    ctx_.view.NeedMoreSlots = false;
+    ctx_.view.OutsideScope = false;
+    if (sub_)
+        sub_->close();
+    const int load = ++loads_;
+    auto* board = new frmMain(ctx_);
+    board_ = board;
+    sub_ = main_->workspace()->addSubWindow(board);
+    sub_->setAttribute(Qt::WA_DeleteOnClose);
+    sub_->showMaximized();
+    ctx_.options.Zoom = main_->zoomFromMenu();
+    const bool loaded = LoadBoard(ctx_, [board] { board->buildBoard(); });
+    // The load may itself have opened another project, which loaded a newer board.
+    if (load != loads_)
+        return;
+    if (!loaded) {
+        if (sub_)
+            sub_->close();
+        return;
+    }
+    board->applyTexts();
+    main_->syncFromContext();
+}
+
+void Application::fileAction(const std::function<void()>& action) {
+    action();
+    if (main_)
+        main_->fillRecentMenu();
+}
+
+void Application::connectMenus() {
+    connect(main_, &frmMDIMain::openProjectRequested, this, [this] { fileAction([this] { OpenProject(ctx_); }); });
+    connect(main_, &frmMDIMain::newProjectRequested, this, [this] { fileAction([this] { NewProject(ctx_); }); });
+    connect(main_, &frmMDIMain::saveAsRequested, this, [this] { fileAction([this] { SaveProjectAs(ctx_); }); });
+    connect(main_, &frmMDIMain::compactRequested, this, [this] { fileAction([this] { CompactProject(ctx_); }); });
+    connect(main_, &frmMDIMain::recentProjectChosen, this,
+            [this](int entry) { fileAction([this, entry] { RecentProjectChosen(ctx_, entry); }); });
+    connect(main_, &frmMDIMain::passwordRequested, this, [this] {
+        auto* w = new frmSetPassword(ctx_, main_);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    });
+    connect(main_, &frmMDIMain::zoomChosen, this, [this](double) {
+        ctx_.view.KeepDate = true;
+        reloadBoard();
+    });
+}
+
+} // namespace zel

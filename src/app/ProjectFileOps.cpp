@@ -1,0 +1,183 @@
+#include "ProjectFileOps.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace zel {
+
+namespace {
+
+const QString kSource = QStringLiteral("ZelCards");
+
+DbError notFound(const QString& path) {
+    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
+                   kSource);
+}
+
+DbError notWritable(const QString& path, const QString& why) {
+    return DbError(DbError::kPermissionDenied,
+                   QStringLiteral("The file '%1' cannot be written: %2.").arg(path, why), kSource);
+}
+
+DbError inUse(const QString& path) {
+    return DbError(
+        kProjectInUse,
+        QStringLiteral("The project '%1' is open in another program; it can be compacted "
+                       "only when no one else is using it.")
+            .arg(path),
+        kSource);
+}
+
+// Removes a temporary file on every way out unless it was put in place.
+struct RemoveUnlessKept {
+    QString path;
+    bool keep = false;
+    ~RemoveUnlessKept() {
+        if (!keep) QFile::remove(path);
+    }
+};
+
+// The data is on the disk before a rename makes it the project, so a crash never leaves a
+// project whose name points at unwritten blocks.
+bool syncPath(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// rename(2) replaces an existing target in one step; QFile::rename would remove it first.
+void replaceFile(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), ec);
+    if (ec) throw notWritable(to, QString::fromStdString(ec.message()));
+    syncPath(QFileInfo(to).absolutePath());
+}
+
+// A name in `folder` that nothing uses yet.
+QString freshName(const QString& folder, const QString& stem) {
+    QTemporaryFile reserve(folder + QStringLiteral("/~") + stem + QStringLiteral("-XXXXXX.tmp"));
+    if (!reserve.open()) throw notWritable(folder, reserve.errorString());
+    const QString name = reserve.fileName();
+    reserve.remove();
+    return name;
+}
+
+void checkCopy(const QString& copy) {
+    QString verdict;
+    try {
+        Connection c;
+        c.open(copy);
+        Recordset rs(c, QStringLiteral("PRAGMA integrity_check"));
+        verdict = rs.eof() ? QString() : rs.value(0).toString();
+    } catch (const DbError& e) {
+        verdict = e.description();
+    }
+    if (verdict != QLatin1String("ok"))
+        throw DbError(
+            kCompactedCopyDamaged,
+            QStringLiteral(
+                "The compacted copy failed its check (%1); the project was left as it was.")
+                .arg(verdict),
+            kSource);
+}
+
+} // namespace
+
+void CopyProjectFile(const QString& source, const QString& destination) {
+    const QFileInfo src(source);
+    const QFileInfo dst(destination);
+    if (!src.isFile()) throw notFound(source);
+    if (!dst.absoluteDir().exists()) throw notFound(dst.absolutePath());
+    if (dst.exists() && dst.canonicalFilePath() == src.canonicalFilePath())
+        throw notWritable(destination, QStringLiteral("it is the project being copied"));
+    if (Connection::isInUse(destination))
+        throw notWritable(destination, QStringLiteral("it is in use by another program"));
+
+    // An open read transaction keeps every writer from committing, so the copy is never torn.
+    Connection reader;
+    reader.open(src.absoluteFilePath());
+    reader.beginTrans();
+    { Recordset hold(reader, QStringLiteral("SELECT count(*) FROM sqlite_schema")); }
+
+    QTemporaryFile out(dst.absolutePath() + QStringLiteral("/~") + dst.completeBaseName() +
+                       QStringLiteral("-XXXXXX.tmp"));
+    if (!out.open()) throw notWritable(destination, out.errorString());
+    QFile in(src.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(
+            DbError::kPermissionDenied,
+            QStringLiteral("The file '%1' cannot be read: %2.").arg(source, in.errorString()),
+            kSource);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            throw DbError(
+                DbError::kPermissionDenied,
+                QStringLiteral("The file '%1' cannot be read: %2.").arg(source, in.errorString()),
+                kSource);
+        if (n == 0) break;
+        if (out.write(buffer.constData(), n) != n)
+            throw notWritable(destination, out.errorString());
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw notWritable(destination, out.errorString());
+    reader.close();
+    out.setPermissions(src.permissions());
+    out.close();
+    replaceFile(out.fileName(), dst.absoluteFilePath());
+    out.setAutoRemove(false);
+}
+
+void BackupProjectFile(const QString& source, const QString& destination) {
+    if (!QFileInfo(source).isFile()) throw notFound(source);
+    Connection c;
+    c.open(source);
+    c.backupTo(destination);
+}
+
+void CompactProjectFile(const QString& path,
+                        const std::function<void(const QString&)>& beforeCheck) {
+    const QFileInfo info(path);
+    if (!info.isFile()) throw notFound(path);
+    const QString project = info.absoluteFilePath();
+    if (Connection::isInUse(project)) throw inUse(path);
+
+    RemoveUnlessKept copy{
+        freshName(info.absolutePath(), info.completeBaseName() + QStringLiteral("-compact"))};
+    {
+        Connection c;
+        c.open(project);
+        c.compactTo(copy.path);
+    }
+    if (beforeCheck) beforeCheck(copy.path);
+    if (!syncPath(copy.path))
+        throw notWritable(copy.path, QStringLiteral("it could not be flushed to disk"));
+    checkCopy(copy.path);
+    // Whoever opened the project meanwhile would go on writing to the file being replaced.
+    if (Connection::isInUse(project)) throw inUse(path);
+    QFile::setPermissions(copy.path, info.permissions());
+    replaceFile(copy.path, project);
+    copy.keep = true;
+}
+
+QString BackupFileName(const QString& backupFolder, const QString& baseName, const QDate& date) {
+    return backupFolder + QLatin1Char('/') + baseName + QLatin1Char('_') +
+           QLocale().dayName(date.dayOfWeek(), QLocale::LongFormat) + QLatin1Char('_') +
+           QString::number(date.toJulianDay()) + QStringLiteral(".mdb");
+}
+
+} // namespace zel

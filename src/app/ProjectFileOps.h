@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace zel {
+
+// The error number when a project must be had alone but another program has it open.
+inline constexpr long kProjectInUse = 3356;
+// The error number when a compacted copy fails its check.
+inline constexpr long kCompactedCopyDamaged = 3049;
+
+// Whole-file operations on project files. None of them prompts; all throw DbError: 53 for a
+// missing file or folder, 70 for a file that cannot be written or is in use, the engine's
+// numbers for a file that is not a project.
+
+// Copies a project to `destination`, replacing a file of that name in one step: the copy is
+// written under a temporary name in the destination's folder while the source is held
+// against writers, and renamed into place only when complete. Refuses a destination that
+// is the source itself or that another program has open.
+void CopyProjectFile(const QString& source, const QString& destination);
+
+// A consistent copy of a project through the engine's online backup, safe while other
+// programs write to it. A busy project fails with DbError::kRowLocked.
+void BackupProjectFile(const QString& source, const QString& destination);
+
+// Rewrites a project compactly. The compacted copy is written beside the project, checked,
+// and put in its place in one step; if any step fails the project stays as it was and no
+// copy is left behind. Refuses a project that another program has open (kProjectInUse).
+// `beforeCheck` sees the path of the copy before it is checked (tests use it to damage it).
+void CompactProjectFile(const QString& path,
+                        const std::function<void(const QString& copy)>& beforeCheck = {});
+
+// "<folder>/<base>_<weekday>_<Julian Day Number>.mdb", the weekday in the user's language.
+QString BackupFileName(const QString& backupFolder, const QString& baseName, const QDate& date);
+
+} // namespace zel

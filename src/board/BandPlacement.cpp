@@ -1,0 +1,173 @@
+#include "BandPlacement.h"
+
+#include "app/ReportError.h"
+#include "db/DbError.h"
+#include "db/JetDate.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace zel {
+
+namespace {
+
+const QString kNl = QStringLiteral("\n");
+
+// Whole minutes from `from` to `to`, negative when `to` is earlier.
+int minutesBetween(QTime from, QTime to) {
+    return from.secsTo(to) / 60;
+}
+
+QString timeText(QTime t) {
+    return QLocale().toString(t, QLocale::ShortFormat);
+}
+QString dateText(QDate d) {
+    return QLocale().toString(d, QLocale::ShortFormat);
+}
+
+QString slotSpacingWarning(int covering, const QString& at) {
+    return QStringLiteral("You need to increase your slot spacing - see settings") + kNl +
+           QStringLiteral("you already have ") + QString::number(covering) +
+           (covering == 1 ? QStringLiteral(" appointment ") : QStringLiteral(" appointments ")) +
+           QStringLiteral("covering ") + at;
+}
+
+} // namespace
+
+int roundEven(double value) {
+    return int(std::nearbyint(value));
+}
+
+int panelHeight(const BoardLayout& layout, int q) {
+    if (const PanelInfo* p = layout.panel(q); p && p->height > 0) return p->height;
+    return layout.panelHeight;
+}
+
+void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& memory,
+                       PlacedCard& card, int q, QTime st, QDate sd, QDate ed, QTime et) {
+    const BoardSettings& b = ctx.board;
+    const int S = b.SlotSpacing;
+    const int U = b.Time_banding_units;
+    const int B = b.BandCount;
+    const QTime ds = b.Start_Time;
+    const int bl = b.Time_banding_int.hour() * 60 + b.Time_banding_int.minute();
+    const bool block = ctx.options.BlockTime;
+    Prompter& prompter = ctx.prompter;
+
+    if (bl <= 0 || U <= 0) {
+        ReportError(ctx,
+                    DbError(11, QStringLiteral("Division by zero"), QStringLiteral("ZelCards")),
+                    QStringLiteral("Time Band Position"));
+        return;
+    }
+
+    int start = U * (minutesBetween(ds, st) / bl);
+    double end = 0;
+    if (block) {
+        end = double(U) * minutesBetween(ds, et) / bl;
+        if (ctx.view.Period.isEmpty()) {
+            const QDate selected = ctx.view.SelectedDate;
+            if (sd < selected) start = 0;
+            if (ed > selected)
+                end = B * U + 1;
+            else if (ed == selected && et < ds)
+                end = 1;
+        } else if (sd < ed && st > et) {
+            prompter.message(
+                QStringLiteral("A Card in panel ") + QString::number(q) +
+                    QStringLiteral(" has the following settings:") + kNl +
+                    QStringLiteral("Start date: ") + dateText(sd) + QStringLiteral(" End date: ") +
+                    dateText(ed) + kNl + QStringLiteral("Start time: ") + timeText(st) +
+                    QStringLiteral(" End time: ") + timeText(et) + kNl + kNl +
+                    QStringLiteral("In a period view dates should be the same") + kNl +
+                    QStringLiteral("and End time should be later than Start Time.") + kNl +
+                    QStringLiteral("The Card has been expanded to make it more visible"),
+                QStringLiteral("Incorrect Dates or Times on a Card"), Prompter::Information);
+            start = 0;
+            end = B + 1;
+        }
+    }
+
+    if (st < ds) {
+        start = 0;
+        prompter.message(QStringLiteral("You have an appointment at ") + timeText(st) +
+                             QStringLiteral(" that's earlier than your start time"),
+                         {}, Prompter::Information);
+    }
+
+    if (double(start) / U > B - 1) {
+        prompter.message(QStringLiteral("You need to increase your time bands - see Settings ") +
+                         kNl + QStringLiteral("You have appointments at ") + timeText(st));
+        card.top = panelHeight(layout, q) - S;
+        card.height = S - 20;
+    } else {
+        if (block && memory.prevPanel == q && start < memory.prevEnd) {
+            const PanelInfo* panel = layout.panel(q);
+            prompter.message(
+                QStringLiteral(
+                    "You have conflicts - some cards start before others have finished") +
+                    kNl + QStringLiteral("See the card at ") + timeText(st) +
+                    QStringLiteral(" in panel ") + QString::number(q) + QStringLiteral(" - ") +
+                    (panel ? panel->name : QString()),
+                QStringLiteral("Time conflicts"), Prompter::Warning);
+        }
+
+        if (memory.prevPanel == q && memory.prevStart == start) {
+            if (memory.covering < U) {
+                start += memory.covering;
+                ++memory.covering;
+            } else {
+                prompter.message(slotSpacingWarning(memory.covering, timeText(st)));
+            }
+        } else {
+            memory.covering = 1;
+            memory.prevStart = start;
+            if (block) memory.prevEnd = end;
+        }
+        card.top = 660 + S * start;
+
+        if (block) {
+            const double height = S * (end - start);
+            if (height < 0)
+                prompter.message(
+                    QStringLiteral("There is a card in panel ") + QString::number(q) +
+                        QStringLiteral(" Starting at ") + timeText(st) +
+                        QStringLiteral(" and Ending at ") + timeText(et) + kNl +
+                        QStringLiteral("This needs to be corrected as End is before Start so the "
+                                       "card can not be stretched"),
+                    QStringLiteral("Is End Time before Start Time?"), Prompter::Warning);
+            else
+                card.height = roundEven(height);
+        } else {
+            card.height = S - 20;
+        }
+    }
+
+    memory.prevPanel = q;
+    if (660 + S * start > panelHeight(layout, q)) ctx.view.OutsideScope = true;
+}
+
+void DayBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& memory,
+                      PlacedCard& card, int q, QDate sd) {
+    const int S = ctx.board.SlotSpacing;
+    const int U = ctx.board.Time_banding_units;
+
+    int start = U * (datePart(u"w", sd, ctx.board.FirstDayOfWeek) - 1);
+    if (memory.prevPanel == q && memory.prevStart == start) {
+        if (memory.covering < U)
+            start += memory.covering;
+        else
+            ctx.prompter.message(slotSpacingWarning(memory.covering, dateText(sd)));
+        ++memory.covering;
+    } else {
+        memory.covering = 1;
+        memory.prevStart = start;
+    }
+    card.top = 660 + S * start;
+    card.height = S - 20;
+
+    memory.prevPanel = q;
+    if (660 + S * start > panelHeight(layout, q)) ctx.view.OutsideScope = true;
+}
+
+} // namespace zel

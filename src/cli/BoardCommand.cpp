@@ -1,0 +1,198 @@
+#include "CliCommands.h"
+
+#include "app/AppContext.h"
+#include "app/Locale.h"
+#include "board/BoardScene.h"
+#include "data/BoardSettingsLoad.h"
+#include "data/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace zel {
+
+namespace {
+
+// Nobody is there to answer: every message is kept for the output and gets its first button.
+class RecordingPrompter : public Prompter {
+public:
+    QJsonArray messages;
+
+    int message(const QString& text, const QString& title, Icon, int buttons) override {
+        messages.append(QJsonObject{{QStringLiteral("title"), title},
+                                    {QStringLiteral("text"), text}});
+        for (int b : {Ok, Yes, Retry, Abort, No, Cancel, Ignore})
+            if (buttons & b) return b;
+        return Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<long> chooseColour(long) override { return std::nullopt; }
+    void beep() override {}
+};
+
+struct BoardArgs {
+    QString project, json, png;
+    QString login = QStringLiteral("admin");
+    QDate date;
+    std::optional<QString> period, dateOperator;
+    std::optional<double> zoom;
+};
+
+// An error text for the user, or empty when the arguments are good.
+QString parseArgs(const QStringList& args, BoardArgs& out) {
+    out.project = args[0];
+    for (int i = 1; i < args.size(); i += 2) {
+        const QString& name = args[i];
+        if (i + 1 >= args.size()) return name + QStringLiteral(" needs a value");
+        const QString& value = args[i + 1];
+        if (name == u"--json") {
+            out.json = value;
+        } else if (name == u"--png") {
+            out.png = value;
+        } else if (name == u"--login") {
+            out.login = value;
+        } else if (name == u"--date") {
+            out.date = QDate::fromString(value, Qt::ISODate);
+            if (!out.date.isValid()) return QStringLiteral("--date wants YYYY-MM-DD");
+        } else if (name == u"--period") {
+            if (!QStringList{"w", "m", "q", "y", ""}.contains(value))
+                return QStringLiteral("--period is one of w, m, q, y");
+            out.period = value;
+        } else if (name == u"--operator") {
+            const QString op = value.trimmed();
+            if (!QStringList{"=", "<=", ">=", "<", ">"}.contains(op))
+                return QStringLiteral("--operator is one of =, <=, >=, <, >");
+            out.dateOperator = QLatin1Char(' ') + op + QLatin1Char(' ');
+        } else if (name == u"--zoom") {
+            const int percent = value.toInt();
+            if (!QList<int>{100, 75, 66, 50, 33}.contains(percent))
+                return QStringLiteral("--zoom is one of 100, 75, 66, 50, 33");
+            out.zoom = percent / 100.0;
+        } else {
+            return QStringLiteral("unknown option ") + name;
+        }
+    }
+    if (out.json.isEmpty() == out.png.isEmpty()) return QStringLiteral("give --json or --png");
+    return {};
+}
+
+QJsonObject boardJson(const BoardLayout& layout, const PlacementResult& placement,
+                      const QJsonArray& messages) {
+    QJsonArray panels;
+    for (const PanelInfo& p : layout.panels)
+        panels.append(QJsonObject{{QStringLiteral("panel"), p.panel},
+                                  {QStringLiteral("caption"), p.name},
+                                  {QStringLiteral("colour"), double(p.labelColour)},
+                                  {QStringLiteral("tag"), p.tag},
+                                  {QStringLiteral("frameCaption"), p.frameCaption},
+                                  {QStringLiteral("totals"), p.totals},
+                                  {QStringLiteral("left"), p.left},
+                                  {QStringLiteral("top"), p.top},
+                                  {QStringLiteral("width"), p.width},
+                                  {QStringLiteral("height"), p.height}});
+    QJsonArray cards;
+    for (const PlacedCard& c : placement.cards)
+        cards.append(QJsonObject{{QStringLiteral("index"), c.index},
+                                 {QStringLiteral("panel"), c.panel},
+                                 {QStringLiteral("ref"), c.ref},
+                                 {QStringLiteral("left"), c.left},
+                                 {QStringLiteral("top"), c.top},
+                                 {QStringLiteral("width"), c.width},
+                                 {QStringLiteral("height"), c.height},
+                                 {QStringLiteral("caption"), QJsonArray::fromStringList(c.caption)},
+                                 {QStringLiteral("colour"), double(c.colour)},
+                                 {QStringLiteral("tooltip"), c.tooltip},
+                                 {QStringLiteral("bold"), c.bold},
+                                 {QStringLiteral("reminder"), c.reminder}});
+    QJsonArray timeLabels;
+    for (const TimeLine& t : layout.timeLines)
+        timeLabels.append(t.left);
+    return QJsonObject{{QStringLiteral("title"), layout.title},
+                       {QStringLiteral("panels"), panels},
+                       {QStringLiteral("cards"), cards},
+                       {QStringLiteral("timeLabels"), timeLabels},
+                       {QStringLiteral("messages"), messages}};
+}
+
+// The board scene, keeping a copy of the cards it was given for the JSON.
+class RecordingScene : public BoardScene {
+public:
+    using BoardScene::BoardScene;
+    PlacementResult shown;
+    void showCards(const PlacementResult& placement) override {
+        shown = placement;
+        BoardScene::showCards(placement);
+    }
+};
+
+} // namespace
+
+int RunBoardCommand(const QStringList& args, CliStreams& io) {
+    BoardArgs a;
+    if (const QString error = parseArgs(args, a); !error.isEmpty()) {
+        io.err << "zelcards board: " << error << '\n';
+        return kCliRefused;
+    }
+    if (!QFile::exists(a.project)) {
+        io.err << "zelcards board: no project file " << a.project << '\n';
+        return kCliRefused;
+    }
+
+    RecordingPrompter prompter;
+    MemorySettingsStore settings;
+    SystemClock systemClock;
+    FixedClock pinned(QDateTime(a.date, QTime::currentTime()));
+    AppContext ctx(prompter, settings, a.date.isValid() ? static_cast<Clock&>(pinned)
+                                                        : static_cast<Clock&>(systemClock));
+    ctx.session.ProjectPath = QDir(a.project).absolutePath();
+    ctx.session.LoginId = a.login;
+    ctx.session.Strength = QStringLiteral("9");
+    ctx.session.LanguageAbbrev = LanguageAbbrev(QLocale());
+    ctx.session.BoardFontName = ChooseBoardFont();
+    ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
+    ctx.session.IconPath = ctx.session.ProgramFolder;
+    ctx.view.SelectedDate = ctx.clock.today();
+    if (a.zoom) ctx.options.Zoom = *a.zoom;
+
+    LoadBoardSettings(ctx);
+    if (a.period || a.dateOperator) {
+        if (a.period) ctx.view.Period = *a.period;
+        // A period view always compares with the selected date alone.
+        ctx.view.DateOperator = a.dateOperator && ctx.view.Period.isEmpty() ? *a.dateOperator
+                                                                            : QStringLiteral(" = ");
+        ctx.texts.SystemTitle = ctx.board.System_name;
+        if (ctx.board.Use_Date) ctx.texts.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx);
+    }
+
+    // A window wide enough to show every panel at once.
+    const BoardSettings& b = ctx.board;
+    const int width = std::max(1920 * 15, b.PanelCount * (b.PanelWidth + 60) + 2000);
+    RecordingScene scene(ctx);
+    BuildBoard(ctx, scene, width, width, 1080 * 15);
+
+    if (!a.png.isEmpty()) {
+        if (!scene.renderImage().save(a.png, "PNG")) {
+            io.err << "zelcards board: cannot write " << a.png << '\n';
+            return kCliFailed;
+        }
+        return kCliOk;
+    }
+    QFile out(a.json);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        io.err << "zelcards board: cannot write " << a.json << '\n';
+        return kCliFailed;
+    }
+    out.write(QJsonDocument(boardJson(scene.layout(), scene.shown, prompter.messages))
+                  .toJson(QJsonDocument::Indented));
+    return kCliOk;
+}
+
+} // namespace zel

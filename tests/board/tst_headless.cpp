@@ -1,0 +1,96 @@
+#include "data/Schema.h"
+#include "db/Connection.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zel;
+
+// The board drawn by the program itself, without a display.
+class TestHeadless : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString project_;
+
+    int zelcards(const QStringList& args) {
+        QProcess process;
+        process.start(qEnvironmentVariable("ZEL_BIN_DIR") + QStringLiteral("/zelcards"),
+                      QStringList{QStringLiteral("board"), project_} + args);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    QJsonObject board(const QStringList& args) {
+        const QString out = dir_.filePath(QStringLiteral("board.json"));
+        QFile::remove(out);
+        if (zelcards(args + QStringList{QStringLiteral("--json"), out}) != 0) return {};
+        QFile file(out);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        project_ = dir_.filePath(QStringLiteral("Board.mdb"));
+        CreateProject(project_);
+        Connection db;
+        db.open(project_);
+        // Two cards in panel 2 on Wednesday 14 March 2007, and a heading naming no field.
+        for (const char* caption : {"Boiler service", "Gas check"})
+            db.execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Completed, Removed, "
+                                      "Colour, Zel3, Zel_Start, Zel_End) VALUES (2, False, False, "
+                                      "65535, '%1', #03/14/07#, #03/14/07#)")
+                           .arg(QLatin1String(caption)));
+        db.execute(QStringLiteral("UPDATE tblOrg SET Use_Date = True, Card_Disp = 'Nowhere'"));
+    }
+
+    void json() {
+        const QJsonObject b = board({"--date", "2007-03-14", "--period", "w"});
+        const QJsonArray panels = b[u"panels"].toArray();
+        QCOMPARE(panels.size(), 8);
+        QCOMPARE(panels[1][u"frameCaption"].toString(), QStringLiteral("2"));
+        // Named panels keep their names in a week view.
+        QCOMPARE(panels[2][u"caption"].toString(), QStringLiteral("Panel 3"));
+
+        const QJsonArray cards = b[u"cards"].toArray();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards[1][u"index"].toInt(), 202);
+        QCOMPARE(cards[1][u"panel"].toInt(), 2);
+        QCOMPARE(cards[1][u"top"].toInt(), 660 + 350);
+        QCOMPARE(cards[1][u"caption"].toArray(), QJsonArray{QStringLiteral("Gas check")});
+        QCOMPARE(cards[1][u"colour"].toInt(), 65535);
+
+        const QJsonArray messages = b[u"messages"].toArray();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0][u"title"].toString(), QStringLiteral("Card Display Heading Error"));
+
+        // Another day shows nothing; the zoom narrows the panels.
+        const QJsonObject later = board({"--date", "2007-03-15", "--zoom", "50"});
+        QCOMPARE(later[u"cards"].toArray().size(), 0);
+        QCOMPARE(later[u"panels"].toArray()[0][u"width"].toInt(), 875);
+    }
+
+    void picture() {
+        const QString png = dir_.filePath(QStringLiteral("board.png"));
+        QCOMPARE(zelcards({"--date", "2007-03-14", "--png", png}), 0);
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        // 1920 pixels of window; 8 panels of 30 slots: (30 * 350 + 1320 + 2400) / 15 high.
+        QCOMPARE(image.size(), QSize(1920, 948));
+
+        QCOMPARE(zelcards({"--date", "2007-03-14"}), 1); // neither --json nor --png
+        QCOMPARE(zelcards({"--zoom", "80", "--png", png}), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHeadless)
+#include "tst_headless.moc"
