@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <array>
+
+namespace zel {
+
+// What the card windows hold when the user presses "OK save me".
+struct CardForm {
+    QString zelRefText;                 // txtZelRef: empty for a new card or a copy
+    QDate startDate, endDate;           // dtpStartDate, dtpEndDate
+    QTime startTime, endTime;           // dtpStartTime, dtpEndTime
+    QString panelText;                  // txtOwning_Panel
+    bool completed = false, removed = false;
+    bool completedAtOpen = false, removedAtOpen = false;
+    long colour = 0;                    // picZelTop's back colour
+    std::array<QString, 18> fields;     // txtZel3 .. txtZel20
+    QString memo;                       // txtMemo
+    QString yCoordAtOpen = QStringLiteral("0"); // Y_Coord as read at open; "0" for a new card
+};
+
+// What the save may do to the open card windows.
+class CardWindowsControl {
+public:
+    virtual ~CardWindowsControl() = default;
+    virtual void hideWindows() = 0;  // the top and base windows (before a question)
+    virtual void showWindows() = 0;  // the shadows, the top and the base window again
+    virtual void focusStartTime() = 0;
+    virtual void focusClose() = 0;   // the "X" button
+    virtual void setStartDate(const QDate& date) = 0;
+    virtual void setPanelText(const QString& text) = 0;
+    virtual void closeWindows() = 0; // unload all four; shows the hidden card button again
+};
+
+enum class SaveOutcome { Saved, Stopped };
+
+// The whole save of btnDone: the past-date rule, re-analyse refusal, a card held by
+// another user, the booking counts and their questions, the key checks, the deduced
+// panel, the height, the write, then closing the windows and refreshing the board.
+// A row changed by another user since the card was opened is reported, not overwritten.
+SaveOutcome SaveCard(AppContext& ctx, CardForm& form, CardWindowsControl& windows);
+
+} // namespace zel
