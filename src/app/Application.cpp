@@ -8,7 +8,8 @@
 #include "app/frmSetPassword.h"
 #include "board/frmMain.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -34,6 +35,9 @@ bool Application::start(const QString& commandLine) {
         if (!RunSignOn(ctx))
             return false;
         createMainWindow();
+        // Maximised and centred; without a window manager "maximised" alone does nothing.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            main_->setGeometry(screen->availableGeometry());
         main_->showMaximized();
         return true;
     });
@@ -56,7 +60,8 @@ void Application::reloadBoard() {
     const int load = ++loads_;
     auto* board = new frmMain(ctx_);
     board_ = board;
-    sub_ = main_->workspace()->addSubWindow(board);
+    // The board fills the workspace and has no control box of its own.
+    sub_ = main_->workspace()->addSubWindow(board, Qt::FramelessWindowHint);
     sub_->setAttribute(Qt::WA_DeleteOnClose);
     sub_->showMaximized();
     ctx_.options.Zoom = main_->zoomFromMenu();

@@ -13,12 +13,12 @@ namespace zel {
 namespace {
 
 constexpr int kPanelTop = 1200;
-constexpr int kSlotsTop = 600;         // inside a panel, below the name label
-constexpr int kPanelExtra = 1320;      // label above the slots, room below them
+constexpr int kSlotsTop = 600;    // inside a panel, below the name label
+constexpr int kPanelExtra = 1320; // label above the slots, room below them
 constexpr int kTimeLineTop = kPanelTop + kSlotsTop;
 constexpr int kTimeLabelWidth = 1000;
 constexpr int kTitleWidth = 1800;
-constexpr int kBandMargin = 1000;      // extra canvas width for the right-hand time labels
+constexpr int kBandMargin = 1000; // extra canvas width for the right-hand time labels
 constexpr int kScrollBar = 250;
 constexpr int kSmallestArranged = 395; // a window this small only gets its panels placed
 constexpr int kWeeksJan1 = 1;          // week 1 is the week of 1 January
@@ -74,9 +74,8 @@ int weekdayFrom(const QDate& d, int firstDayOfWeek) {
 }
 
 bool sameWeek(const QDate& a, const QDate& b, int firstDayOfWeek) {
-    return a.year() == b.year() &&
-           datePart(u"ww", a, firstDayOfWeek, kWeeksJan1) ==
-               datePart(u"ww", b, firstDayOfWeek, kWeeksJan1);
+    return a.year() == b.year() && datePart(u"ww", a, firstDayOfWeek, kWeeksJan1) ==
+                                       datePart(u"ww", b, firstDayOfWeek, kWeeksJan1);
 }
 
 QString weekdayName(const QDate& d) {
@@ -93,8 +92,8 @@ void buildTimeLines(AppContext& ctx, BoardLayout& layout) {
     if (!(b.Time_banding || o.ShowQueueTime || o.ShowDaysVertically)) return;
     const int bandHeight = b.SlotSpacing * b.Time_banding_units;
     const int count = o.ShowDaysVertically ? 7 : b.BandCount;
-    const QDate selected = ctx.view.SelectedDate.isValid() ? ctx.view.SelectedDate
-                                                           : ctx.clock.today();
+    const QDate selected =
+        ctx.view.SelectedDate.isValid() ? ctx.view.SelectedDate : ctx.clock.today();
     const QDate weekStart = selected.addDays(1 - weekdayFrom(selected, b.FirstDayOfWeek));
     const int bandSeconds = b.Time_banding_int.msecsSinceStartOfDay() / 1000;
     for (int k = 1; k <= count; ++k) {
@@ -164,9 +163,12 @@ void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow
     const QDate selected = ctx.view.SelectedDate;
     const int fdw = b.FirstDayOfWeek;
     int c = 0; // "q" counts from the selected date itself
-    if (period == QLatin1String("w")) c = weekdayFrom(selected, fdw);
-    else if (period == QLatin1String("m")) c = selected.day();
-    else if (period == QLatin1String("y")) c = selected.dayOfYear();
+    if (period == QLatin1String("w"))
+        c = weekdayFrom(selected, fdw);
+    else if (period == QLatin1String("m"))
+        c = selected.day();
+    else if (period == QLatin1String("y"))
+        c = selected.dayOfYear();
     QDate base = selected.addDays(-(c - 1));
     const int baseDay = weekdayFrom(base, fdw);
     base = baseDay > 4 ? base.addDays(8 - baseDay) : base.addDays(1 - baseDay);
@@ -184,8 +186,7 @@ void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow
         }
         panel.name = QStringLiteral("W/C ") + shortDate(weekStart);
         const bool keepsOwn = i == 1 && o.IgnorePanelOne;
-        panel.labelColour =
-            !keepsOwn && sameWeek(weekStart, selected, fdw) ? kRed : normal;
+        panel.labelColour = !keepsOwn && sameWeek(weekStart, selected, fdw) ? kRed : normal;
     }
 }
 
@@ -223,11 +224,13 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
 
         // A panel beyond the table comes from a reload that asked for more panels.
         const bool beyondTable = lastPanel < b.PanelCount && lastPanel < i;
-        const PanelRow* row = !beyondTable && i <= int(rows.size()) ? &rows[size_t(i - 1)] : nullptr;
+        const PanelRow* row =
+            !beyondTable && i <= int(rows.size()) ? &rows[size_t(i - 1)] : nullptr;
         panel.name = row && !row->name.isEmpty() ? row->name : QStringLiteral("Spare");
         if (row && row->suspended) panel.tag = QStringLiteral("Stack");
         panel.labelColour = normal;
-        if (row && !b.PanellblColour.isEmpty()) panel.labelColour = ColourFromText(row->colour, normal);
+        if (row && !b.PanellblColour.isEmpty())
+            panel.labelColour = ColourFromText(row->colour, normal);
         layout.panels.push_back(panel);
     }
 
@@ -273,7 +276,8 @@ ScrollRanges ArrangeBoard(const AppContext& ctx, BoardLayout& layout, int window
 
     const int panelsWidth = count * (b.PanelWidth + 60) + 960;
     layout.canvasWidth = innerWidth > panelsWidth ? innerWidth : panelsWidth;
-    layout.canvasHeight = layout.panelHeight + (layout.panelHeight + 60 > innerHeight ? 3000 : 2400);
+    layout.canvasHeight =
+        layout.panelHeight + (layout.panelHeight + 60 > innerHeight ? 3000 : 2400);
     if (b.Time_banding || o.ShowQueueTime || o.ShowDaysVertically)
         layout.canvasWidth += kBandMargin;
 

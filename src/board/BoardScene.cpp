@@ -33,8 +33,8 @@ QFont twipFont(const QString& family, double points, bool bold = false) {
 QColor contrastColour(long c) {
     if (c == 255 || c == 65280 || c == 0x40FF00) return Qt::black;
     if (c == 0x800080) return Qt::white;
-    const int dark = int((c & 255) < 128) + int(((c >> 8) & 255) < 128) +
-                     int(((c >> 16) & 255) < 128);
+    const int dark =
+        int((c & 255) < 128) + int(((c >> 8) & 255) < 128) + int(((c >> 16) & 255) < 128);
     return dark >= 2 ? Qt::white : Qt::black;
 }
 
@@ -85,7 +85,12 @@ public:
         if (text_.isEmpty()) return;
         p->setFont(font_);
         p->setPen(fore_);
-        p->drawText(r, flags_, text_);
+        // A word wider than a narrow label shows its start rather than its middle.
+        int flags = flags_;
+        if ((flags & Qt::AlignHCenter) &&
+            QFontMetricsF(font_).boundingRect(r, flags, text_).width() > r.width())
+            flags = (flags & ~Qt::AlignHCenter) | Qt::AlignLeft;
+        p->drawText(r, flags, text_);
     }
 
 private:
@@ -174,8 +179,8 @@ public:
             colour_ = card.colour;
             back_ = back;
             // Plain arithmetic: a colour model conversion per card costs more than it shows.
-            light_ = QColor((back.red() + 255) / 2, (back.green() + 255) / 2,
-                            (back.blue() + 255) / 2);
+            light_ =
+                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2);
             dark_ = QColor(back.red() / 2, back.green() / 2, back.blue() / 2);
             fore_ = contrastColour(card.colour);
             update();
@@ -252,9 +257,9 @@ private:
             if (!placed_.empty() && top + height > box.bottom() + 1) break;
             const QString shown = fm.elidedText(text, Qt::ElideRight, box.width());
             const qreal width = fm.horizontalAdvance(shown);
-            placed_.push_back({QPointF(box.left() + std::max(0.0, (box.width() - width) / 2),
-                                       top + fm.ascent()),
-                               shown});
+            placed_.push_back(
+                {QPointF(box.left() + std::max(0.0, (box.width() - width) / 2), top + fm.ascent()),
+                 shown});
             top += height;
         }
     }
@@ -296,8 +301,8 @@ void BoardScene::buildFonts() {
         fonts_.label = twipFont(normalFamily, 12, true);
     else
         fonts_.label = twipFont(normalFamily, 8);
-    fonts_.time = ctx_.options.Zoom < 1 ? twipFont(boardFont, b.LabelFontSize)
-                                        : twipFont(normalFamily, 8);
+    fonts_.time =
+        ctx_.options.Zoom < 1 ? twipFont(boardFont, b.LabelFontSize) : twipFont(normalFamily, 8);
     fonts_.title = twipFont(QStringLiteral("Verdana"), 26.25);
     fonts_.title.setUnderline(true);
 }
@@ -367,8 +372,8 @@ void BoardScene::setBoardLayout(BoardLayout layout) {
 
 void BoardScene::arrange() {
     const int panelHeight = layout_.panelHeight;
-    const int totalsTop = ctx_.board.Time_banding ? panelHeight - ctx_.board.SlotSpacing
-                                                  : panelHeight - 500;
+    const int totalsTop =
+        ctx_.board.Time_banding ? panelHeight - ctx_.board.SlotSpacing : panelHeight - 500;
     for (size_t i = 0; i < panels_.size(); ++i) {
         panels_[i]->setPos(layout_.panels[i].left, layout_.panels[i].top);
         panels_[i]->setPanel(layout_.panels[i]);
@@ -458,9 +463,9 @@ QImage BoardScene::renderImage() {
     image.fill(ToQColor(ctx_.board.BackColour));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    render(&painter, QRectF(0, 0, canvas.width() / kTwipsPerPixel,
-                            canvas.height() / kTwipsPerPixel),
-           canvas, Qt::IgnoreAspectRatio);
+    render(&painter,
+           QRectF(0, 0, canvas.width() / kTwipsPerPixel, canvas.height() / kTwipsPerPixel), canvas,
+           Qt::IgnoreAspectRatio);
     return image;
 }
 

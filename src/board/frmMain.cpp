@@ -42,6 +42,9 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view_->setTransform(QTransform::fromScale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel));
     view_->setRenderHint(QPainter::TextAntialiasing);
+    // A refresh changes thousands of cards at once: one repaint of the viewport is cheaper
+    // than working out the region each of them covers. The items set what they paint with.
+    view_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     view_->setOptimizationFlag(QGraphicsView::DontSavePainterState);
     view_->horizontalScrollBar()->setObjectName(QStringLiteral("hsbmain"));
     view_->verticalScrollBar()->setObjectName(QStringLiteral("vsbmain"));

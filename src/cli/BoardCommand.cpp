@@ -23,8 +23,8 @@ public:
     QJsonArray messages;
 
     int message(const QString& text, const QString& title, Icon, int buttons) override {
-        messages.append(QJsonObject{{QStringLiteral("title"), title},
-                                    {QStringLiteral("text"), text}});
+        messages.append(
+            QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}});
         for (int b : {Ok, Yes, Retry, Abort, No, Cancel, Ignore})
             if (buttons & b) return b;
         return Ok;
@@ -150,8 +150,9 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
     MemorySettingsStore settings;
     SystemClock systemClock;
     FixedClock pinned(QDateTime(a.date, QTime::currentTime()));
-    AppContext ctx(prompter, settings, a.date.isValid() ? static_cast<Clock&>(pinned)
-                                                        : static_cast<Clock&>(systemClock));
+    AppContext ctx(prompter, settings,
+                   a.date.isValid() ? static_cast<Clock&>(pinned)
+                                    : static_cast<Clock&>(systemClock));
     ctx.session.ProjectPath = QDir(a.project).absolutePath();
     ctx.session.LoginId = a.login;
     ctx.session.Strength = QStringLiteral("9");
@@ -166,8 +167,8 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
     if (a.period || a.dateOperator) {
         if (a.period) ctx.view.Period = *a.period;
         // A period view always compares with the selected date alone.
-        ctx.view.DateOperator = a.dateOperator && ctx.view.Period.isEmpty() ? *a.dateOperator
-                                                                            : QStringLiteral(" = ");
+        ctx.view.DateOperator =
+            a.dateOperator && ctx.view.Period.isEmpty() ? *a.dateOperator : QStringLiteral(" = ");
         ctx.texts.SystemTitle = ctx.board.System_name;
         if (ctx.board.Use_Date) ctx.texts.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx);
     }

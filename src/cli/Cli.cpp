@@ -23,6 +23,9 @@ constexpr CliCommand kCommands[] = {
      "[--zoom 75] (--json FILE | --png FILE)",
      "build the board as the window shows it and write it as JSON or a picture", 3, 15,
      RunBoardCommand, true},
+    {"sample-user", "",
+     "add the sample board's user \"sample\" (password \"sample1\") to this account's preferences", 0, 0,
+     RunSampleUserCommand},
 };
 
 const CliCommand* findCommand(const QString& name) {

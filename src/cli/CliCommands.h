@@ -29,5 +29,6 @@ struct CliCommand {
 int RunCreateProjectCommand(const QStringList& args, CliStreams& io);
 int RunSqlCommand(const QStringList& args, CliStreams& io);
 int RunBoardCommand(const QStringList& args, CliStreams& io);
+int RunSampleUserCommand(const QStringList& args, CliStreams& io);
 
 } // namespace zel

@@ -43,9 +43,8 @@ struct Project {
     }
     Connection& db() { return EnsureConnectionOpen(ctx); }
     void setPanel(int panel, const QString& assignments) {
-        db().execute(QStringLiteral("UPDATE tblPanel SET %1 WHERE Panel = %2")
-                         .arg(assignments)
-                         .arg(panel));
+        db().execute(
+            QStringLiteral("UPDATE tblPanel SET %1 WHERE Panel = %2").arg(assignments).arg(panel));
     }
     BoardLayout load() {
         LoadBoardSettings(ctx);
@@ -151,9 +150,12 @@ private slots:
         Project p(8, 30);
         p.setPanel(1, QStringLiteral("Display_name = 'Alice', Panel_Colour = '65535'"));
         p.setPanel(2, QStringLiteral("Display_name = 'Bob', Suspended_flag = True"));
-        p.ctx.settings.write(QStringLiteral("bob"), QStringLiteral("Reload"), QStringLiteral("True"));
-        p.ctx.settings.write(QStringLiteral("bob"), QStringLiteral("Panels_num"), QStringLiteral("10"));
-        p.ctx.settings.write(QStringLiteral("bob"), QStringLiteral("Slots_num"), QStringLiteral("8"));
+        p.ctx.settings.write(QStringLiteral("bob"), QStringLiteral("Reload"),
+                             QStringLiteral("True"));
+        p.ctx.settings.write(QStringLiteral("bob"), QStringLiteral("Panels_num"),
+                             QStringLiteral("10"));
+        p.ctx.settings.write(QStringLiteral("bob"), QStringLiteral("Slots_num"),
+                             QStringLiteral("8"));
 
         // The project's label colour is white, so the panel's own colour shows.
         const BoardLayout layout = p.load();
