@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "app/OkCancelRow.h"
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -65,19 +67,7 @@ frmFirstTimer::frmFirstTimer(AppContext& ctx, QWidget* parent) : QDialog(parent)
     grid->addWidget(label(QStringLiteral("Confirm Password"), "lblPass2", frame), 4, 0);
     grid->addWidget(txtPass2_, 4, 1);
 
-    auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdMain_0"));
-    cmdCancel->setAutoDefault(false);
-    auto* cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdMain_1"));
-    cmdOk->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
+    const auto [cmdOk, cmdCancel] = LayOutWithOkCancel(this, frame);
 
     setTabOrder(txtLogin_, txtPass1_);
     setTabOrder(txtPass1_, txtPass2_);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "app/OkCancelRow.h"
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -61,19 +63,7 @@ frmSetPassword::frmSetPassword(AppContext& ctx, QWidget* parent)
     grid->addWidget(lblPass2_, 4, 0);
     grid->addWidget(txtPass2_, 4, 1);
 
-    auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdMain_0"));
-    cmdCancel->setAutoDefault(false);
-    auto* cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdMain_1"));
-    cmdOk->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
+    const auto [cmdOk, cmdCancel] = LayOutWithOkCancel(this, frame);
 
     // OK second and Cancel third, as in the sign-on window.
     setTabOrder(cmdOk, cmdCancel);

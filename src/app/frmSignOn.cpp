@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "app/OkCancelRow.h"
 #include <QVBoxLayout>
 
 namespace zel {
@@ -49,20 +51,9 @@ frmSignOn::frmSignOn(AppContext& ctx, QWidget* parent) : QDialog(parent), logic_
     grid->addWidget(txtPass1_, 2, 1);
     grid->addWidget(chkAssist_, 3, 1);
 
-    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdMain_0"));
-    cmdCancel_->setAutoDefault(false);
-    cmdOk_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk_->setObjectName(QStringLiteral("cmdMain_1"));
-    cmdOk_->setDefault(true);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
+    const OkCancelButtons row = LayOutWithOkCancel(this, frame);
+    cmdOk_ = row.ok;
+    cmdCancel_ = row.cancel;
 
     // OK second and Cancel third, then the boxes: from the login box Tab runs through the
     // boxes to OK and Cancel.
