@@ -6,9 +6,15 @@
 #include "app/Startup.h"
 #include "app/frmMDIMain.h"
 #include "app/frmSetPassword.h"
+#include "board/NavigationWiring.h"
+#include "board/RefreshTimer.h"
+#include "board/BoardScene.h"
 #include "board/frmMain.h"
+#include "card/CardEditorWiring.h"
+#include "card/OpenCard.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,7 +70,12 @@ void Application::reloadBoard() {
     sub_ = main_->workspace()->addSubWindow(board, Qt::FramelessWindowHint);
     sub_->setAttribute(Qt::WA_DeleteOnClose);
     sub_->showMaximized();
-    ctx_.options.Zoom = main_->zoomFromMenu();
+    connect(board->boardScene(), &BoardScene::cardOpenRequested, this,
+            [this](int index) { OpenCardFromBoard(ctx_, index, main_); });
+    connect(board->boardScene(), &BoardScene::panelDoubleClicked, this, [this](int) { OpenCard(ctx_, main_); });
+    // The zoom lives in the options; the Zoom menu shows it (and a new project resets it).
+    if (ctx_.options.Zoom <= 0)
+        ctx_.options.Zoom = 1.0;
     const bool loaded = LoadBoard(ctx_, [board] { board->buildBoard(); });
     // The load may itself have opened another project, which loaded a newer board.
     if (load != loads_)
@@ -76,15 +87,25 @@ void Application::reloadBoard() {
     }
     board->applyTexts();
     main_->syncFromContext();
+    if (!ctx_.texts.RefreshTip.isEmpty())
+        main_->cmdRefresh()->setToolTip(ctx_.texts.RefreshTip);
+    // The last step of a board load: the timer runs when the user has an interval.
+    if (ctx_.options.RefreshIntervalMs > 0)
+        ctx_.shell.ResumeRefresh();
 }
 
 void Application::fileAction(const std::function<void()>& action) {
+    // A project opened afresh starts its refresh timer anew.
+    if (timer_)
+        timer_->resetInterval();
     action();
     if (main_)
         main_->fillRecentMenu();
 }
 
 void Application::connectMenus() {
+    // Before the navigation's own handler, which rebuilds the board at the new zoom.
+    connect(main_, &frmMDIMain::zoomChosen, this, [this](double zoom) { ctx_.options.Zoom = zoom; });
     connect(main_, &frmMDIMain::openProjectRequested, this, [this] { fileAction([this] { OpenProject(ctx_); }); });
     connect(main_, &frmMDIMain::newProjectRequested, this, [this] { fileAction([this] { NewProject(ctx_); }); });
     connect(main_, &frmMDIMain::saveAsRequested, this, [this] { fileAction([this] { SaveProjectAs(ctx_); }); });
@@ -96,10 +117,9 @@ void Application::connectMenus() {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
     });
-    connect(main_, &frmMDIMain::zoomChosen, this, [this](double) {
-        ctx_.view.KeepDate = true;
-        reloadBoard();
-    });
+    ConnectCardEditor(ctx_, *main_);
+    timer_ = ConnectNavigation(
+        ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
 }
 
 } // namespace zel

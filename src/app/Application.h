@@ -12,6 +12,7 @@ class QMdiSubWindow;
 namespace zel {
 
 class frmMDIMain;
+class RefreshTimer;
 
 
 // The desktop program: the main window for the whole run and the board window inside it,
@@ -39,6 +40,7 @@ private:
     frmMDIMain* main_ = nullptr;
     QPointer<frmMain> board_;
     QPointer<QMdiSubWindow> sub_;
+    RefreshTimer* timer_ = nullptr;
     int loads_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace zel {
@@ -47,6 +48,22 @@ struct TimeLine {
     int labelHeight = 0;
 };
 
+struct RefreshMemo; // board/RefreshCache.h
+
+// What the last refresh drew from a layout, so that a refresh of an unchanged board need
+// not draw it again. A copied layout starts without one: nothing has been drawn from it.
+class RefreshMemoSlot {
+public:
+    RefreshMemoSlot();
+    ~RefreshMemoSlot();
+    RefreshMemoSlot(const RefreshMemoSlot&);
+    RefreshMemoSlot& operator=(const RefreshMemoSlot&);
+    RefreshMemoSlot(RefreshMemoSlot&&) noexcept;
+    RefreshMemoSlot& operator=(RefreshMemoSlot&&) noexcept;
+
+    std::unique_ptr<RefreshMemo> memo;
+};
+
 // The structure of the board window, built once per load, arranged at every resize.
 struct BoardLayout {
     std::vector<PanelInfo> panels; // panels[i - 1] is panel i
@@ -59,6 +76,7 @@ struct BoardLayout {
     int canvasWidth = 0, canvasHeight = 0;
     int panelHeight = 0;           // SlotCount * SlotSpacing + 1320
     int panelOneLeft = 0;          // L, for scrolling
+    RefreshMemoSlot lastRefresh;
 
     const PanelInfo* panel(int i) const {
         return i >= 1 && i <= int(panels.size()) ? &panels[size_t(i - 1)] : nullptr;

@@ -1,5 +1,6 @@
 #include "BoardScene.h"
 
+#include "board/BoardInteraction.h"
 #include "board/RefreshBoard.h"
 
 #include <QFile>
@@ -278,6 +279,7 @@ BoardScene::BoardScene(AppContext& ctx, QObject* parent) : QGraphicsScene(parent
     // Cards come and go in thousands at each refresh; a spatial index would cost more to
     // keep than it saves.
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    interaction_ = new BoardInteraction(ctx, *this);
     const QString icon = ctx.session.IconPath + QStringLiteral("ceriseT.ico");
     if (!ctx.session.IconPath.isEmpty() && QFile::exists(icon)) reminderPicture_.load(icon);
 }

@@ -15,6 +15,7 @@
 
 namespace zel {
 
+class BoardInteraction;
 class BoxTextItem;
 class CardItem;
 class PanelItem;
@@ -53,6 +54,15 @@ public:
     // The whole canvas, scrolled parts included, at one pixel per 15 twips.
     QImage renderImage();
 
+    // What the mouse does on the board: presses, clicks, double-clicks and card drags.
+    BoardInteraction* interaction() const { return interaction_; }
+
+signals:
+    // The open button pressed on the card of board index `index`.
+    void cardOpenRequested(int index);
+    // A new card asked for in `panel`; ClickedPanel, ClickedY and ClickedBandStart are set.
+    void panelDoubleClicked(int panel);
+
 private:
     struct Fonts {
         QFont normal, normalBold, small, smallBold, label, frame, time, title;
@@ -61,6 +71,7 @@ private:
     void clearStructure();
 
     AppContext& ctx_;
+    BoardInteraction* interaction_ = nullptr;
     BoardLayout layout_;
     Fonts fonts_;
     QPixmap reminderPicture_;

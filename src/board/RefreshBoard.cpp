@@ -2,12 +2,14 @@
 
 #include "app/ReportError.h"
 #include "board/BoardQuery.h"
-#include "board/Placement.h"
+#include "board/RefreshCache.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 
 #include <QSet>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace zel {
 
@@ -46,6 +48,64 @@ void giveReminder(AppContext& ctx) {
                              QStringLiteral(" you have a reminder"));
 }
 
+// Selects, places and shows the cards of the view, and remembers the outcome in `memo`.
+void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, RefreshMemo& memo) {
+    BoardLayout& layout = surface.layout();
+    for (size_t i = 0; i < layout.panels.size(); ++i) {
+        layout.panels[i].frameCaption = QString::number(i + 1);
+        layout.panels[i].totals.clear();
+    }
+
+    std::vector<CardRow> rows;
+    {
+        Recordset rs(db, memo.inputs.statement);
+        rows = ReadCardRows(rs, ctx);
+        memo.fieldLength = rs.definedSize(QStringLiteral("Zel3"));
+    }
+    ctx.view.FieldLength = memo.fieldLength;
+
+    memo.cardCount = 0;
+    for (const CardRow& row : rows)
+        if (row.zel20 != QLatin1String("Dummy")) ++memo.cardCount;
+    memo.noRows = rows.empty();
+    ctx.texts.RefreshTip = refreshTip(ctx, memo.cardCount);
+    if (memo.noRows && ctx.board.Warn_NoCards)
+        ctx.prompter.message(QStringLiteral("There are No ZelCards for this date"));
+
+    // Only what this placement finds is remembered; a warning still pending from before
+    // is given once, as it always was.
+    const bool pending = std::exchange(ctx.view.NeedMoreSlots, false);
+    memo.shown = PlaceCardsRecorded(ctx, rows, layout, memo.placementMessages, memo.replayable);
+    memo.needMoreSlots = ctx.view.NeedMoreSlots;
+    ctx.view.NeedMoreSlots = ctx.view.NeedMoreSlots || pending;
+
+    const qsizetype overfull = firstOverfullCard(memo.shown);
+    memo.overfull = overfull >= 0;
+    if (memo.overfull) memo.shown.cards.resize(size_t(overfull));
+    surface.showCards(memo.shown);
+
+    memo.reminders.clear();
+    memo.reminders.reserve(memo.shown.cards.size());
+    for (size_t i = 0; i < memo.shown.cards.size(); ++i)
+        memo.reminders.push_back(ReminderFactsOf(rows[i]));
+    memo.cardRefs = ctx.view.CardRefs;
+}
+
+// The board is as the last refresh left it: only what depends on the time or on the options
+// that do not move cards is worked out again, and the placement's messages shown again.
+void reuseCards(AppContext& ctx, BoardSurface& surface, RefreshMemo& memo) {
+    ctx.view.CardRefs = memo.cardRefs;
+    ctx.view.FieldLength = memo.fieldLength;
+    ctx.texts.RefreshTip = refreshTip(ctx, memo.cardCount);
+    if (memo.noRows && ctx.board.Warn_NoCards)
+        ctx.prompter.message(QStringLiteral("There are No ZelCards for this date"));
+    ReplayMessages(ctx, memo.placementMessages);
+    ctx.view.NeedMoreSlots = ctx.view.NeedMoreSlots || memo.needMoreSlots;
+    bool due = false;
+    if (UpdateReminders(ctx, memo, due)) surface.showCards(memo.shown);
+    ctx.view.ReminderDue = due;
+}
+
 // The cards of the view, placed and shown. Throws DbError.
 void fillBoard(AppContext& ctx, BoardSurface& surface) {
     BoardLayout& layout = surface.layout();
@@ -54,31 +114,23 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
     // a refresh gives its tick a chance to run.
     ctx.view.RefreshInProgress = true;
 
-    for (size_t i = 0; i < layout.panels.size(); ++i) {
-        layout.panels[i].frameCaption = QString::number(i + 1);
-        layout.panels[i].totals.clear();
-    }
-
     if (!ctx.board.Use_Customqry) ctx.board.SortSuffix = DefaultSortSuffix(ctx);
-    std::vector<CardRow> rows;
-    {
-        Recordset rs(db, BoardStatement(ctx));
-        rows = ReadCardRows(rs, ctx);
-        ctx.view.FieldLength = rs.definedSize(QStringLiteral("Zel3"));
+    RefreshInputs inputs = CurrentRefreshInputs(ctx, db, BoardStatement(ctx));
+    std::unique_ptr<RefreshMemo>& kept = layout.lastRefresh.memo;
+    std::unique_ptr<RefreshMemo> fresh;
+    if (kept && kept->inputs == inputs) {
+        reuseCards(ctx, surface, *kept);
+    } else {
+        // Forgotten first, so that a failure half way never leaves the memo of another board.
+        kept.reset();
+        fresh = std::make_unique<RefreshMemo>();
+        fresh->inputs = std::move(inputs);
+        rebuildCards(ctx, surface, db, *fresh);
     }
+    const bool overfull = fresh ? fresh->overfull : kept->overfull;
+    if (fresh && fresh->replayable) kept = std::move(fresh);
 
-    int cards = 0;
-    for (const CardRow& row : rows)
-        if (row.zel20 != QLatin1String("Dummy")) ++cards;
-    ctx.texts.RefreshTip = refreshTip(ctx, cards);
-    if (rows.empty() && ctx.board.Warn_NoCards)
-        ctx.prompter.message(QStringLiteral("There are No ZelCards for this date"));
-
-    PlacementResult placed = PlaceCards(ctx, rows, layout);
-    const qsizetype overfull = firstOverfullCard(placed);
-    if (overfull >= 0) {
-        placed.cards.resize(size_t(overfull));
-        surface.showCards(placed);
+    if (overfull) {
         ctx.prompter.message(
             QStringLiteral("You have too many cards in one of the panels, reduce the number") +
             kNl +
@@ -88,7 +140,6 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
         ctx.view.RefreshInProgress = false;
         return;
     }
-    surface.showCards(placed);
 
     if (ctx.view.NeedMoreSlots) {
         ctx.prompter.message(QStringLiteral("You need to increase the number of slots or panels"));
@@ -133,9 +184,14 @@ void RefreshBoard(AppContext& ctx, BoardSurface& surface) {
         // The cards of the old view may no longer be true; the board is left without them.
         // A failed refresh does not hold up exit.
         ctx.view.RefreshInProgress = false;
+        surface.layout().lastRefresh.memo.reset();
         surface.showCards({});
         ReportError(ctx, e, QStringLiteral("MainRefresh"));
     }
+}
+
+void ForgetLastRefresh(BoardSurface& surface) {
+    surface.layout().lastRefresh.memo.reset();
 }
 
 } // namespace zel

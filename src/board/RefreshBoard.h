@@ -9,6 +9,14 @@ namespace zel {
 // the refresh button's tooltip, has them placed on `surface` and raises the warnings that
 // follow (no cards, cards that do not fit, reminders due). With "Stop Ripple of Cards" the
 // surface is rebuilt instead. Errors are reported, never thrown.
+//
+// When nothing the cards depend on has changed since the last refresh of the same layout
+// (the project's data, by this or any other connection, the statement, the settings and
+// options that move or draw cards), the cards are left as they are: the tooltip, the
+// warnings and the reminders are given as a rebuild would give them, without the query.
 void RefreshBoard(AppContext& ctx, BoardSurface& surface);
+
+// The next refresh of `surface` rebuilds its cards whatever has changed.
+void ForgetLastRefresh(BoardSurface& surface);
 
 } // namespace zel

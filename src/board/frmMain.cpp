@@ -1,13 +1,17 @@
 #include "frmMain.h"
 
 #include "board/BoardScene.h"
+#include "board/Navigation.h"
 
 #include <QCoreApplication>
+#include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace zel {
@@ -36,6 +40,12 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
         });
     };
 
+    // Made before the view, so the view covers it: it only has to take the focus.
+    txtDummy_ = new QLineEdit(this);
+    txtDummy_->setObjectName(QStringLiteral("txtDummy"));
+    txtDummy_->setFocusPolicy(Qt::ClickFocus); // out of the tab order
+    txtDummy_->setGeometry(0, 0, 1, 1);
+
     view_ = new QGraphicsView(scene_, this);
     view_->setObjectName(QStringLiteral("picOutside"));
     view_->setFrameShape(QFrame::NoFrame);
@@ -50,7 +60,16 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     view_->verticalScrollBar()->setObjectName(QStringLiteral("vsbmain"));
     view_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     view_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    view_->viewport()->installEventFilter(this);
+    txtDummy_->installEventFilter(this);
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &frmMain::keepPanelOneInView);
     applyTexts();
+}
+
+frmMain::~frmMain() {
+    // The scene goes before the view; the view's scroll bars move as it goes.
+    view_->horizontalScrollBar()->disconnect(this);
 }
 
 QGraphicsScene* frmMain::scene() const {
@@ -86,6 +105,7 @@ void frmMain::arrangeBoard() {
     scene_->arrange();
     scene_->updateTexts();
     applyScrollRanges();
+    keepPanelOneInView();
 }
 
 void frmMain::applyScrollRanges() {
@@ -102,6 +122,39 @@ void frmMain::applyScrollRanges() {
                                                      : Qt::ScrollBarAlwaysOff);
     apply(view_->horizontalScrollBar(), bars_.hVisible, bars_.hSmall, bars_.hLarge);
     apply(view_->verticalScrollBar(), bars_.vVisible, bars_.vSmall, bars_.vLarge);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtDummy_ && event->type() == QEvent::FocusIn) DummyGotFocus(ctx_);
+    if (event->type() == QEvent::Wheel && watched == view_->viewport()) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint at = wheel->globalPosition().toPoint();
+        mousewheel(int(wheel->buttons()), wheel->angleDelta().y(), at.x(), at.y());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::mousewheel(int, int rotation, int, int) {
+    QScrollBar* bar = view_->verticalScrollBar();
+    if (view_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+        bar->maximum() <= bar->minimum())
+        return;
+    bar->setValue(pixels(WheelScrollValue(bar->value() * kTwipsPerPixel,
+                                          bar->minimum() * kTwipsPerPixel,
+                                          bar->maximum() * kTwipsPerPixel, rotation)));
+}
+
+void frmMain::keepPanelOneInView() {
+    if (!ctx_.options.IgnorePanelOne) return;
+    BoardLayout& layout = scene_->layout();
+    QGraphicsItem* one = scene_->panelItem(1);
+    if (!one || layout.panels.empty()) return;
+    // The layout keeps its place too, so a refresh that redraws the panels leaves it there.
+    PanelInfo& info = layout.panels.front();
+    info.left = layout.panelOneLeft + view_->horizontalScrollBar()->value() * kTwipsPerPixel;
+    one->setPos(info.left, info.top);
+    if (QGraphicsItem* two = scene_->panelItem(2)) one->setZValue(two->zValue() + 0.5);
 }
 
 } // namespace zel

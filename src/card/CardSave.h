@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "db/Recordset.h"
 
 #include <QDate>
 #include <QString>
@@ -20,8 +21,18 @@ struct CardForm {
     long colour = 0;                    // picZelTop's back colour
     std::array<QString, 18> fields;     // txtZel3 .. txtZel20
     QString memo;                       // txtMemo
-    QString yCoordAtOpen = QStringLiteral("0"); // Y_Coord as read at open; "0" for a new card
+    // txtYcoord: Y_Coord as read at open (the card's own row, or the template's row for a
+    // fast-create copy). A plain new card reads no row; its value is not used.
+    QString yCoordAtOpen;
+    // CardRowStamp of the card's row as the windows read it at open (existing cards only).
+    // The save reads the row again and refuses to write when the stamps differ, so that a
+    // change another user saved while this card was open is never silently overwritten.
+    QString rowStampAtOpen;
 };
+
+// A digest of every column of the current row of `row` (a "Select * from tblZelCards ..."
+// set). Equal rows give equal stamps whatever the column order. Empty when there is no row.
+QString CardRowStamp(const Recordset& row);
 
 // What the save may do to the open card windows.
 class CardWindowsControl {

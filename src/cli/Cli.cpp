@@ -13,9 +13,10 @@ namespace {
 
 // One line here is all a new subcommand needs besides its handler.
 constexpr CliCommand kCommands[] = {
-    {"create-project", "PATH [--sample]",
-     "create a new project file (never replaces one); --sample fills in a sample board", 1, 2,
-     RunCreateProjectCommand},
+    {"create-project", "PATH [--sample [--cards N]]",
+     "create a new project file (never replaces one); --sample fills in a sample board, "
+     "--cards N makes it a 54-panel board of N made-up cards",
+     1, 4, RunCreateProjectCommand},
     {"sql", "PATH \"STATEMENT\"", "run one statement on a project; rows print as CSV", 2, 2,
      RunSqlCommand},
     {"board",

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "data/ProjectGenerator.h"
 #include "data/SampleProject.h"
 #include "data/Schema.h"
 #include "db/Connection.h"
@@ -15,28 +16,36 @@ namespace {
 struct CreateOptions {
     QString path;
     bool sample = false;
+    int cards = -1; // --cards N: N made-up cards on the large board instead of the sample's
 };
 
 // PATH then options in any order; nullopt for anything not understood.
 std::optional<CreateOptions> parseOptions(const QStringList& args) {
     CreateOptions options;
-    for (const QString& arg : args) {
-        if (arg == u"--sample")
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"--sample") {
             options.sample = true;
-        else if (arg.startsWith(u"--") || !options.path.isEmpty())
+        } else if (arg == u"--cards" && options.cards < 0 && i + 1 < args.size()) {
+            bool number = false;
+            options.cards = args[++i].toInt(&number);
+            if (!number || options.cards < 0) return std::nullopt;
+        } else if (arg.startsWith(u"--") || !options.path.isEmpty()) {
             return std::nullopt;
-        else
+        } else {
             options.path = arg;
+        }
     }
-    if (options.path.isEmpty()) return std::nullopt;
+    if (options.path.isEmpty() || (options.cards >= 0 && !options.sample)) return std::nullopt;
     return options;
 }
 
-void fillSample(const QString& path) {
+void fillSample(const QString& path, int cards) {
     Connection db;
     db.open(path);
     try {
         FillSampleProject(db, QDate::currentDate());
+        if (cards >= 0) GenerateCards(db, cards, QDate::currentDate());
     } catch (...) {
         // A sample that failed half way is no use to anyone; the first error is reported.
         db.close();
@@ -50,7 +59,7 @@ void fillSample(const QString& path) {
 int RunCreateProjectCommand(const QStringList& args, CliStreams& io) {
     const std::optional<CreateOptions> options = parseOptions(args);
     if (!options) {
-        io.err << "Usage: zelcards create-project PATH [--sample]\n";
+        io.err << "Usage: zelcards create-project PATH [--sample [--cards N]]\n";
         return kCliRefused;
     }
     const QString& path = options->path;
@@ -60,7 +69,7 @@ int RunCreateProjectCommand(const QStringList& args, CliStreams& io) {
         return kCliRefused;
     }
     CreateProject(path);
-    if (options->sample) fillSample(path);
+    if (options->sample) fillSample(path, options->cards);
     io.out << "Created " << (options->sample ? "sample project " : "project ") << path << '\n';
     return kCliOk;
 }

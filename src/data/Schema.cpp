@@ -115,6 +115,7 @@ QList<ColumnDef> orgColumns() {
 QStringList schemaStatements() {
     QStringList s;
     s << createTable("tblZelCards", cardColumns());
+    s << CardIndexStatement();
     s << createTable("tblPanel", {{"Panel", "SHORT"},
                                   {"Display_name", kName},
                                   {"Slots_Number", "SHORT"},
@@ -175,6 +176,10 @@ void fillProject(Connection& db, const QString& loginId, const QDateTime& now) {
 }
 
 } // namespace
+
+QString CardIndexStatement() {
+    return QStringLiteral("CREATE INDEX CardsByDay ON tblZelCards (Zel_Start, Owning_Panel)");
+}
 
 void CreateProject(const QString& path, const QString& loginId, const QDateTime& now) {
     if (QFileInfo::exists(path))

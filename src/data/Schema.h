@@ -12,6 +12,10 @@ inline constexpr long kProjectFileExists = 58;
 // reads, the project row, the 25 field aliases and 8 panels, all with their restored
 // default values (the owner text names `loginId` and `now`). Refuses an existing file;
 // a file left half written by a failure is removed again. Throws DbError.
+// The index the board's day views read the cards through: one date's cards, already in the
+// order of their panels (an index entry ends with the card's reference, the table's key).
+QString CardIndexStatement();
+
 void CreateProject(const QString& path, const QString& loginId = QStringLiteral("admin"),
                    const QDateTime& now = QDateTime::currentDateTime());
 

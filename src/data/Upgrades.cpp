@@ -1,5 +1,6 @@
 #include "Upgrades.h"
 
+#include "data/Schema.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -53,6 +54,15 @@ void WidenCardFields(Connection& db) {
     for (int n = 3; n <= 20; ++n)
         db.execute(QStringLiteral("alter table tblZelCards alter column Zel") + QString::number(n) +
                    QStringLiteral(" text(50);"));
+}
+
+bool EnsureCardIndex(Connection& db) {
+    Recordset index(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                       "name = 'CardsByDay'"));
+    if (!index.eof()) return false;
+    index.close();
+    db.execute(CardIndexStatement());
+    return true;
 }
 
 bool EnsureReportsTable(Connection& db) {

@@ -18,6 +18,9 @@ int CardFieldLength(Connection& db);
 // Makes all 18 card fields TEXT(50), keeping their contents. Asking whether to is the caller's.
 void WidenCardFields(Connection& db);
 
+// Adds the index of the cards by day to files made before it existed.
+bool EnsureCardIndex(Connection& db);
+
 // Creates tblReports when the file has none.
 bool EnsureReportsTable(Connection& db);
 // Copies tblColours from the shipped "Colours.qvd" in `iconPath` (which ends with a

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace zel {
@@ -167,6 +168,8 @@ void Connection::open(const QString& path) {
     sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     registerJetFunctions(db_);
     lock_ = std::make_unique<LockFile>(lockFilePath(path_));
+    static std::atomic<quint64> openings{0};
+    opening_ = ++openings;
 }
 
 void Connection::create(const QString& path) {
@@ -318,6 +321,19 @@ qint64 Connection::dataVersion() {
     if (sqlite3_step(ps->stmt) != SQLITE_ROW)
         raise(sqlite3_errcode(db_));
     return sqlite3_column_int64(ps->stmt, 0);
+}
+
+Connection::ChangeMark Connection::changeMark() {
+    ChangeMark mark;
+    mark.opening = opening_;
+    mark.dataVersion = dataVersion();
+    mark.ownChanges = sqlite3_total_changes64(db_);
+    auto ps = prepare("PRAGMA schema_version");
+    Stepper s{ps->stmt};
+    if (sqlite3_step(ps->stmt) != SQLITE_ROW)
+        raise(sqlite3_errcode(db_));
+    mark.schemaVersion = sqlite3_column_int64(ps->stmt, 0);
+    return mark;
 }
 
 void Connection::backupTo(const QString& destination) {

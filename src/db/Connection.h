@@ -57,6 +57,17 @@ public:
 
     // Changes whenever another connection commits a change to the file.
     qint64 dataVersion();
+
+    // Differs from a mark taken earlier on this connection whenever the file may have changed
+    // in between: another connection committed, this one wrote rows, or the schema changed.
+    // Marks of one opening never equal another's, so a reopened file never looks unchanged.
+    struct ChangeMark {
+        quint64 opening = 0;
+        qint64 dataVersion = 0, ownChanges = 0, schemaVersion = 0;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark changeMark();
+
     // Copies the open database, consistent even while others write, to a new file.
     void backupTo(const QString& destination);
     // Writes a compacted copy of the open database to a new file.
@@ -82,6 +93,7 @@ private:
     void exec(const char* sql);
 
     sqlite3* db_ = nullptr;
+    quint64 opening_ = 0;
     QString path_;
     JetSql jet_;
     void schemaChanged();

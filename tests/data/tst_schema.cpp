@@ -329,6 +329,7 @@ private slots:
         for (int run = 1; run <= 2; ++run) {
             QVERIFY(!EnsurePanelColourColumn(db));
             QVERIFY(!EnsureShowdaysvertColumn(db));
+            QVERIFY(!EnsureCardIndex(db));
             QCOMPARE(EnsureReportsTable(db), run == 1);
             QCOMPARE(ImportColours(db, path, icons), run == 1);
             WidenCardFields(db);
@@ -392,6 +393,10 @@ private slots:
         QVERIFY(EnsureShowdaysvertColumn(db));
         QVERIFY(!EnsureShowdaysvertColumn(db));
         QCOMPARE(fieldNames(db, "SELECT * from tblOrg").last(), QStringLiteral("Showdaysvert"));
+
+        db.execute("DROP INDEX CardsByDay");
+        QVERIFY(EnsureCardIndex(db));
+        QVERIFY(!EnsureCardIndex(db));
     }
 
     void importColours() {

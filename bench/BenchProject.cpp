@@ -1,0 +1,75 @@
+#include "BenchProject.h"
+
+#include "app/Locale.h"
+#include "data/BoardSettingsLoad.h"
+#include "data/ProjectGenerator.h"
+#include "data/Schema.h"
+#include "db/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace zel::bench {
+
+namespace {
+
+// Bumped whenever the generator's output changes, so a stale project is never measured.
+constexpr int kDataVersion = 1;
+
+QString dataFolder() {
+    const QString env = qEnvironmentVariable("ZEL_BENCH_DATA");
+    return env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")
+                         : env;
+}
+
+} // namespace
+
+QString BenchProject(int cards) {
+    const QDir folder(dataFolder());
+    const QString path = QFileInfo(folder.filePath(
+                                       QStringLiteral("cards-%1-v%2.mdb").arg(cards).arg(kDataVersion)))
+                             .absoluteFilePath();
+    if (QFileInfo::exists(path)) return path;
+    QDir().mkpath(folder.path());
+    std::fprintf(stderr, "Generating %s ...\n", qPrintable(QDir::toNativeSeparators(path)));
+    // Made under another name and renamed when complete: an interrupted run leaves no
+    // project that looks finished.
+    const QString part = path + QStringLiteral(".part.mdb");
+    QFile::remove(part);
+    QFile::remove(Connection::lockFilePath(part));
+    CreateProject(part, QStringLiteral("admin"), QDateTime(kBenchDay, QTime(8, 0)));
+    {
+        Connection db;
+        db.open(part);
+        GenerateCards(db, cards, kBenchDay);
+    }
+    QFile::rename(part, path);
+    return path;
+}
+
+int SilentPrompter::message(const QString&, const QString&, Icon, int buttons) {
+    ++messages;
+    for (int b : {Ok, Yes, Retry, Abort, No, Cancel, Ignore})
+        if (buttons & b) return b;
+    return Ok;
+}
+
+OpenBoard::OpenBoard(const QString& project) {
+    ctx.session.ProjectPath = project;
+    ctx.session.LoginId = QStringLiteral("admin");
+    ctx.session.Strength = QStringLiteral("9");
+    ctx.session.BoardFontName = ChooseBoardFont();
+    ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
+    ctx.session.IconPath = ctx.session.ProgramFolder;
+    ctx.view.SelectedDate = ctx.clock.today();
+    LoadBoardSettings(ctx);
+    const BoardSettings& b = ctx.board;
+    windowWidth = std::max(1920 * 15, b.PanelCount * (b.PanelWidth + 60) + 2000);
+    scene = std::make_unique<BoardScene>(ctx);
+    BuildBoard(ctx, *scene, windowWidth, windowWidth, windowHeight);
+}
+
+} // namespace zel::bench

@@ -1,0 +1,90 @@
+// The board at scale: a refresh of a full 54-panel day against what it cannot beat (the
+// engine stepping through the same rows) and against a board of one push button per card,
+// a timer tick that finds nothing changed, and the load of a board from opening the project.
+
+#include "BenchProject.h"
+#include "BenchSupport.h"
+#include "WidgetBoard.h"
+
+#include "board/RefreshBoard.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace zel::bench {
+
+namespace {
+
+// The board statement of the day view, as one would write it for the engine by hand.
+constexpr const char* kFloorSql =
+    "SELECT Zel_Ref, Owning_Panel, Colour, Completed, Removed, Y_Coord, X_Coord, Zel_Start, "
+    "Zel_End, Start_Time, End_Time, Zel3, Zel4, Zel5, Zel6, Zel7, Zel8, Zel9, Zel10, Zel11, "
+    "Zel12, Zel13, Zel14, Zel15, Zel16, Zel17, Zel18, Zel19, Zel20, Zel_memo, Zel3, Zel4 "
+    "FROM tblZelCards WHERE Zel_Start = ?1 AND Removed = 0 ORDER BY Owning_Panel, Zel_Ref";
+
+void BoardRefresh(benchmark::State& state) {
+    OpenBoard& board = SharedBoard(int(state.range(0)));
+    for (auto _ : state) {
+        ForgetLastRefresh(*board.scene);
+        RefreshBoard(board.ctx, *board.scene);
+    }
+    state.counters["cards"] = board.scene->cardCount();
+}
+
+void RefreshFloor(benchmark::State& state) {
+    ReadOnlyDatabase db(BenchProject(int(state.range(0))));
+    Statement select(db, kFloorSql);
+    const QByteArray day = kBenchDay.toString(Qt::ISODate).toUtf8();
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(select, 1, day.constData(), int(day.size()), SQLITE_STATIC);
+        rows = StepAll(select);
+    }
+    state.counters["cards"] = rows;
+}
+
+void RefreshWidgets(benchmark::State& state) {
+    OpenBoard& board = SharedBoard(int(state.range(0)));
+    WidgetBoard widgets(board.ctx, board.scene->layout());
+    for (auto _ : state) {
+        ForgetLastRefresh(widgets);
+        RefreshBoard(board.ctx, widgets);
+    }
+    state.counters["cards"] = widgets.buttonCount();
+}
+
+void TimerTickUnchanged(benchmark::State& state) {
+    OpenBoard& board = SharedBoard(int(state.range(0)));
+    ForgetLastRefresh(*board.scene);
+    RefreshBoard(board.ctx, *board.scene);
+    for (auto _ : state)
+        RefreshBoard(board.ctx, *board.scene);
+    state.counters["cards"] = board.scene->cardCount();
+}
+
+void BoardLoad(benchmark::State& state) {
+    const QString project = BenchProject(int(state.range(0)));
+    int cards = 0;
+    for (auto _ : state) {
+        auto board = std::make_unique<OpenBoard>(project);
+        cards = board->scene->cardCount();
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cards"] = cards;
+}
+
+} // namespace
+
+BENCHMARK(BoardRefresh)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RefreshFloor)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RefreshWidgets)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TimerTickUnchanged)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BoardLoad)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace zel::bench

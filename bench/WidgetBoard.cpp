@@ -1,0 +1,56 @@
+#include "WidgetBoard.h"
+
+#include "board/BoardScene.h"
+
+#include <QCoreApplication>
+
+namespace zel::bench {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+} // namespace
+
+WidgetBoard::WidgetBoard(const AppContext& ctx, const BoardLayout& layout) : layout_(layout) {
+    window_.resize(px(layout_.canvasWidth), px(layout_.canvasHeight));
+    for (const PanelInfo& p : layout_.panels) {
+        auto* frame = new QFrame(&window_);
+        frame->setFrameShape(QFrame::Box);
+        frame->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
+        frames_.push_back(frame);
+    }
+    font_ = QFont(ctx.session.BoardFontName);
+    font_.setPointSize(ctx.board.CardFontSize);
+    bold_ = font_;
+    bold_.setBold(true);
+    window_.show();
+    QCoreApplication::processEvents();
+}
+
+WidgetBoard::~WidgetBoard() = default; // the window owns the frames and buttons
+
+void WidgetBoard::showCards(const PlacementResult& placement) {
+    for (QPushButton* b : buttons_)
+        delete b;
+    buttons_.clear();
+    for (const PlacedCard& card : placement.cards) {
+        if (card.panel < 1 || card.panel > int(frames_.size())) continue;
+        auto* button = new QPushButton(frames_[size_t(card.panel - 1)]);
+        button->setGeometry(px(card.left), px(card.top), px(card.width), px(card.height));
+        button->setText(card.caption.join(QLatin1Char('\n')));
+        button->setToolTip(card.tooltip);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, ToQColor(card.colour));
+        button->setPalette(palette);
+        button->setFont(card.bold ? bold_ : font_);
+        button->show();
+        buttons_.push_back(button);
+    }
+}
+
+} // namespace zel::bench

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "board/BoardModel.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QPushButton>
+#include <QWidget>
+#include <vector>
+
+namespace zel::bench {
+
+// The board as a board of controls draws it: a frame per panel and, at every refresh, every
+// card button destroyed and one push button created per card, with its caption, colour,
+// tooltip and font. What the board scene is measured against.
+class WidgetBoard : public BoardSurface {
+public:
+    WidgetBoard(const AppContext& ctx, const BoardLayout& layout);
+    ~WidgetBoard() override;
+
+    BoardLayout& layout() override { return layout_; }
+    void showCards(const PlacementResult& placement) override;
+    void rebuild() override {}
+
+    int buttonCount() const { return int(buttons_.size()); }
+
+private:
+    BoardLayout layout_;
+    QWidget window_;
+    std::vector<QFrame*> frames_;
+    std::vector<QPushButton*> buttons_;
+    QFont font_, bold_;
+};
+
+} // namespace zel::bench

@@ -1,0 +1,263 @@
+#include "DragDrop.h"
+
+#include "app/ReportError.h"
+#include "card/PanelDate.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "db/SqlText.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zel {
+
+namespace {
+
+constexpr double kFirstSlotY = 950; // the first card's height on a plain board
+constexpr double kSlotsTop = 600;   // slot line 0 inside a panel
+
+const QString kNl = QStringLiteral("\n");
+
+int minutesOf(const QTime& t) {
+    return t.isValid() ? t.hour() * 60 + t.minute() : 0;
+}
+
+QDate dateOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    return {};
+}
+
+QTime timeOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+    if (v.typeId() == QMetaType::QTime) return v.toTime();
+    return {};
+}
+
+// Rows of S twips, U rows to a time band; a board without banding still has U = 1.
+int slotSpacing(const AppContext& ctx) {
+    return std::max(1, ctx.board.SlotSpacing);
+}
+int bandUnits(const AppContext& ctx) {
+    return std::max(1, ctx.board.Time_banding_units);
+}
+
+// Plain boards at full size keep cards below the panel's name.
+double clampToFirstSlot(const AppContext& ctx, double y) {
+    if (y < kFirstSlotY && !ctx.board.Time_banding && ctx.options.Zoom == 1.0) return kFirstSlotY;
+    return y;
+}
+
+bool otherUserHasCard(AppContext& ctx, Connection& db) {
+    Recordset users(db, QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
+                            QString::number(ctx.card.CardRef) +
+                            QStringLiteral(" and tblusers.userid <> ") +
+                            quoteText(ctx.session.LoginId));
+    if (users.eof()) return false;
+    ctx.prompter.message(users.value(QStringLiteral("UserId")).toString() +
+                             QStringLiteral(" has this ZelCard #") +
+                             QString::number(ctx.card.CardRef) + QStringLiteral(" open"),
+                         QStringLiteral("Another user has the card open"), Prompter::Warning);
+    return true;
+}
+
+void reportChangedMeanwhile(AppContext& ctx) {
+    ctx.prompter.message(QStringLiteral("ZelCard #") + QString::number(ctx.card.CardRef) +
+                             QStringLiteral(" has been changed by another user since your board "
+                                            "showed it.") +
+                             kNl +
+                             QStringLiteral("It has not been moved; the board now shows "
+                                            "the card as it is."),
+                         QStringLiteral("Card changed by another user"), Prompter::Warning);
+}
+
+// Writes the dropped card's new place into `row`, the card's own row.
+void placeCard(AppContext& ctx, Recordset& row, int panel, double y) {
+    const QDate selected = ctx.view.SelectedDate;
+    const QTime start = timeOf(row.value(QStringLiteral("Start_Time")));
+    const QTime end = timeOf(row.value(QStringLiteral("End_Time")));
+    // A time difference reads as its size whichever way round it runs.
+    const int duration = std::abs(minutesOf(end) - minutesOf(start));
+    const QDate zelStart = dateOf(row.value(QStringLiteral("Zel_Start")));
+    const QDate zelEnd = dateOf(row.value(QStringLiteral("Zel_End")));
+    const qint64 span = zelStart.isValid() && zelEnd.isValid() ? zelStart.daysTo(zelEnd) : 0;
+    const auto setDates = [&](const QDate& from) {
+        row.setValue(QStringLiteral("Zel_Start"), from);
+        row.setValue(QStringLiteral("Zel_End"), from.addDays(span));
+    };
+
+    const BoardOptions& o = ctx.options;
+    if (ctx.view.DateOperator == QLatin1String(" = ") && o.IgnorePanelOne && ctx.board.Use_Date &&
+        !o.StickyWithinWeek) {
+        row.setValue(QStringLiteral("Zel_Start"), selected);
+        if (panel > 1) row.setValue(QStringLiteral("Zel_End"), selected.addDays(span));
+    }
+    row.setValue(QStringLiteral("Owning_Panel"), panel);
+
+    if (ctx.board.Time_banding) {
+        row.setValue(QStringLiteral("Start_Time"), ctx.card.ClickedBandStart);
+        row.setValue(QStringLiteral("End_Time"), ctx.card.ClickedBandStart.addSecs(duration * 60));
+    }
+
+    const QString& period = ctx.view.Period;
+    if (o.DeduceDate && !period.isEmpty()) {
+        const QDate target = PanelDate(ctx, panel);
+        if (target.isValid()) {
+            if (ctx.board.MaxPanels > 50 && period == QLatin1String("y") &&
+                target.year() != selected.year())
+                ctx.prompter.message(
+                    QStringLiteral("This moves into the next Year, the DATE will NOT be DEDUCED"));
+            else if (period == QLatin1String("m") &&
+                     (target.month() != selected.month() || target.year() != selected.year()))
+                ctx.prompter.message(
+                    QStringLiteral("This moves into the next month, the DATE will NOT be DEDUCED"));
+            else
+                setDates(target);
+        }
+    }
+
+    row.setValue(QStringLiteral("X_Coord"), 0);
+    double stored = y;
+    if (o.Zoom != 1.0) {
+        stored = (y - kSlotsTop) / o.Zoom + kSlotsTop;
+        if (stored <= kFirstSlotY) stored = kFirstSlotY;
+    }
+    row.setValue(QStringLiteral("Y_Coord"), qint64(std::nearbyint(stored)));
+
+    if (o.ShowDaysVertically && !o.StickyWithinWeek) {
+        const int h =
+            1 +
+            int(std::floor((ctx.card.ClickedY - kSlotsTop) / slotSpacing(ctx) / bandUnits(ctx)));
+        if (h < 8)
+            setDates(selected.addDays(h - BoardWeekday(ctx, selected)));
+        else
+            ctx.prompter.message(QStringLiteral("This would take you into next week - date not "
+                                                "changed"),
+                                 {}, Prompter::Information);
+    }
+}
+
+void finishDrop(AppContext& ctx) {
+    ctx.card.ClickedY = 0;
+    ctx.card.CardRef = 0;
+    ctx.shell.RefreshBoard();
+    ctx.shell.ResumeRefresh();
+}
+
+} // namespace
+
+void PointToBand(AppContext& ctx, double y) {
+    y = clampToFirstSlot(ctx, y);
+    ctx.card.ClickedY = y;
+    const QTime interval = ctx.board.Time_banding_int;
+    const int intervalMinutes = std::max(1, minutesOf(interval));
+    const double offset = (y - kSlotsTop) / slotSpacing(ctx) / bandUnits(ctx) * intervalMinutes;
+    const int band = int(std::floor(offset / intervalMinutes));
+    const QTime start = ctx.board.Start_Time.addSecs(qint64(band) * intervalMinutes * 60);
+    ctx.card.ClickedBandStart = QTime(start.hour(), start.minute());
+}
+
+DropOutcome DropCard(AppContext& ctx, int index, int panel, double y) {
+    try {
+        if (ctx.session.ReanalyseMode) {
+            ctx.prompter.message(
+                QStringLiteral("It is inadvisable to Drag ZelCards in Re Analyse mode"),
+                QStringLiteral("Sorry No Drag and Drop in Flip mode"));
+            return DropOutcome::Refused;
+        }
+        if (ctx.session.Strength == QLatin1String("1")) {
+            ctx.prompter.message(QStringLiteral("Your permissions are for Read Only") + kNl +
+                                     QStringLiteral("You can not move ZelCards around") + kNl +
+                                     QStringLiteral("If this is incorrect please contact your "
+                                                    "administrator."),
+                                 QStringLiteral("Move ZelCards Denied"), Prompter::Warning);
+            return DropOutcome::Refused;
+        }
+        const std::vector<int>& refs = ctx.view.CardRefs;
+        ctx.card.CardRef = index >= 0 && size_t(index) < refs.size() ? refs[size_t(index)] : 0;
+        Connection& db = EnsureConnectionOpen(ctx);
+        if (otherUserHasCard(ctx, db)) return DropOutcome::Refused;
+
+        y = clampToFirstSlot(ctx, y);
+        PointToBand(ctx, y);
+
+        Recordset row(db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
+                              QString::number(ctx.card.CardRef));
+        if (row.eof()) { // deleted since the board showed it
+            reportChangedMeanwhile(ctx);
+            finishDrop(ctx);
+            return DropOutcome::Changed;
+        }
+        placeCard(ctx, row, panel, y);
+        try {
+            row.update();
+        } catch (const DbError& e) {
+            if (e.number() != DbError::kRowChanged) throw;
+            reportChangedMeanwhile(ctx);
+            finishDrop(ctx);
+            return DropOutcome::Changed;
+        }
+        finishDrop(ctx);
+        return DropOutcome::Saved;
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("During Drag and Drop"));
+        return DropOutcome::Failed;
+    }
+}
+
+bool PanelDoubleClick(AppContext& ctx, int panel) {
+    ctx.card.ClickedPanel = panel;
+    if (ctx.session.ReanalyseMode) {
+        ctx.prompter.message(
+            QStringLiteral("It is inadvisable to Create ZelCards in Re Analyse mode"),
+            QStringLiteral("Sorry No Creation during Flip mode"));
+        return false;
+    }
+    ctx.card.CardRef = 0;
+    return true;
+}
+
+void SnapClickedY(AppContext& ctx) {
+    const int S = slotSpacing(ctx);
+    ctx.card.ClickedY = std::floor((ctx.card.ClickedY - kSlotsTop) / S) * S + kSlotsTop;
+}
+
+bool InsertOrDeleteRow(AppContext& ctx) {
+    const int S = slotSpacing(ctx);
+    SnapClickedY(ctx);
+    if (ctx.session.LoginId.compare(QLatin1String("superuser"), Qt::CaseInsensitive) != 0 ||
+        !ctx.board.UseSticky)
+        return false;
+    const QString title = QStringLiteral("Insert or Delete a row");
+    if (ctx.prompter.message(QStringLiteral("This action will 'INSERT' or 'DELETE' a row at this "
+                                            "position, do you wish to continue?"),
+                             title, Prompter::Critical,
+                             Prompter::Yes | Prompter::No) != Prompter::Yes)
+        return false;
+    const int answer =
+        ctx.prompter.message(QStringLiteral("YES to Insert NO to Delete"), title, Prompter::NoIcon,
+                             Prompter::Yes | Prompter::No | Prompter::Cancel);
+    if (answer != Prompter::Yes && answer != Prompter::No) return false;
+    const int shift = answer == Prompter::Yes ? S : -S;
+    try {
+        Connection& db = EnsureConnectionOpen(ctx);
+        Recordset rows(db, QStringLiteral("SELECT * from tblZelCards where Y_Coord >= ") +
+                               QString::number(qint64(ctx.card.ClickedY)));
+        for (; !rows.eof(); rows.moveNext()) {
+            rows.setValue(QStringLiteral("Y_Coord"),
+                          rows.value(QStringLiteral("Y_Coord")).toLongLong() + shift);
+            rows.update();
+        }
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
+        return false;
+    }
+    ctx.shell.ReloadBoard();
+    return true;
+}
+
+int EdgeScrollStep(int maximum, int step) {
+    return maximum * 0.0025 < 1 ? 1 : step;
+}
+
+} // namespace zel

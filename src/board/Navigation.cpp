@@ -1,0 +1,338 @@
+#include "Navigation.h"
+
+#include "app/ReportError.h"
+#include "app/WaitCursor.h"
+#include "board/BoardLayout.h"
+#include "data/BoardSettingsLoad.h"
+#include "db/DbError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QWidget>
+
+namespace zel {
+
+namespace {
+
+const QString kNl = QStringLiteral("\n");
+const QString kNoTimeBanding = QStringLiteral("This option is not available with Time Banding");
+
+struct PeriodView {
+    const char* period;
+    const char* oper;         // txtOper
+    const char* refusedTitle; // refused with time banding when set
+    const char* context;
+};
+const PeriodView kPeriodViews[] = {
+    {"w", "Week View", nullptr, "View by Week"},
+    {"m", "Month View", nullptr, "View By Month"},
+    {"q", "Quarter View", "View By Quarter", "View by Quarter"},
+    {"y", "Year View", "View By Year", "View by Year"},
+};
+
+struct DateView {
+    const char* op;
+    const char* oper;
+    const char* refusedTitle;
+    const char* context;
+};
+const DateView kDateViews[] = {
+    {" = ", "Selected Date Only", nullptr, "View by Day Only"},
+    {" <= ", "Selected Date and Prior", "View By Today and Before", "View By Today and Before"},
+    {" >= ", "Selected Date and Future", "View By Today and After", "View by Today and After"},
+    {" < ", "Prior Only", "View Before Only", "View by Before Only"},
+    {" > ", "Future Only", "View After", "View After Only"},
+};
+
+QString stepUnit(const QString& period) {
+    if (period == QLatin1String("w")) return QStringLiteral("Week");
+    if (period == QLatin1String("m")) return QStringLiteral("Month");
+    if (period == QLatin1String("q")) return QStringLiteral("Quarter");
+    if (period == QLatin1String("y")) return QStringLiteral("Year");
+    return QStringLiteral("Day");
+}
+
+void storeView(AppContext& ctx) {
+    StoreBoardOptions(ctx, ctx.view.DateOperator, ctx.view.Period);
+}
+
+bool findWindowOpen() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("frmSearch") && w->isVisible()) return true;
+    return false;
+}
+
+} // namespace
+
+QDate SteppedDate(const QDate& date, const QString& period, int direction) {
+    if (period == QLatin1String("w")) return date.addDays(7 * direction);
+    if (period == QLatin1String("m")) return date.addMonths(direction);
+    if (period == QLatin1String("q")) return date.addMonths(3 * direction);
+    if (period == QLatin1String("y")) return date.addYears(direction);
+    return date.addDays(direction);
+}
+
+void SetStepTips(AppContext& ctx, const QString& period) {
+    const QString unit = stepUnit(period);
+    ctx.texts.DownTip = QStringLiteral("Backwards One ") + unit;
+    ctx.texts.UpTip = QStringLiteral("Forwards One ") + unit;
+}
+
+QString BoardTitle(const AppContext& ctx) {
+    const QString& name = ctx.board.System_name;
+    const QString caption = ViewCaption(ctx);
+    if (ctx.board.Time_banding)
+        return name + QStringLiteral(" - ") + QLocale().dayName(ctx.view.SelectedDate.dayOfWeek()) +
+               QLatin1Char(' ') + caption;
+    if (ctx.board.Use_Date) return name + QStringLiteral(" - ") + caption;
+    return name;
+}
+
+void DatePickerCloseUp(AppContext& ctx, BoardSurface* surface) {
+    try {
+        ctx.texts.SystemTitle = BoardTitle(ctx);
+        WaitCursor wait;
+        if (surface) {
+            surface->layout().title = ctx.texts.SystemTitle;
+            PopulatePanelLabels(ctx, surface->layout());
+        }
+        ctx.shell.RefreshBoard();
+        ctx.shell.ResumeRefresh();
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("Date Picker Close Up"));
+    }
+}
+
+void StepBoardDate(AppContext& ctx, BoardSurface* surface, int direction) {
+    try {
+        ctx.shell.SuspendRefresh();
+        ctx.view.SelectedDate = SteppedDate(ctx.view.SelectedDate, ctx.view.Period, direction);
+    } catch (const DbError& e) {
+        ReportError(ctx, e,
+                    direction < 0 ? QStringLiteral("Backwards Click")
+                                  : QStringLiteral("Forwards Click"));
+        return;
+    }
+    DatePickerCloseUp(ctx, surface);
+}
+
+bool ChoosePeriod(AppContext& ctx, BoardSurface* surface, const QString& period) {
+    const PeriodView* view = nullptr;
+    for (const PeriodView& v : kPeriodViews)
+        if (period == QLatin1String(v.period)) view = &v;
+    const QString context =
+        view ? QString::fromLatin1(view->context) : QStringLiteral("Clear View");
+    try {
+        if (view && view->refusedTitle && ctx.board.Time_banding) {
+            ctx.prompter.message(kNoTimeBanding, QString::fromLatin1(view->refusedTitle));
+            return false;
+        }
+        ctx.view.DateOperator = QStringLiteral(" = ");
+        if (view) {
+            ctx.texts.OperText = QString::fromLatin1(view->oper);
+            ctx.view.Period = period;
+        } else {
+            ctx.texts.OperText = QStringLiteral("Selected Date Only");
+            ctx.view.Period.clear();
+            ctx.options.DeduceDate = false;
+        }
+        storeView(ctx);
+        SetStepTips(ctx, ctx.view.Period);
+    } catch (const DbError& e) {
+        ReportError(ctx, e, context);
+        return false;
+    }
+    DatePickerCloseUp(ctx, surface);
+    return true;
+}
+
+bool ChooseDateOperator(AppContext& ctx, BoardSurface* surface, const QString& op) {
+    const DateView* view = nullptr;
+    for (const DateView& v : kDateViews)
+        if (op == QLatin1String(v.op)) view = &v;
+    if (!view) return false;
+    try {
+        if (view->refusedTitle && ctx.board.Time_banding) {
+            ctx.prompter.message(kNoTimeBanding, QString::fromLatin1(view->refusedTitle));
+            return false;
+        }
+        ctx.view.DateOperator = op;
+        ctx.view.Period.clear();
+        ctx.options.DeduceDate = false;
+        storeView(ctx);
+        ctx.texts.OperText = QString::fromLatin1(view->oper);
+        SetStepTips(ctx, QString());
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QString::fromLatin1(view->context));
+        return false;
+    }
+    DatePickerCloseUp(ctx, surface);
+    return true;
+}
+
+bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
+                       const std::function<void()>& rebuild) {
+    BoardOptions& o = ctx.options;
+    const auto is = [&](const char* name) { return item == QLatin1String(name); };
+    const auto store = [&] { storeView(ctx); };
+    const auto key = [&](const char* name) {
+        ctx.settings.write(ctx.session.LoginId, QString::fromLatin1(name),
+                           on ? QStringLiteral("Y") : QStringLiteral("N"));
+    };
+    const auto refresh = [&](bool resume) {
+        ctx.shell.RefreshBoard();
+        if (resume) ctx.shell.ResumeRefresh();
+    };
+
+    QString context;
+    try {
+        if (is("mnuSFont")) {
+            context = QStringLiteral("Choose Fonts Click");
+            o.SmallFonts = on;
+            store();
+            refresh(true);
+        } else if (is("mnuBold")) {
+            context = QStringLiteral("Choose Bold Click");
+            o.BoldFont = on;
+            store();
+            refresh(true);
+        } else if (is("mnuBlock")) {
+            context = QStringLiteral("Block Time Click");
+            o.BlockTime = on;
+            key("block");
+            refresh(false);
+        } else if (is("mnuCount")) {
+            context = QStringLiteral("Count Click");
+            o.CountCards = on;
+            key("showcount");
+            refresh(true);
+        } else if (is("mnuBtnSwap")) {
+            context = QStringLiteral("Button Swap");
+            o.SwapButtons = on;
+            key("SwapButtons"); // the card buttons read it at each press
+        } else if (is("mnuReminder")) {
+            context = QStringLiteral("Remind me Click");
+            o.RemindMe = on;
+            key("reminder");
+            if (on && o.RefreshIntervalMs == 0)
+                ctx.prompter.message(
+                    QStringLiteral("Warning for Reminder to work as intended Refresh must be "
+                                   "activated, and it's not!"),
+                    QStringLiteral("Reminder Click"), Prompter::Information);
+            refresh(true);
+        } else if (is("mnuPnlOne")) {
+            context = QStringLiteral("Panel One Ignore Click");
+            o.IgnorePanelOne = on;
+            if (on) o.ShowDaysVertically = false;
+            store();
+            ctx.shell.ReloadBoard();
+        } else if (is("mnuShowDays")) {
+            context = QStringLiteral("Show Date Click");
+            if (on && ctx.view.Period != QLatin1String("w")) {
+                ctx.prompter.message(
+                    QStringLiteral("Show Date only works if the Period View is set to Week"),
+                    QStringLiteral("Show Date Week View not set"));
+                return false;
+            }
+            o.ShowDaysVertically = on;
+            if (on) o.IgnorePanelOne = false;
+            store();
+            ctx.shell.ReloadBoard();
+        } else if (is("mnuShowQTime")) {
+            context = QStringLiteral("Show Queue Time error");
+            if (on && ctx.board.Time_banding) {
+                ctx.prompter.message(
+                    QStringLiteral("Show queue time will not work with timebanding") + kNl +
+                    QStringLiteral("However it does use the values on the timebanding tab in "
+                                   "Project Settings") +
+                    kNl +
+                    QStringLiteral("To use it go to Project Settings, Check time banding, make "
+                                   "your entries, uncheck timebanding"));
+                return false;
+            }
+            o.ShowQueueTime = on;
+            store();
+            rebuild();
+        } else if (is("mnuStickyWW")) {
+            context = QStringLiteral("Sticky Within Week");
+            o.StickyWithinWeek = on;
+            store();
+            rebuild();
+        } else if (is("mnuDedDate")) {
+            context = QStringLiteral("Deduce Date Click");
+            if (on) {
+                if (ctx.board.PanelCount < 7) {
+                    ctx.prompter.message(QStringLiteral("For Deduce Date to work you must have a "
+                                                        "minimum of 7 panels, you have ") +
+                                         QString::number(ctx.board.PanelCount));
+                    return false;
+                }
+                const QString& p = ctx.view.Period;
+                if (p != QLatin1String("w") && p != QLatin1String("m") && p != QLatin1String("y")) {
+                    ctx.prompter.message(QStringLiteral("Deduce Date only works if the Period "
+                                                        "View is set to Week, Month or Year"),
+                                         QStringLiteral("Deduce Date Period View not set"));
+                    return false;
+                }
+            }
+            // Acts when a card is dropped or created; the board shows nothing of it.
+            o.DeduceDate = on;
+            store();
+        } else {
+            return false;
+        }
+    } catch (const DbError& e) {
+        ReportError(ctx, e, context);
+        return false;
+    }
+    return true;
+}
+
+void ChooseMoveIcon(AppContext& ctx) {
+    try {
+        const QString& login = ctx.session.LoginId;
+        const QString current = ctx.settings.read(login, QStringLiteral("moveicon"));
+        const QDir programFolder(ctx.session.ProgramFolder);
+        const QString start =
+            current.isEmpty() ? ctx.session.ProgramFolder : programFolder.filePath(current);
+        const QString chosen = ctx.prompter.openFile(QStringLiteral("Choose an icon"), start,
+                                                     QStringLiteral("Icon Files (*.ico)"));
+        if (chosen.isEmpty()) {
+            ctx.prompter.message(QStringLiteral("A new move icon has not been selected"),
+                                 QStringLiteral("Move Icon not changed"));
+            return;
+        }
+        ctx.settings.write(login, QStringLiteral("Moveicon"), chosen);
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("Choose Move Icon"));
+    }
+}
+
+void ZoomChosen(AppContext& ctx, const std::function<void()>& rebuild) {
+    try {
+        ctx.view.KeepDate = true;
+        rebuild();
+        ctx.shell.ResumeRefresh();
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("Zoom error"));
+    }
+}
+
+void DummyGotFocus(AppContext& ctx) {
+    try {
+        ctx.shell.ResumeRefresh();
+        // Find works on the cards the board shows; they must stay put while it is open.
+        if (findWindowOpen()) ctx.shell.SuspendRefresh();
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("Dummy got the focus"));
+    }
+}
+
+int WheelScrollValue(int value, int minimum, int maximum, int rotation) {
+    const int step = rotation * 2;
+    if (rotation < 0) return value - step < maximum ? value - step : value;
+    return minimum < value - step ? value - step : 0;
+}
+
+} // namespace zel

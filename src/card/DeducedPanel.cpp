@@ -1,0 +1,106 @@
+#include "card/DeducedPanel.h"
+
+#include "db/JetDate.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kFirstFourDays = 2;
+
+// The first day of week 1 of `year`: the week that has four days in the new year.
+QDate firstWeekStart(int year, int firstDayOfWeek) {
+    const QDate jan1(year, 1, 1);
+    const int w = datePart(u"w", jan1, firstDayOfWeek);
+    return jan1.addDays(w > 4 ? 8 - w : 1 - w);
+}
+
+// Late-December days that belong to the next year's first week are week 1 here, so that
+// the year-boundary rule below can move them.
+int weekOfYear(const QDate& d, int firstDayOfWeek) {
+    if (d >= firstWeekStart(d.year() + 1, firstDayOfWeek)) return 1;
+    return datePart(u"ww", d, firstDayOfWeek, kFirstFourDays);
+}
+
+QDate mondayOfWeek(const QDate& d, int firstDayOfWeek) {
+    const QDate weekStart = d.addDays(1 - datePart(u"w", d, firstDayOfWeek));
+    return weekStart.addDays((8 - weekStart.dayOfWeek()) % 7);
+}
+
+void moveToMonday(AppContext& ctx, CardForm& form, CardWindowsControl& windows, int panel) {
+    form.startDate = mondayOfWeek(form.startDate, ctx.board.FirstDayOfWeek);
+    windows.setStartDate(form.startDate);
+    ctx.prompter.message(
+        QStringLiteral("This card has been changed to the start of the week to avoid confusion"),
+        QStringLiteral("Card date changed to ") + QString::number(panel), Prompter::Warning);
+}
+
+int yearOfWeeksPanel(AppContext& ctx, CardForm& form, CardWindowsControl& windows) {
+    const QDate start = form.startDate;
+    int panel = weekOfYear(start, ctx.board.FirstDayOfWeek);
+    const int dayOfYear = start.dayOfYear();
+    if (dayOfYear < 7 && panel > 51 && start.dayOfWeek() != Qt::Monday) {
+        moveToMonday(ctx, form, windows, panel);
+    } else if (dayOfYear > 7 && panel == 1) {
+        panel = 53;
+        moveToMonday(ctx, form, windows, panel);
+    }
+    return panel;
+}
+
+} // namespace
+
+std::optional<int> DeducePanel(AppContext& ctx, CardForm& form, CardWindowsControl& windows,
+                               int writtenPanel, bool existing) {
+    const QString period = ctx.view.Period;
+    if (!ctx.options.DeduceDate || ctx.options.ShowDaysVertically ||
+        (period != QLatin1String("w") && period != QLatin1String("m") &&
+         period != QLatin1String("y")))
+        return std::nullopt;
+
+    const bool ignorePanelOne = ctx.options.IgnorePanelOne;
+    const QDate start = form.startDate;
+    int panel = form.panelText.trimmed().toInt();
+    if (period == QLatin1String("m")) {
+        panel = start.day();
+    } else if (period == QLatin1String("w")) {
+        // Panels past the week's days are not days; they keep their cards.
+        if ((writtenPanel < 9 && ignorePanelOne) || writtenPanel < 8)
+            panel = datePart(u"w", start, ctx.board.FirstDayOfWeek);
+        else if (ignorePanelOne)
+            panel -= 1;
+    } else if (ctx.board.MaxPanels <= 50) {
+        panel = start.month();
+    } else {
+        panel = yearOfWeeksPanel(ctx, form, windows);
+    }
+
+    // Panel 1 then holds the cards outside the dated panels: a card that belongs there stays.
+    if (ignorePanelOne) {
+        const int reference = existing ? ctx.card.BoardIndex / 100 : ctx.card.ClickedPanel;
+        const bool copy = !existing && ctx.card.TemplateRef > 0;
+        if (reference < 2)
+            panel = copy ? panel + 1 : reference;
+        else
+            panel += 1;
+    }
+
+    if (panel < 1) {
+        ctx.prompter.message(
+            QStringLiteral(
+                "This ZelCard was about to be saved in panel 0, so it has been put in "
+                "panel 1.\nPlease note the steps that led to this and report them to the "
+                "ZelCards support team (support@zelcards.example).\npanel was ") +
+                QString::number(panel),
+            QStringLiteral("Potential Panel Zero Card"), Prompter::Critical);
+        panel = 1;
+    }
+    const QString text = QString::number(panel);
+    if (text != form.panelText) {
+        form.panelText = text;
+        windows.setPanelText(text);
+    }
+    return panel;
+}
+
+} // namespace zel

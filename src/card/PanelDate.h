@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QDate>
+
+namespace zel {
+
+// The date that `panel` stands for under Deduce Date in the current view: a day of the
+// selected week or month, a month of the selected year, or a week of the year on boards of
+// more than 50 panels. An invalid date when the panel stands for no date (panel 1 while it
+// is ignored, a panel past the end of the period, the quarter view or no period view).
+QDate PanelDate(const AppContext& ctx, int panel);
+
+// The weekday number of `date` (1 for the board's first day of the week).
+int BoardWeekday(const AppContext& ctx, const QDate& date);
+
+} // namespace zel

@@ -1,0 +1,621 @@
+#include "frmZelTop.h"
+
+#include "app/ReportError.h"
+#include "board/BoardScene.h"
+#include "board/frmMain.h"
+#include "card/CardFace.h"
+#include "card/CardFieldEntry.h"
+#include "card/frmZelBase.h"
+#include "db/DbError.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGraphicsItem>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace zel {
+
+namespace {
+
+constexpr int kWidth = 6900, kHeight = 2090;
+constexpr int kFieldTop = 720, kFieldStep = 270, kFieldHeight = 255;
+constexpr int kButtonSize = 300;
+
+QLabel* makeLabel(QWidget* parent, const CardLabel& spec) {
+    auto* label = new QLabel(spec.caption, parent);
+    label->setObjectName(spec.name);
+    return label;
+}
+
+const CardLabel& labelSpec(const QString& name) {
+    for (const CardLabel& l : CardLabels())
+        if (l.name == name) return l;
+    return CardLabels().front();
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& tip) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    return b;
+}
+
+QLineEdit* hiddenText(QWidget* parent, const char* name) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->hide();
+    return t;
+}
+
+} // namespace
+
+frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner)
+    : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx),
+      owner_(owner) {
+    setObjectName(QStringLiteral("frmZelTop"));
+    QWidget* parent = owner ? owner->window() : nullptr;
+    topShadow_ = new CardShadow(parent, QStringLiteral("frmTopShadow"));
+    baseShadow_ = new CardShadow(parent, QStringLiteral("frmBaseShadow"));
+    base_ = new frmZelBase(ctx, parent);
+    // Shown after the top window, the base must not take the focus from "X".
+    base_->setAttribute(Qt::WA_ShowWithoutActivating);
+    QFont small = font();
+    small.setPointSize(7);
+    setFont(small);
+    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    buildControls();
+    topShadow_->resize(size());
+    baseShadow_->resize(base_->size());
+
+    topEntry_ =
+        new CardFieldEntry(ctx, cboTop_,
+                           {QStringLiteral("ZelCard Top"), QStringLiteral("Drop Down Validation"),
+                            QStringLiteral("ZelCard pop cbo Top"), true, false, true},
+                           this);
+    baseEntry_ =
+        new CardFieldEntry(ctx, base_->combo(),
+                           {QStringLiteral("ZelCard Base"), QStringLiteral("Drop Down Validate"),
+                            QStringLiteral("ZelCard pop cbo Base"), false, true, false},
+                           this);
+    for (int zel = kFirstField; zel <= kLastTopField; ++zel)
+        topEntry_->addField(zel, fields_[size_t(zel - kFirstField)]);
+    for (int zel = kLastTopField + 1; zel <= kLastField; ++zel)
+        baseEntry_->addField(zel, base_->field(zel));
+    auto counts = [this](QFocusEvent* e) { return countsAsLeave(e); };
+    topEntry_->countsAsLeave = counts;
+    baseEntry_->countsAsLeave = counts;
+    base_->countsAsLeave = counts;
+    topEntry_->leavesItself = [](int zel) { return zel == kLastTopField; };
+    topEntry_->focusAfterPick = [this](int zel) {
+        if (zel < kLastTopField)
+            FocusLater(fields_[size_t(zel + 1 - kFirstField)]);
+        else
+            focusBase();
+    };
+    topEntry_->afterLeave = [this](int zel) {
+        if (zel == kLastTopField) FocusLater(base_->field(kLastTopField + 1));
+    };
+    baseEntry_->focusAfterPick = [this](int zel) {
+        FocusLater(zel < kLastField ? static_cast<QWidget*>(base_->field(zel + 1))
+                                    : static_cast<QWidget*>(base_->memo()));
+    };
+    base_->onMemoLeft = [this] { FocusLater(btnDone_); };
+}
+
+frmZelTop::~frmZelTop() {
+    for (const QPointer<QWidget>& w : disabled_)
+        if (w) w->setEnabled(true);
+    delete base_;
+    delete topShadow_;
+    delete baseShadow_;
+}
+
+void frmZelTop::buildControls() {
+    picZelTop_ = new CardFace(this);
+    picZelTop_->setObjectName(QStringLiteral("picZelTop"));
+    picZelTop_->setGeometry(rect());
+    picZelTop_->installEventFilter(this);
+    QWidget* face = picZelTop_;
+
+    auto dateEdit = [&](const char* name, int top) {
+        auto* d = new QDateEdit(face);
+        d->setObjectName(QLatin1String(name));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        placeTwips(d, 760, top, 1200, 285);
+        d->installEventFilter(this);
+        return d;
+    };
+    auto timeEdit = [&](const char* name, int top, const QTime& time) {
+        auto* t = new QTimeEdit(face);
+        t->setObjectName(QLatin1String(name));
+        t->setDisplayFormat(QStringLiteral("HH:mm"));
+        t->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        t->setTime(time);
+        placeTwips(t, 2700, top, 800, 285);
+        t->installEventFilter(this);
+        return t;
+    };
+    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblZel_Start"))), 60, 30, 700, 285);
+    dtpStartDate_ = dateEdit("dtpStartDate", 30);
+    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblStart_Time"))), 1990, 30, 700, 285);
+    dtpStartTime_ = timeEdit("dtpStartTime", 30, ctx_.board.Start_Time);
+    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblZel_End"))), 60, 360, 700, 285);
+    dtpEndDate_ = dateEdit("dtpEndDate", 360);
+    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblEnd_Time"))), 1990, 360, 700, 285);
+    dtpEndTime_ = timeEdit("dtpEndTime", 360, ctx_.board.End_Time);
+    connect(dtpStartDate_->calendarWidget(), &QCalendarWidget::clicked, this,
+            [this] { startDateDone(); });
+
+    Check1_ = new QCheckBox(face);
+    Check1_->setObjectName(QStringLiteral("Check1"));
+    placeTwips(Check1_, 3620, 30, 255, 285);
+    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblComplete"))), 3900, 30, 1000, 285);
+    Check2_ = new QCheckBox(face);
+    Check2_->setObjectName(QStringLiteral("Check2"));
+    placeTwips(Check2_, 4950, 30, 255, 285);
+    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblRemoved"))), 5230, 30, 1100, 285);
+
+    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblOwning_Panel"))), 3620, 360, 540, 285);
+    cboPanel_ = new QComboBox(face);
+    cboPanel_->setObjectName(QStringLiteral("cboPanel"));
+    placeTwips(cboPanel_, 4170, 360, 1000, 285);
+    cboPanel_->view()->setMinimumWidth(180);
+    cboPanel_->installEventFilter(this);
+
+    // The buttons stand in a row right of the panel list, level with its top.
+    const int right = 4170 + 1000;
+    btnExit_ = makeButton(face, "btnExit", QStringLiteral("X"), QStringLiteral("Exit No Change"));
+    btnReplicate_ = makeButton(face, "btnReplicate", QStringLiteral("R"),
+                               QStringLiteral("Replicate this card"));
+    btnPrint_ = makeButton(face, "btnPrint", QStringLiteral("P"), QString());
+    btnDone_ = makeButton(face, "btnDone", QStringLiteral("OK"), QStringLiteral("OK save me"));
+    int offset = 205;
+    for (QPushButton* b : {btnExit_, btnReplicate_, btnPrint_, btnDone_}) {
+        placeTwips(b, right + offset, 360, kButtonSize, kButtonSize);
+        offset += 300;
+    }
+    connect(btnExit_, &QPushButton::clicked, this, [this] { exitNoChange(); });
+    connect(btnDone_, &QPushButton::clicked, this, [this] { onDone(); });
+
+    for (int zel = kFirstField; zel <= kLastTopField; ++zel) {
+        const int row = (zel - kFirstField) % 5;
+        const bool second = zel - kFirstField >= 5;
+        const int top = kFieldTop + row * kFieldStep;
+        const CardLabel& spec = CardLabels()[size_t(7 + zel - kFirstField)];
+        placeTwips(makeLabel(face, spec), second ? 3620 : 60, top, second ? 540 : 740,
+                   kFieldHeight);
+        auto* edit = new QLineEdit(face);
+        edit->setObjectName(QStringLiteral("txtZel%1").arg(zel));
+        placeTwips(edit, second ? 4170 : 800, top, second ? 2670 : 2700, kFieldHeight);
+        fields_[size_t(zel - kFirstField)] = edit;
+    }
+    fields_.back()->installEventFilter(this);
+
+    cmdPca_ = new QPushButton(QStringLiteral("Find"), face);
+    cmdPca_->setObjectName(QStringLiteral("cmdPca"));
+    cmdPca_->setFocusPolicy(Qt::ClickFocus);
+    cmdPca_->hide();
+
+    cboTop_ = new QComboBox(face);
+    cboTop_->setObjectName(QStringLiteral("cboTop"));
+
+    txtZelRef_ = hiddenText(face, "txtZelRef");
+    txtOwning_Panel_ = hiddenText(face, "txtOwning_Panel");
+    txtZel_Start_ = hiddenText(face, "txtZel_Start");
+    txtZel_End_ = hiddenText(face, "txtZel_End");
+    txtStart_time_ = hiddenText(face, "txtStart_time");
+    txtEnd_Time_ = hiddenText(face, "txtEnd_Time");
+    txtYcoord_ = hiddenText(topShadow_, "txtYcoord");
+}
+
+frmZelBase* frmZelTop::base() const {
+    return base_;
+}
+
+BoardScene* frmZelTop::boardScene() const {
+    return scene_;
+}
+
+QWidget* frmZelTop::topShadow() const {
+    return topShadow_;
+}
+
+QWidget* frmZelTop::baseShadow() const {
+    return baseShadow_;
+}
+
+void frmZelTop::disableOwner() {
+    if (!owner_) return;
+    QWidget* main = owner_->window();
+    auto disable = [this](QWidget* w) {
+        if (!w->isEnabled()) return;
+        w->setEnabled(false);
+        disabled_.emplace_back(w);
+    };
+    if (auto* board = main->findChild<frmMain*>()) {
+        scene_ = board->boardScene();
+        disable(board);
+    }
+    // The card windows are windows of the main window too; only its own parts go grey.
+    for (QWidget* w : main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow()) disable(w);
+}
+
+void frmZelTop::load() {
+    ctx_.shell.SuspendRefresh();
+    topEntry_->clearCache();
+    disableOwner();
+    dtpStartDate_->setDate(ctx_.view.SelectedDate);
+    dtpEndDate_->setDate(ctx_.view.SelectedDate);
+    CardLoad v;
+    try {
+        LoadCardValues(ctx_, v);
+        apply(v);
+        fillLists();
+    } catch (const DbError& e) {
+        apply(v);
+        ReportCardLoadError(ctx_, e);
+    }
+}
+
+void frmZelTop::apply(const CardLoad& v) {
+    txtZelRef_->setText(v.zelRef);
+    if (v.startDate.isValid()) dtpStartDate_->setDate(v.startDate);
+    if (v.endDate.isValid()) dtpEndDate_->setDate(v.endDate);
+    txtZel_Start_->setText(v.zelStartText);
+    txtZel_End_->setText(v.zelEndText);
+    if (v.startTime.isValid()) dtpStartTime_->setTime(v.startTime);
+    if (v.endTime.isValid()) dtpEndTime_->setTime(v.endTime);
+    txtStart_time_->setText(v.startTimeText);
+    txtEnd_Time_->setText(v.endTimeText);
+    dtpStartDate_->setToolTip(v.startTip);
+    dtpEndDate_->setToolTip(v.endTip);
+    txtOwning_Panel_->setText(v.panelText);
+    Check1_->setChecked(v.completed);
+    Check2_->setChecked(v.removed);
+    completedAtOpen_ = v.completed;
+    removedAtOpen_ = v.removed;
+    for (int zel = kFirstField; zel <= kLastField; ++zel) {
+        QLineEdit* edit =
+            zel <= kLastTopField ? fields_[size_t(zel - kFirstField)] : base_->field(zel);
+        edit->setText(v.fields[size_t(zel - kFirstField)]);
+    }
+    base_->memo()->setPlainText(v.memo);
+    txtYcoord_->setText(v.yCoord);
+    cardHeight_ = v.cardHeight;
+    rowStamp_ = v.rowStamp;
+    if (v.colour) setCardColour(*v.colour);
+    btnPrint_->setToolTip(v.printTip);
+    btnDone_->setEnabled(v.doneEnabled);
+    btnReplicate_->setEnabled(v.replicateEnabled);
+    btnPrint_->setEnabled(v.printEnabled);
+}
+
+void frmZelTop::fillLists() {
+    QStringList captions;
+    if (scene_)
+        for (const PanelInfo& p : scene_->layout().panels)
+            captions << p.name;
+    else
+        captions = StoredPanelCaptions(ctx_);
+    cboPanel_->clear();
+    cboPanel_->addItems(PanelItems(ctx_, captions));
+    cboPanel_->setCurrentIndex(PanelItemIndex(ctx_, txtOwning_Panel_->text()));
+
+    const QHash<QString, QString> aliases = CardAliases(ctx_);
+    for (auto it = aliases.begin(); it != aliases.end(); ++it) {
+        QLabel* label = findChild<QLabel*>(it.key());
+        if (!label) label = base_->findChild<QLabel*>(it.key());
+        if (label) label->setText(it.value());
+    }
+
+    dropDowns_ = DropDownFlags(ctx_);
+    topEntry_->setDropDowns(dropDowns_);
+    baseEntry_->setDropDowns(dropDowns_);
+
+    QLineEdit* zel12 = fields_.back();
+    if (ShowPostcodeButton(ctx_, findChild<QLabel*>(QStringLiteral("lblZel12"))->text())) {
+        const QRect g = zel12->geometry();
+        cmdPca_->setGeometry(g.x() + twipsToPixels(1655), g.y() + twipsToPixels(10),
+                             twipsToPixels(1000), g.height());
+        zel12->resize(twipsToPixels(1600), g.height());
+        cmdPca_->show();
+    }
+}
+
+void frmZelTop::setCardColour(long colour) {
+    picZelTop_->setColour(colour);
+    base_->face()->setColour(colour);
+    applyLabelColours();
+}
+
+long frmZelTop::cardColour() const {
+    return picZelTop_->colour();
+}
+
+void frmZelTop::applyLabelColours() {
+    const QColor fore = ToQColor(ContrastColour(picZelTop_->colour()));
+    QList<QLabel*> labels = findChildren<QLabel*>();
+    labels += base_->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, fore);
+        label->setPalette(p);
+    }
+}
+
+void frmZelTop::placeAndShow() {
+    QRect client;
+    int frameLeft = 0;
+    bool wide = false;
+    if (owner_) {
+        const QWidget* main = owner_->window();
+        client = main->geometry();
+        frameLeft = main->frameGeometry().left();
+        wide = main->width() * kCardTwipsPerPixel > 20000;
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        client = screen->availableGeometry();
+        frameLeft = client.left();
+    }
+    const int w = client.width() * kCardTwipsPerPixel, h = client.height() * kCardTwipsPerPixel;
+    auto at = [&](int x, int y) {
+        return client.topLeft() + QPoint(twipsToPixels(x), twipsToPixels(y));
+    };
+    if (wide) {
+        move(frameLeft + width(), at(0, h / 2 - 2040).y());
+        placeFollowers();
+    } else {
+        move(at(w / 2 - 1700, h / 2 - 2040));
+        topShadow_->setGeometry(QRect(at(w / 2 - 1600, h / 2 - 1910), size()));
+        base_->move(at(w / 2 - 100, h / 2));
+        baseShadow_->setGeometry(QRect(at(w / 2, h / 2 + 100), base_->size()));
+    }
+    showWindows();
+    QCoreApplication::processEvents();
+    activateWindow();
+    btnExit_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmZelTop::placeFollowers() {
+    const QRect top = frameGeometry();
+    const int step = twipsToPixels(100);
+    topShadow_->setGeometry(QRect(top.topLeft() + QPoint(step, step), top.size()));
+    base_->move(top.left() + twipsToPixels(1590), top.top() + top.height() - twipsToPixels(50));
+    const QRect base = base_->frameGeometry();
+    baseShadow_->setGeometry(QRect(base.topLeft() + QPoint(step, step), base.size()));
+}
+
+void frmZelTop::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (moveHooked_) placeFollowers();
+}
+
+void frmZelTop::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    picZelTop_->setGeometry(rect());
+    applyLabelColours();
+}
+
+bool frmZelTop::countsAsLeave(QFocusEvent* event) const {
+    if (closing_ || !isVisible() || event->reason() == Qt::PopupFocusReason) return false;
+    if (event->reason() != Qt::ActiveWindowFocusReason) return true;
+    // Only a move into the other card window; not another program or a message box.
+    const QWidget* active = QApplication::activeWindow();
+    return active && (active == this || active == base_);
+}
+
+bool frmZelTop::isNewCard() const {
+    return txtZelRef_->text().isEmpty();
+}
+
+bool frmZelTop::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == picZelTop_) {
+        if (type == QEvent::MouseButtonDblClick)
+            onPictureDoubleClick();
+        else if (type == QEvent::MouseButtonPress &&
+                 static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+                 windowTitle().isEmpty()) {
+            // The title bar is the handle to drag the card by; the rest follows it.
+            setWindowTitle(QStringLiteral("Click and drag to reposition"));
+            setWindowFlag(Qt::FramelessWindowHint, false);
+            moveHooked_ = true;
+            show();
+        }
+        return false;
+    }
+    if (type != QEvent::FocusOut || !countsAsLeave(static_cast<QFocusEvent*>(event))) return false;
+    if (watched == dtpStartDate_) {
+        startDateDone();
+    } else if (watched == dtpEndDate_) {
+        if (dtpEndDate_->date() < dtpStartDate_->date()) {
+            ctx_.prompter.message(QStringLiteral("Your End Date is before Your Start Date"),
+                                  QStringLiteral("End Date Error"));
+            showWindows();
+            FocusLater(dtpStartDate_);
+        }
+    } else if (watched == dtpStartTime_) {
+        if (isNewCard()) dtpEndTime_->setTime(EndTimeForStart(ctx_, dtpStartTime_->time()));
+    } else if (watched == dtpEndTime_) {
+        if (EndTimeBeforeStart(dtpStartDate_->date(), dtpEndDate_->date(), dtpStartTime_->time(),
+                               dtpEndTime_->time())) {
+            ctx_.prompter.message(QStringLiteral("Your End Time is before Your Start Time"),
+                                  QStringLiteral("End Time Error"));
+            showWindows();
+            FocusLater(dtpStartTime_);
+        }
+    } else if (watched == cboPanel_) {
+        txtOwning_Panel_->setText(QString::number(cboPanel_->currentIndex() + 1));
+    } else if (watched == fields_.back()) {
+        leaveZel12();
+    }
+    return false;
+}
+
+void frmZelTop::startDateDone() {
+    dtpEndDate_->setDate(EndDateForStart(isNewCard(), dtpStartDate_->date(), dtpEndDate_->date()));
+}
+
+void frmZelTop::leaveZel12() {
+    const int n = ctx_.view.FieldLength;
+    QLineEdit* zel11 = fields_[size_t(11 - kFirstField)];
+    QLineEdit* zel12 = fields_.back();
+    if (zel11->text().size() > n) {
+        FocusLater(zel11);
+        return;
+    }
+    if (zel12->text().size() > n) {
+        ctx_.prompter.message(FieldTooLongText(n), QStringLiteral("ZelCard Top"));
+        FocusLater(zel12);
+        return;
+    }
+    if (dropDowns_[size_t(kLastTopField - kFirstField)]) return;
+    if (!ctx_.board.PostcodeLookup)
+        FocusLater(base_->field(kLastTopField + 1));
+    else if (cmdPca_->isVisible() && fields_[size_t(8 - kFirstField)]->text().isEmpty())
+        FocusLater(cmdPca_);
+    else
+        focusBase();
+}
+
+void frmZelTop::focusBase() {
+    QTimer::singleShot(0, base_, [base = base_] {
+        if (!base || !base->isVisible()) return;
+        base->activateWindow();
+        if (!base->focusWidget() || !base->focusWidget()->isVisible())
+            base->field(kLastTopField + 1)->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmZelTop::onPictureDoubleClick() {
+    if (!MayChangeColour(ctx_)) return;
+    if (const std::optional<long> colour = ctx_.prompter.chooseColour(cardColour()))
+        setCardColour(*colour);
+}
+
+CardForm frmZelTop::form() const {
+    CardForm f;
+    f.zelRefText = txtZelRef_->text();
+    f.startDate = dtpStartDate_->date();
+    f.endDate = dtpEndDate_->date();
+    f.startTime = dtpStartTime_->time();
+    f.endTime = dtpEndTime_->time();
+    f.panelText = txtOwning_Panel_->text();
+    f.completed = Check1_->isChecked();
+    f.removed = Check2_->isChecked();
+    f.completedAtOpen = completedAtOpen_;
+    f.removedAtOpen = removedAtOpen_;
+    f.colour = cardColour();
+    for (int zel = kFirstField; zel <= kLastField; ++zel)
+        f.fields[size_t(zel - kFirstField)] =
+            (zel <= kLastTopField ? fields_[size_t(zel - kFirstField)] : base_->field(zel))->text();
+    f.memo = base_->memo()->toPlainText();
+    f.yCoordAtOpen = txtYcoord_->text();
+    f.rowStampAtOpen = rowStamp_;
+    return f;
+}
+
+void frmZelTop::onDone() {
+    CardForm f = form();
+    try {
+        SaveCard(ctx_, f, *this);
+    } catch (const DbError& e) {
+        ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
+    }
+}
+
+void frmZelTop::exitNoChange() {
+    try {
+        ReleaseOpenCard(ctx_);
+    } catch (const DbError& e) {
+        ReportError(ctx_, e, QStringLiteral("ZelTop Exit"));
+        return;
+    }
+    QWidget* board = owner_ ? owner_->window()->findChild<frmMain*>() : nullptr;
+    closeWindows();
+    ctx_.card.CardRef = 0;
+    ctx_.card.BoardIndex = 0;
+    ctx_.card.ClickedPanel = 0;
+    if (ctx_.card.RefreshOnExit) {
+        ctx_.shell.RefreshBoard();
+        ctx_.card.RefreshOnExit = false;
+    }
+    // The board's focus sink lets the refresh run again when it gets the focus.
+    if (QWidget* sink = board ? board->findChild<QWidget*>(QStringLiteral("txtDummy")) : nullptr)
+        sink->setFocus(Qt::OtherFocusReason);
+    else
+        ctx_.shell.ResumeRefresh();
+}
+
+void frmZelTop::hideWindows() {
+    hide();
+    base_->hide();
+}
+
+void frmZelTop::showWindows() {
+    topShadow_->show();
+    show();
+    baseShadow_->show();
+    base_->show();
+}
+
+void frmZelTop::focusStartTime() {
+    FocusLater(dtpStartTime_);
+}
+
+void frmZelTop::focusClose() {
+    FocusLater(btnExit_);
+}
+
+void frmZelTop::setStartDate(const QDate& date) {
+    dtpStartDate_->setDate(date);
+    txtZel_Start_->setText(QLocale().toString(date, QLocale::ShortFormat));
+}
+
+void frmZelTop::setPanelText(const QString& text) {
+    txtOwning_Panel_->setText(text);
+}
+
+void frmZelTop::closeWindows() {
+    if (closing_) return;
+    closing_ = true;
+    for (const QPointer<QWidget>& w : disabled_)
+        if (w) w->setEnabled(true);
+    disabled_.clear();
+    baseShadow_->hide();
+    topShadow_->hide();
+    hide();
+    base_->hide();
+    unload();
+    deleteLater();
+}
+
+void frmZelTop::unload() {
+    const int hidden = ctx_.card.HiddenIndex;
+    ctx_.card.HiddenIndex = 0;
+    ctx_.card.TemplateRef = 0;
+    if (hidden > 0) {
+        if (QGraphicsItem* item = scene_ ? scene_->cardItem(hidden) : nullptr)
+            item->setVisible(true);
+        else
+            ctx_.shell.RefreshBoard();
+    }
+    emit unloaded();
+}
+
+} // namespace zel

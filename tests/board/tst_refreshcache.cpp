@@ -1,0 +1,210 @@
+#include "TestContext.h"
+#include "board/RefreshBoard.h"
+#include "data/Schema.h"
+#include "db/SqlText.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <sqlite3.h>
+
+using namespace zel;
+
+namespace {
+
+const QDate kD(2008, 12, 31);
+
+// Records what a refresh draws instead of drawing it.
+class FakeSurface : public BoardSurface {
+public:
+    BoardLayout board;
+    std::vector<PlacementResult> shown;
+
+    explicit FakeSurface(int panels = 8) {
+        board.panelHeight = 30 * 350 + 1320;
+        for (int i = 1; i <= panels; ++i) {
+            PanelInfo p;
+            p.panel = i;
+            p.height = board.panelHeight;
+            board.panels.push_back(p);
+        }
+    }
+    BoardLayout& layout() override { return board; }
+    void showCards(const PlacementResult& placement) override { shown.push_back(placement); }
+    void rebuild() override {}
+};
+
+// A dated board of 8 panels on kD, with the engine's statements counted as they start.
+struct Board {
+    QTemporaryDir dir;
+    TestContext t;
+    AppContext& ctx = t.ctx;
+    FakeSurface surface;
+    int boardQueries = 0;
+
+    Board() {
+        const QString path = dir.filePath(QStringLiteral("Board.mdb"));
+        CreateProject(path, QStringLiteral("admin"), QDateTime(kD, QTime(8, 0)));
+        ctx.session.ProjectPath = path;
+        ctx.session.LoginId = QStringLiteral("bob");
+        ctx.view.SelectedDate = kD;
+        ctx.board.Use_Date = true;
+        ctx.board.MaxPanels = 50;
+        ctx.board.PanelCount = 8;
+        ctx.board.SlotSpacing = 350;
+        ctx.board.DisplayFields = {QStringLiteral("Zel3")};
+        t.clock.set(QDateTime(kD, QTime(7, 0)));
+        countQueries();
+    }
+    Connection& db() { return EnsureConnectionOpen(ctx); }
+
+    // Counts the board statements the shared connection runs (only they list Zel_memo).
+    void countQueries() {
+        sqlite3_trace_v2(
+            db().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* self, void* stmt, void*) {
+                if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains("Zel_memo"))
+                    ++static_cast<Board*>(self)->boardQueries;
+                return 0;
+            },
+            this);
+    }
+
+    static QString insert(int panel, const QDate& start, QTime at, const QString& zel3 = {}) {
+        return QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Completed, Colour, "
+                              "Zel_Start, Zel_End, Start_Time, End_Time, Zel3) VALUES (%1, False, "
+                              "False, 255, %2, %2, %3, %4, %5)")
+            .arg(panel)
+            .arg(dateLiteral(start), timeLiteral(at), timeLiteral(at.addSecs(3600)),
+                 zel3.isEmpty() ? QStringLiteral("Null") : quoteText(zel3));
+    }
+    void add(int panel, QTime at = QTime(9, 0), const QDate& start = kD) {
+        db().execute(insert(panel, start, at));
+    }
+
+    void refresh() { RefreshBoard(ctx, surface); }
+};
+
+} // namespace
+
+class TestRefreshCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+
+    // A tick that finds nothing changed runs no query and redraws nothing, yet the tooltip,
+    // the card references and the reminder come as a rebuild would give them.
+    void unchangedTickKeepsWhatTheUserSees() {
+        Board b;
+        b.add(2, QTime(9, 0));
+        b.add(3, QTime(11, 0));
+        b.ctx.options.RemindMe = true;
+        b.ctx.options.RefreshIntervalMs = 300000;
+        b.refresh();
+        QCOMPARE(b.boardQueries, 1);
+        QCOMPARE(b.surface.shown.size(), size_t(1));
+        const std::vector<int> refs = b.ctx.view.CardRefs;
+        QCOMPARE(refs[201], 1);
+
+        b.t.clock.set(QDateTime(kD, QTime(7, 30)));
+        b.ctx.options.RefreshIntervalMs = 60000;
+        b.refresh();
+        QCOMPARE(b.boardQueries, 1);
+        QCOMPARE(b.surface.shown.size(), size_t(1));
+        QCOMPARE(b.ctx.view.CardRefs, refs);
+        QCOMPARE(b.ctx.texts.RefreshTip,
+                 QStringLiteral("2 ZelCards Displayed, Refresh every 60 seconds"));
+        QVERIFY(b.t.prompter.calls.isEmpty());
+
+        // The 09:00 card falls due: its mark is drawn and the reminder given, still no query.
+        b.t.clock.set(QDateTime(kD, QTime(8, 59, 30)));
+        b.refresh();
+        QCOMPARE(b.boardQueries, 1);
+        QCOMPARE(b.surface.shown.size(), size_t(2));
+        QVERIFY(b.surface.shown.back().cards[0].reminder);
+        QVERIFY(!b.surface.shown.back().cards[1].reminder);
+        QCOMPARE(b.t.prompter.calls.size(), 2);
+        QCOMPARE(b.t.prompter.calls[0].kind, QStringLiteral("beep"));
+        QCOMPARE(b.t.prompter.calls[1].title, QStringLiteral("8:59 : bob you have a reminder"));
+
+        // Two minutes after the start it is no longer due: the mark goes, no reminder.
+        b.t.clock.set(QDateTime(kD, QTime(9, 2)));
+        b.refresh();
+        QCOMPARE(b.boardQueries, 1);
+        QCOMPARE(b.surface.shown.size(), size_t(3));
+        QVERIFY(!b.surface.shown.back().cards[0].reminder);
+        QCOMPARE(b.t.prompter.calls.size(), 2);
+    }
+
+    // Messages of the board itself and of the placement come at every tick, unchanged or not.
+    void unchangedTickRepeatsWarnings() {
+        Board empty;
+        empty.ctx.board.Warn_NoCards = true;
+        empty.refresh();
+        empty.refresh();
+        QCOMPARE(empty.boardQueries, 1);
+        QCOMPARE(empty.t.prompter.messages(),
+                 QStringList(2, QStringLiteral("There are No ZelCards for this date")));
+
+        Board banded;
+        banded.ctx.board.Time_banding = true;
+        banded.ctx.board.Start_Time = QTime(8, 0);
+        banded.ctx.board.End_Time = QTime(17, 0);
+        banded.ctx.board.Time_banding_int = QTime(0, 30);
+        banded.ctx.board.BandCount = 19;
+        banded.add(2, QTime(7, 30));
+        banded.add(9); // beyond the last panel
+        banded.refresh();
+        const QStringList once = banded.t.prompter.messages();
+        QCOMPARE(once.size(), 3);
+        QVERIFY(once[0].startsWith(QStringLiteral("You have an appointment at ")));
+        QCOMPARE(once[1], QStringLiteral("You need to increase the number of slots or panels"));
+        banded.refresh();
+        QCOMPARE(banded.boardQueries, 1);
+        // The slots check runs once per board; everything else comes again.
+        QCOMPARE(banded.t.prompter.messages(), once + once.mid(0, 2));
+    }
+
+    // Anything that may change the cards rebuilds them at the next tick.
+    void changesRebuild() {
+        const std::vector<std::pair<const char*, std::function<void(Board&)>>> changes = {
+            {"another connection adds a card",
+             [](Board& b) {
+                 Connection other;
+                 other.open(b.ctx.session.ProjectPath);
+                 other.execute(Board::insert(4, kD, QTime(10, 0)));
+             }},
+            {"this connection changes a card",
+             [](Board& b) {
+                 b.db().execute(QStringLiteral("UPDATE tblZelCards SET Zel3 = 'North' WHERE "
+                                               "Zel_Ref = 1"));
+             }},
+            {"the connection is opened again",
+             [](Board& b) {
+                 b.ctx.connection.replace();
+                 b.db();
+                 b.countQueries();
+             }},
+            {"another date", [](Board& b) { b.ctx.view.SelectedDate = kD.addDays(1); }},
+            {"an option that draws cards", [](Board& b) { b.ctx.options.CountCards = true; }},
+            {"a card window hides its card", [](Board& b) { b.ctx.card.HiddenIndex = 201; }},
+            {"a new layout", [](Board& b) { b.surface.board = BoardLayout(b.surface.board); }},
+            {"forgotten", [](Board& b) { ForgetLastRefresh(b.surface); }},
+        };
+        for (const auto& [name, change] : changes) {
+            Board b;
+            b.add(2);
+            b.refresh();
+            b.refresh();
+            QCOMPARE(b.boardQueries, 1);
+            change(b);
+            b.refresh();
+            QVERIFY2(b.boardQueries == 1 + 1 && b.surface.shown.size() == 2, name);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRefreshCache)
+#include "tst_refreshcache.moc"

@@ -1,0 +1,630 @@
+#include "TestContext.h"
+#include "card/CardFace.h"
+#include "card/CardWindows.h"
+#include "card/OpenCard.h"
+#include "card/PanelDate.h"
+#include "card/frmZelBase.h"
+#include "card/frmZelTop.h"
+#include "data/Schema.h"
+#include "db/Recordset.h"
+#include "db/SqlText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+using namespace zel;
+
+namespace {
+
+const QDate kToday(2009, 1, 14); // a Wednesday
+const QString kOutOfRange =
+    "This record is Black to highlight the fact that the panel is out of Range, please select "
+    "a panel\nfrom the drop down, then click the check box to save and correct the record";
+
+// One user's copy of the program on a project file: signed on as a full user, Monday weeks,
+// fields of 30 characters.
+struct User {
+    TestContext t;
+    AppContext& ctx = t.ctx;
+    QPointer<frmZelTop> top;
+    int refreshes = 0, resumes = 0;
+
+    User(const QString& path, const QString& login) {
+        ctx.session.ProjectPath = path;
+        ctx.session.LoginId = login;
+        ctx.session.Strength = "9";
+        ctx.view.SelectedDate = kToday;
+        ctx.view.FieldLength = 30;
+        ctx.board.MaxPanels = 20;
+        ctx.board.PanelCount = 8;
+        ctx.board.FirstDayOfWeek = 2;
+        ctx.board.Card_Colour = "16744703";
+        ctx.shell.RefreshBoard = [this] { ++refreshes; };
+        ctx.shell.ResumeRefresh = [this] { ++resumes; };
+        t.clock.set(QDateTime(kToday, QTime(9, 0)));
+    }
+    ~User() { delete top; }
+    Connection& db() { return EnsureConnectionOpen(ctx); }
+
+    int add(int panel = 3, QDate start = kToday, QDate end = kToday, bool completed = false,
+            const QString& zel3 = {}, const QString& zel13 = {}) {
+        db().execute(
+            QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Completed, Removed, "
+                           "Colour, Y_Coord, Zel_Start, Zel_End, Start_Time, End_Time, "
+                           "Zel3, Zel13, Zel_memo) VALUES (%1, %2, False, 255, 1300, "
+                           "%3, %4, #10:00:00#, #11:30:00#, %5, %6, 'Gate code 4')")
+                .arg(panel)
+                .arg(completed ? "True" : "False")
+                .arg(dateLiteral(start), dateLiteral(end), quoteText(zel3), quoteText(zel13)));
+        Recordset rs(db(), "SELECT max(Zel_Ref) AS m FROM tblZelCards");
+        return rs.value("m").toInt();
+    }
+    QVariant openRef(const QString& login) {
+        Recordset rs(db(), "select * from tblUsers where userid = " + quoteText(login));
+        return rs.eof() ? QVariant() : rs.value("zelrefopen");
+    }
+
+    frmZelTop* open(int ref = 0, std::optional<long> colour = {}, QWidget* owner = nullptr) {
+        ctx.card.CardRef = ref;
+        top = OpenCard(ctx, owner, colour);
+        QApplication::setActiveWindow(top);
+        return top;
+    }
+    template <class T = QWidget> T* w(const QString& name) {
+        if (auto* found = top->findChild<T*>(name)) return found;
+        if (auto* found = top->base()->findChild<T*>(name)) return found;
+        return top->topShadow()->findChild<T*>(name);
+    }
+    QStringList messages() const { return t.prompter.messages(); }
+    QStringList titles() const { return t.prompter.titles(); }
+    // Moves the focus inside the active card window and lets deferred focus moves run.
+    void leaveTo(QWidget* from, QWidget* to) {
+        QApplication::setActiveWindow(from->window());
+        from->setFocus();
+        if (to->window() != from->window()) QApplication::setActiveWindow(to->window());
+        to->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The offscreen platform cannot stack windows and says so for every card window shown.
+QtMessageHandler defaultHandler = nullptr;
+void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text != QLatin1String("This plugin does not support raise()"))
+        defaultHandler(type, context, text);
+}
+
+struct Project {
+    QTemporaryDir dir;
+    QString path = dir.filePath("Cards.mdb");
+    Project() { CreateProject(path, "admin", QDateTime(kToday, QTime(8, 0))); }
+};
+
+} // namespace
+
+class TestCardWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        defaultHandler = qInstallMessageHandler(quietRaise);
+    }
+
+    void existingCardOpens_data() {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("startTip");
+        QTest::addColumn<QString>("endTip");
+        QTest::newRow("starting today")
+            << kToday << kToday.addDays(2) << "0 days elapsed until today"
+            << "2 days until this date";
+        QTest::newRow("ended three days ago")
+            << kToday.addDays(-10) << kToday.addDays(-3) << "10 days elapsed until today"
+            << "-3 days ago";
+        QTest::newRow("ending today")
+            << kToday.addDays(-1) << kToday << "1 days elapsed until today"
+            << "0 days ago";
+    }
+    void existingCardOpens() {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, startTip);
+        QFETCH(QString, endTip);
+        Project p;
+        User bob(p.path, "bob");
+        const int ref = bob.add(5, start, end, true, "Boiler", "Flat 2");
+        bob.open(ref, 255);
+
+        QCOMPARE(bob.w<QDateEdit>("dtpStartDate")->toolTip(), startTip);
+        QCOMPARE(bob.w<QDateEdit>("dtpEndDate")->toolTip(), endTip);
+        QCOMPARE(bob.w<QDateEdit>("dtpStartDate")->date(), start);
+        QCOMPARE(bob.w<QDateEdit>("dtpEndDate")->date(), end);
+        QCOMPARE(bob.w<QTimeEdit>("dtpStartTime")->time(), QTime(10, 0));
+        QCOMPARE(bob.w<QTimeEdit>("dtpEndTime")->time(), QTime(11, 30));
+        QCOMPARE(bob.w<QLineEdit>("txtZelRef")->text(), QString::number(ref));
+        QCOMPARE(bob.w<QLineEdit>("txtZel3")->text(), "Boiler");
+        QCOMPARE(bob.w<QLineEdit>("txtZel13")->text(), "Flat 2");
+        QCOMPARE(bob.w<QPlainTextEdit>("txtMemo")->toPlainText(), "Gate code 4");
+        QCOMPARE(bob.w<QComboBox>("cboPanel")->currentIndex(), 4);
+        QCOMPARE(bob.w<QComboBox>("cboPanel")->currentText(), "Panel 5");
+        QVERIFY(bob.w<QAbstractButton>("Check1")->isChecked());
+        QCOMPARE(bob.w<QPushButton>("btnPrint")->toolTip(),
+                 "Print Stored Details for this card #" + QString::number(ref));
+        QVERIFY(bob.w<QPushButton>("btnReplicate")->isEnabled());
+        QCOMPARE(bob.w<QPushButton>("btnDone")->toolTip(), "OK save me");
+        QCOMPARE(bob.top->cardColour(), 255L);
+        QCOMPARE(bob.openRef("bob").toInt(), ref);
+        QVERIFY(bob.messages().isEmpty());
+
+        const CardForm form = bob.top->form();
+        QCOMPARE(form.zelRefText, QString::number(ref));
+        QVERIFY(form.completedAtOpen);
+        QCOMPARE(form.yCoordAtOpen, "1300");
+        QVERIFY(!form.rowStampAtOpen.isEmpty());
+    }
+
+    void panelOutOfRange_data() {
+        QTest::addColumn<int>("panel");
+        QTest::newRow("panel 0") << 0;
+        QTest::newRow("above the maximum") << 21;
+    }
+    void panelOutOfRange() {
+        QFETCH(int, panel);
+        Project p;
+        User bob(p.path, "bob");
+        bob.open(bob.add(panel));
+        QCOMPARE(bob.messages(), QStringList{kOutOfRange});
+        QCOMPARE(bob.titles(), QStringList{"Panel Out of Range"});
+        auto* cbo = bob.w<QComboBox>("cboPanel");
+        QCOMPARE(cbo->currentIndex(), -1);
+        QCOMPARE(bob.w<QLineEdit>("txtOwning_Panel")->text(), QString::number(panel));
+        // Leaving the list with nothing picked leaves panel 0 for the save to correct.
+        bob.leaveTo(cbo, bob.w("txtZel3"));
+        QCOMPARE(bob.w<QLineEdit>("txtOwning_Panel")->text(), "0");
+    }
+
+    void fastCreateCopy() {
+        Project p;
+        User bob(p.path, "bob");
+        const int tmpl =
+            bob.add(6, kToday.addDays(-30), kToday.addDays(-29), true, "Boiler", "Flat 2");
+        bob.ctx.card.TemplateRef = tmpl;
+        bob.open(0, 65280);
+
+        QCOMPARE(bob.w<QLineEdit>("txtZelRef")->text(), QString());
+        QCOMPARE(bob.w<QLineEdit>("txtZel3")->text(), "Boiler");
+        QCOMPARE(bob.w<QLineEdit>("txtZel13")->text(), "Flat 2");
+        QCOMPARE(bob.w<QTimeEdit>("dtpStartTime")->time(), QTime(10, 0));
+        QCOMPARE(bob.w<QComboBox>("cboPanel")->currentIndex(), 5);
+        QCOMPARE(bob.w<QDateEdit>("dtpStartDate")->date(), kToday);
+        QCOMPARE(bob.w<QDateEdit>("dtpEndDate")->date(), kToday);
+        QCOMPARE(bob.w<QLineEdit>("txtZel_Start")->text(), "14/01/2009");
+        QVERIFY(!bob.w<QAbstractButton>("Check1")->isChecked());
+        QVERIFY(!bob.w<QPushButton>("btnReplicate")->isEnabled());
+        QCOMPARE(bob.top->cardColour(), 65280L);
+        QVERIFY(bob.openRef("bob").isNull()); // no tblUsers write
+        QCOMPARE(bob.ctx.card.CardRef, tmpl);
+        QVERIFY(!bob.top->form().completedAtOpen);
+    }
+
+    void readOnlyUser() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.ctx.session.Strength = "1";
+        const int ref = bob.add();
+        bob.db().execute("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 77)");
+        bob.open(ref, 255);
+        QVERIFY(!bob.w<QPushButton>("btnDone")->isEnabled());
+        QVERIFY(!bob.w<QPushButton>("btnReplicate")->isEnabled());
+        QCOMPARE(bob.openRef("bob").toInt(), 77); // not tracked
+
+        QTest::mouseClick(bob.w<QPushButton>("btnExit"), Qt::LeftButton);
+        QCOMPARE(bob.openRef("bob").toInt(), 0);
+        QCOMPARE(bob.ctx.card.CardRef, 0);
+        QCOMPARE(bob.resumes, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!bob.top);
+    }
+
+    void anotherUserHasTheCardOpen() {
+        Project p;
+        User ann(p.path, "ann"), bob(p.path, "bob");
+        const int ref = ann.add();
+        ann.open(ref, 255);
+        QVERIFY(ann.messages().isEmpty());
+
+        bob.open(ref, 255);
+        QCOMPARE(bob.messages(),
+                 QStringList{"ann has this ZelCard #" + QString::number(ref) + " open"});
+        QCOMPARE(bob.titles(), QStringList{"Another user has the card open"});
+        QCOMPARE(bob.t.prompter.calls.first().icon, int(Prompter::Warning));
+        QVERIFY(bob.top->isVisible()); // warned, not refused
+
+        ann.top->exitNoChange();
+        QCOMPARE(ann.openRef("ann").toInt(), 0);
+        QCOMPARE(bob.openRef("bob").toInt(), ref);
+    }
+
+    void newCardTimesOnABandedBoard_data() {
+        QTest::addColumn<QTime>("pressed");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::newRow("from the toolbar") << QTime() << QTime(12, 0) << QTime(12, 30);
+        QTest::newRow("pressed at midnight") << QTime(0, 0) << QTime(12, 0) << QTime(12, 30);
+        QTest::newRow("pressed on a band") << QTime(14, 0) << QTime(14, 0) << QTime(14, 45);
+    }
+    void newCardTimesOnABandedBoard() {
+        QFETCH(QTime, pressed);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        Project p;
+        User bob(p.path, "bob");
+        bob.ctx.board.Time_banding = true;
+        bob.ctx.board.Time_banding_int = QTime(0, 45);
+        bob.ctx.card.ClickedPanel = 1;
+        bob.ctx.card.ClickedBandStart = pressed;
+        bob.open();
+        QCOMPARE(bob.w<QTimeEdit>("dtpStartTime")->time(), start);
+        QCOMPARE(bob.w<QTimeEdit>("dtpEndTime")->time(), end);
+        QCOMPARE(bob.top->cardColour(), 16744703L);
+        QCOMPARE(bob.w<QLineEdit>("txtOwning_Panel")->text(), "1");
+        QCOMPARE(bob.w<QComboBox>("cboPanel")->currentIndex(), 0);
+        QVERIFY(!bob.w<QPushButton>("btnReplicate")->isEnabled());
+        QVERIFY(!bob.w<QPushButton>("btnPrint")->isEnabled());
+        QVERIFY(bob.openRef("bob").isNull());
+    }
+
+    void newCardDate_data() {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<bool>("ignoreOne");
+        QTest::addColumn<int>("maxPanels");
+        QTest::addColumn<QDate>("selected");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QString>("message");
+        const QDate feb(2009, 2, 14);
+        QTest::newRow("week") << "w" << false << 20 << kToday << 5 << QDate(2009, 1, 16) << "";
+        QTest::newRow("week, panel 1 ignored")
+            << "w" << true << 20 << kToday << 5 << QDate(2009, 1, 15) << "";
+        QTest::newRow("week, ignored panel 1 itself")
+            << "w" << true << 20 << kToday << 1 << kToday << "";
+        QTest::newRow("week, past its end") << "w" << false << 20 << kToday << 8 << kToday << "";
+        QTest::newRow("month") << "m" << false << 40 << kToday << 10 << QDate(2009, 1, 10) << "";
+        QTest::newRow("month, into the next")
+            << "m" << false << 40 << feb << 30 << feb
+            << "This moves into the next month, the DATE will NOT be DEDUCED";
+        QTest::newRow("year of months, June")
+            << "y" << false << 20 << kToday << 6 << QDate(2009, 6, 14) << "";
+        QTest::newRow("year of months, day clipped")
+            << "y" << false << 20 << QDate(2009, 1, 31) << 2 << QDate(2009, 2, 28) << "";
+        QTest::newRow("year of months, past December")
+            << "y" << false << 20 << kToday << 13 << kToday << "";
+        // 1 January 2009 is a Thursday: week 1 starts on Monday 29 December 2008.
+        QTest::newRow("year of weeks, week 1")
+            << "y" << false << 54 << kToday << 1 << QDate(2008, 12, 29) << "";
+        QTest::newRow("year of weeks, week 3")
+            << "y" << false << 54 << kToday << 3 << QDate(2009, 1, 12) << "";
+        QTest::newRow("quarter") << "q" << false << 20 << kToday << 3 << kToday << "";
+    }
+    void newCardDate() {
+        QFETCH(QDate, selected);
+        QFETCH(QDate, expected);
+        QFETCH(QString, message);
+        QFETCH(QString, period);
+        QFETCH(bool, ignoreOne);
+        QFETCH(int, maxPanels);
+        QFETCH(int, panel);
+        Project p;
+        User bob(p.path, "bob");
+        bob.ctx.options.DeduceDate = true;
+        bob.ctx.view.Period = period;
+        bob.ctx.options.IgnorePanelOne = ignoreOne;
+        bob.ctx.board.MaxPanels = maxPanels;
+        bob.ctx.view.SelectedDate = selected;
+        bob.ctx.card.ClickedPanel = panel;
+        const QDate panelDate = PanelDate(bob.ctx, bob.ctx.card.ClickedPanel);
+        bob.open();
+        QCOMPARE(bob.w<QDateEdit>("dtpStartDate")->date(), expected);
+        QCOMPARE(bob.w<QDateEdit>("dtpEndDate")->date(), expected);
+        QCOMPARE(bob.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (expected != selected || !message.isEmpty()) QVERIFY(panelDate.isValid());
+    }
+
+    void newCardDayFromHeight_data() {
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("first day band") << 610.0 << QDate(2009, 1, 12) << false;
+        QTest::newRow("fifth day band") << 600.0 + 2 * 4 * 350 + 10 << QDate(2009, 1, 16) << false;
+        QTest::newRow("below the seventh") << 600.0 + 2 * 7 * 350 + 10 << kToday << true;
+    }
+    void newCardDayFromHeight() {
+        QFETCH(double, y);
+        QFETCH(QDate, expected);
+        QFETCH(bool, warned);
+        Project p;
+        User bob(p.path, "bob");
+        bob.ctx.options.ShowDaysVertically = true;
+        bob.ctx.board.Time_banding_units = 2;
+        bob.ctx.card.ClickedY = y;
+        bob.ctx.card.ClickedPanel = 2;
+        bob.open();
+        QCOMPARE(bob.w<QDateEdit>("dtpStartDate")->date(), expected);
+        QCOMPARE(bob.w<QDateEdit>("dtpEndDate")->date(), expected);
+        if (warned) {
+            QCOMPARE(bob.messages(),
+                     QStringList{"This would take you into next week - date not changed"});
+            QCOMPARE(bob.t.prompter.calls.first().icon, int(Prompter::Information));
+        } else {
+            QVERIFY(bob.messages().isEmpty());
+        }
+    }
+
+    void fieldTooLongIsRefused() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.open();
+        const QString text31(31, 'x');
+        const QString tooLong = "The data you have entered in this field is greater \nthan 30 "
+                                "characters. Try inserting or pasting less data";
+        auto* zel5 = bob.w<QLineEdit>("txtZel5");
+        zel5->setText(text31);
+        bob.leaveTo(zel5, bob.w("txtZel6"));
+        QCOMPARE(bob.messages(), QStringList{tooLong});
+        QCOMPARE(bob.titles(), QStringList{"ZelCard Top"});
+        QVERIFY(zel5->hasFocus());
+        QCOMPARE(zel5->text(), text31); // refused, not cut
+
+        // A 30-character text passes.
+        zel5->setText(QString(30, 'x'));
+        bob.leaveTo(zel5, bob.w("txtZel6"));
+        QCOMPARE(bob.messages().size(), 1);
+
+        auto* zel15 = bob.w<QLineEdit>("txtZel15");
+        zel15->setText(text31);
+        bob.leaveTo(zel15, bob.w("txtZel16"));
+        QCOMPARE(bob.titles(), (QStringList{"ZelCard Top", "ZelCard Base"}));
+        QVERIFY(zel15->hasFocus());
+    }
+
+    void dropDownTrimsLongValues() {
+        Project p;
+        User bob(p.path, "bob");
+        const QString text31 = "Thirty one characters of text!!";
+        QCOMPARE(text31.size(), 31);
+        bob.add(2, kToday, kToday, false, "Alpha");
+        bob.add(2, kToday, kToday, false, "Alpha");
+        bob.add(2, kToday, kToday, false, text31);
+        bob.db().execute("UPDATE tblTCA SET Combome = True WHERE Zel_Cardname = 'lblZel3'");
+        bob.open();
+        const QString trimmed = "The length of this field must not exceed 30 characters and will "
+                                "be trimmed";
+
+        auto* zel3 = bob.w<QLineEdit>("txtZel3");
+        auto* cbo = bob.w<QComboBox>("cboTop");
+        bob.leaveTo(bob.w("btnExit"), zel3);
+        QVERIFY(cbo->isVisible());
+        QVERIFY(cbo->hasFocus());
+        QCOMPARE(cbo->geometry(), zel3->geometry());
+        QCOMPARE(cbo->count(), 2); // grouped, in order
+        QCOMPARE(cbo->itemText(0), "Alpha");
+
+        cbo->setCurrentIndex(1);
+        emit cbo->activated(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(bob.messages(), QStringList{trimmed});
+        QCOMPARE(bob.titles(), QStringList{"Drop Down Validation"});
+        QCOMPARE(zel3->text(), text31.left(30));
+        QVERIFY(!cbo->isVisible());
+        QVERIFY(bob.w("txtZel4")->hasFocus());
+
+        // Typed past the limit: a beep while typing, trimmed when left.
+        bob.leaveTo(bob.w("txtZel4"), zel3);
+        cbo->setEditText(text31);
+        QTest::keyClick(cbo, Qt::Key_A);
+        QCOMPARE(bob.t.prompter.calls.last().kind, "beep");
+        bob.leaveTo(cbo, bob.w("txtZel7"));
+        QCOMPARE(bob.titles().last(), "Drop Down Validation");
+        QCOMPARE(zel3->text().size(), 30);
+        QVERIFY(!cbo->isVisible());
+    }
+
+    void aliasesAndPostcodeButton() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.ctx.board.PostcodeLookup = true;
+        bob.db().execute("UPDATE tblTCA SET Display_name = 'Postcode', Showme = True "
+                         "WHERE Zel_Cardname = 'lblZel12'");
+        bob.db().execute("UPDATE tblTCA SET Display_name = 'Customer', Showme = True "
+                         "WHERE Zel_Cardname = 'lblZel6'");
+        bob.db().execute("UPDATE tblTCA SET Display_name = 'Hidden', Showme = False "
+                         "WHERE Zel_Cardname = 'lblZel16'");
+        bob.open();
+        QCOMPARE(bob.w<QLabel>("lblZel12")->text(), "Postcode");
+        QCOMPARE(bob.w<QLabel>("lblzel6")->text(), "Customer");
+        QCOMPARE(bob.w<QLabel>("lblzel16")->text(), "Zel16");
+        QCOMPARE(bob.w<QLabel>("lblComplete")->text(), "Complete");
+        auto* find = bob.w<QPushButton>("cmdPca");
+        auto* zel12 = bob.w<QLineEdit>("txtZel12");
+        QVERIFY(find->isVisible());
+        QCOMPARE(find->text(), "Find");
+        QCOMPARE(zel12->width(), 107); // 1600 twips
+        QCOMPARE(find->x(), zel12->x() + 110);
+
+        // Leaving Zel12 with Zel8 empty goes to the lookup button.
+        bob.leaveTo(zel12, bob.w("txtZel3"));
+        QCoreApplication::processEvents();
+        QVERIFY(find->hasFocus());
+    }
+
+    void datesAndTimes() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.open(bob.add(), 255);
+        auto* startDate = bob.w<QDateEdit>("dtpStartDate");
+        auto* endDate = bob.w<QDateEdit>("dtpEndDate");
+        auto* startTime = bob.w<QTimeEdit>("dtpStartTime");
+        auto* endTime = bob.w<QTimeEdit>("dtpEndTime");
+
+        // An existing card keeps a later end date, and follows a start moved past it.
+        endDate->setDate(kToday.addDays(5));
+        startDate->setDate(kToday.addDays(2));
+        bob.leaveTo(startDate, bob.w("txtZel3"));
+        QCOMPARE(endDate->date(), kToday.addDays(5));
+        startDate->setDate(kToday.addDays(7));
+        bob.leaveTo(startDate, bob.w("txtZel3"));
+        QCOMPARE(endDate->date(), kToday.addDays(7));
+
+        endDate->setDate(kToday.addDays(6));
+        bob.leaveTo(endDate, bob.w("txtZel3"));
+        QCOMPARE(bob.messages(), QStringList{"Your End Date is before Your Start Date"});
+        QCOMPARE(bob.titles(), QStringList{"End Date Error"});
+        QVERIFY(startDate->hasFocus());
+        QCOMPARE(endDate->date(), kToday.addDays(6)); // not corrected
+
+        endDate->setDate(kToday.addDays(7));
+        startTime->setTime(QTime(15, 0));
+        bob.leaveTo(startTime, bob.w("txtZel3"));
+        QCOMPARE(endTime->time(), QTime(11, 30)); // an existing card keeps its end
+        endTime->setTime(QTime(14, 0));
+        bob.leaveTo(endTime, bob.w("txtZel3"));
+        QCOMPARE(bob.messages().last(), "Your End Time is before Your Start Time");
+        QCOMPARE(bob.titles().last(), "End Time Error");
+        QVERIFY(startTime->hasFocus());
+
+        // On different days an earlier end time is fine.
+        endDate->setDate(kToday.addDays(8));
+        bob.leaveTo(endTime, bob.w("txtZel3"));
+        QCOMPARE(bob.messages().size(), 2);
+    }
+
+    void newCardDatesAndTimesFollow() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.ctx.board.Time_banding_int = QTime(1, 0);
+        bob.open();
+        auto* startDate = bob.w<QDateEdit>("dtpStartDate");
+        auto* endDate = bob.w<QDateEdit>("dtpEndDate");
+        endDate->setDate(kToday.addDays(9));
+        startDate->setDate(kToday.addDays(3));
+        bob.leaveTo(startDate, bob.w("txtZel3"));
+        QCOMPARE(endDate->date(), kToday.addDays(3));
+
+        bob.w<QTimeEdit>("dtpStartTime")->setTime(QTime(8, 15));
+        bob.leaveTo(bob.w("dtpStartTime"), bob.w("txtZel3"));
+        QCOMPARE(bob.w<QTimeEdit>("dtpEndTime")->time(), QTime(9, 15));
+    }
+
+    void colourByStrength_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QString>("strength");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("new card, read only") << false << "1" << true;
+        QTest::newRow("existing, read only") << true << "1" << false;
+        QTest::newRow("existing, strength 3") << true << "3" << false;
+        QTest::newRow("existing, strength 4") << true << "4" << true;
+        QTest::newRow("existing, full user") << true << "9" << true;
+    }
+    void colourByStrength() {
+        QFETCH(bool, existing);
+        QFETCH(bool, changes);
+        QFETCH(QString, strength);
+        Project p;
+        User bob(p.path, "bob");
+        bob.ctx.session.Strength = strength;
+        bob.open(existing ? bob.add() : 0, existing ? std::optional<long>(16777215) : std::nullopt);
+        const long before = bob.top->cardColour();
+        bob.t.prompter.answers.enqueue(qlonglong(0x800000)); // navy
+        auto* face = bob.w("picZelTop");
+        QTest::mouseDClick(face, Qt::LeftButton, {}, QPoint(face->width() - 2, 60));
+        QCOMPARE(bob.t.prompter.calls.size(), changes ? 1 : 0);
+        QCOMPARE(bob.top->cardColour(), changes ? 0x800000L : before);
+        if (changes) {
+            QCOMPARE(bob.t.prompter.calls.first().kind, "colour");
+            QCOMPARE(bob.t.prompter.calls.first().text, QString::number(before));
+            // Light text on the dark card, on both windows.
+            for (const char* label : {"lblZel3", "lblZel20"})
+                QCOMPARE(bob.w<QLabel>(label)->palette().color(QPalette::WindowText),
+                         QColor(Qt::white));
+            QCOMPARE(bob.top->base()->face()->colour(), 0x800000L);
+        }
+    }
+
+    void contrastColour_data() {
+        QTest::addColumn<qlonglong>("colour");
+        QTest::addColumn<qlonglong>("text");
+        QTest::newRow("black") << 0LL << 0xFFFFFFLL;
+        QTest::newRow("white") << 0xFFFFFFLL << 0LL;
+        QTest::newRow("two dark parts") << 0x00FF00LL - 0x8000LL << 0xFFFFFFLL;
+        QTest::newRow("one dark part") << 0x00FFFFLL << 0LL;
+        QTest::newRow("mid grey") << 0x808080LL << 0LL;
+        QTest::newRow("just below mid grey") << 0x7F7F7FLL << 0xFFFFFFLL;
+        QTest::newRow("red, an exception") << 255LL << 0LL;
+        QTest::newRow("green, an exception") << 65280LL << 0LL;
+        QTest::newRow("bright green, an exception") << 0x40FF00LL << 0LL;
+        QTest::newRow("purple, an exception") << 0x800080LL << 0xFFFFFFLL;
+        QTest::newRow("blue") << 0xFF0000LL << 0xFFFFFFLL;
+    }
+    void contrastColour() {
+        QFETCH(qlonglong, colour);
+        QFETCH(qlonglong, text);
+        QCOMPARE(qlonglong(ContrastColour(long(colour))), text);
+    }
+
+    void memoStamp() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.open(bob.add(), 255);
+        auto* memo = bob.w<QPlainTextEdit>("txtMemo");
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+        QCOMPARE(memo->toPlainText(), "14/01/2009 - bob\n\n\nGate code 4");
+        QCOMPARE(memo->textCursor().position(), 3 + 14);
+        QVERIFY(!memo->textCursor().hasSelection());
+    }
+
+    void windowsPlacedAndFollowing() {
+        Project p;
+        User bob(p.path, "bob");
+        QMainWindow main;
+        main.setGeometry(50, 40, 900, 600);
+        auto* menu = main.menuBar();
+        main.show();
+        bob.open(0, std::nullopt, &main);
+        const QPoint origin = main.geometry().topLeft();
+        // Centred on the main window: 900 x 600 pixels are 13500 x 9000 twips.
+        QCOMPARE(bob.top->pos(), origin + QPoint(qRound(5050 / 15.0), qRound(2460 / 15.0)));
+        QCOMPARE(bob.top->base()->pos(), origin + QPoint(443, 300));
+        QVERIFY(bob.top->topShadow()->isVisible());
+        QVERIFY(!bob.top->topShadow()->isEnabled());
+        QVERIFY(!menu->isEnabled());
+        QVERIFY(bob.w("btnExit")->hasFocus());
+
+        QTest::mousePress(bob.w("picZelTop"), Qt::RightButton);
+        QCOMPARE(bob.top->windowTitle(), "Click and drag to reposition");
+        bob.top->move(origin + QPoint(20, 30));
+        QCoreApplication::processEvents();
+        const QRect top = bob.top->frameGeometry();
+        QCOMPARE(bob.top->topShadow()->pos(), top.topLeft() + QPoint(7, 7));
+        QCOMPARE(bob.top->base()->pos(), QPoint(top.left() + 106, top.bottom() + 1 - 3));
+        QCOMPARE(bob.top->baseShadow()->pos(), bob.top->base()->pos() + QPoint(7, 7));
+
+        bob.top->exitNoChange();
+        QVERIFY(menu->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestCardWindows)
+#include "tst_cardwindows.moc"
