@@ -25,8 +25,8 @@ public:
     // ("Projects (*.mdb)").
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& folder, const QString& filter) = 0;
-    // A colour as a Windows colour number; nullopt when cancelled.
-    virtual std::optional<long> chooseColour(long initial) = 0;
+    // A colour as a Windows colour number, the dialog showing `initial`; nullopt when cancelled.
+    virtual std::optional<long> chooseColour(long initial, const QString& title) = 0;
     virtual void beep() = 0;
 };
 

@@ -72,9 +72,9 @@ QString QtPrompter::saveFile(const QString& title, const QString& folder, const 
     return QFileDialog::getSaveFileName(parent(), title, folder, filter);
 }
 
-std::optional<long> QtPrompter::chooseColour(long initial) {
+std::optional<long> QtPrompter::chooseColour(long initial, const QString& title) {
     const QColor start(int(initial & 0xff), int((initial >> 8) & 0xff), int((initial >> 16) & 0xff));
-    const QColor c = QColorDialog::getColor(start, parent());
+    const QColor c = QColorDialog::getColor(start, parent(), title);
     if (!c.isValid())
         return std::nullopt;
     return long(c.red()) + 256L * c.green() + 65536L * c.blue();

@@ -14,7 +14,7 @@ public:
                                  const QString& defaultText) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override;
-    std::optional<long> chooseColour(long initial) override;
+    std::optional<long> chooseColour(long initial, const QString& title) override;
     void beep() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "frmZelTop.h"
 
+#include "app/Locale.h"
 #include "app/ReportError.h"
 #include "board/BoardScene.h"
 #include "board/frmMain.h"
@@ -504,7 +505,8 @@ void frmZelTop::focusBase() {
 
 void frmZelTop::onPictureDoubleClick() {
     if (!MayChangeColour(ctx_)) return;
-    if (const std::optional<long> colour = ctx_.prompter.chooseColour(cardColour()))
+    if (const std::optional<long> colour = ctx_.prompter.chooseColour(
+            cardColour(), QStringLiteral("Card ") + ColourWord(ctx_.session.LanguageAbbrev)))
         setCardColour(*colour);
 }
 

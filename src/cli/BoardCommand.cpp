@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Locale.h"
+#include "app/UnattendedPrompter.h"
 #include "board/BoardScene.h"
 #include "data/BoardSettingsLoad.h"
 #include "data/SettingsStore.h"
@@ -17,26 +18,12 @@ namespace zel {
 
 namespace {
 
-// Nobody is there to answer: every message is kept for the output and gets its first button.
-class RecordingPrompter : public Prompter {
-public:
-    QJsonArray messages;
-
-    int message(const QString& text, const QString& title, Icon, int buttons) override {
-        messages.append(
-            QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}});
-        for (int b : {Ok, Yes, Retry, Abort, No, Cancel, Ignore})
-            if (buttons & b) return b;
-        return Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<long> chooseColour(long) override { return std::nullopt; }
-    void beep() override {}
-};
+QJsonArray messagesJson(const UnattendedPrompter& prompter) {
+    QJsonArray out;
+    for (const auto& m : prompter.shown)
+        out.append(QJsonObject{{QStringLiteral("title"), m.title}, {QStringLiteral("text"), m.text}});
+    return out;
+}
 
 struct BoardArgs {
     QString project, json, png;
@@ -146,7 +133,7 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
         return kCliRefused;
     }
 
-    RecordingPrompter prompter;
+    UnattendedPrompter prompter;
     MemorySettingsStore settings;
     SystemClock systemClock;
     FixedClock pinned(QDateTime(a.date, QTime::currentTime()));
@@ -191,7 +178,7 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
         io.err << "zelcards board: cannot write " << a.json << '\n';
         return kCliFailed;
     }
-    out.write(QJsonDocument(boardJson(scene.layout(), scene.shown, prompter.messages))
+    out.write(QJsonDocument(boardJson(scene.layout(), scene.shown, messagesJson(prompter)))
                   .toJson(QJsonDocument::Indented));
     return kCliOk;
 }

@@ -48,8 +48,8 @@ public:
         calls.append({QStringLiteral("save"), folder + QLatin1Char('|') + filter, title});
         return answers.isEmpty() ? QString() : answers.dequeue().toString();
     }
-    std::optional<long> chooseColour(long initial) override {
-        calls.append({QStringLiteral("colour"), QString::number(initial), {}});
+    std::optional<long> chooseColour(long initial, const QString& title) override {
+        calls.append({QStringLiteral("colour"), QString::number(initial), title});
         if (answers.isEmpty())
             return std::nullopt;
         return long(answers.dequeue().toLongLong());
