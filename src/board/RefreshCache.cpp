@@ -41,9 +41,9 @@ public:
         replayable = false;
         return inner_.saveFile(title, folder, filter);
     }
-    std::optional<long> chooseColour(long initial) override {
+    std::optional<long> chooseColour(long initial, const QString& title) override {
         replayable = false;
-        return inner_.chooseColour(initial);
+        return inner_.chooseColour(initial, title);
     }
     void beep() override {
         replayable = false;
