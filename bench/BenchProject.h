@@ -27,7 +27,7 @@ public:
     }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<long> chooseColour(long) override { return std::nullopt; }
+    std::optional<long> chooseColour(long, const QString&) override { return std::nullopt; }
     void beep() override {}
 };
 
