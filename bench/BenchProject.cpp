@@ -29,9 +29,9 @@ QString dataFolder() {
 
 QString BenchProject(int cards) {
     const QDir folder(dataFolder());
-    const QString path = QFileInfo(folder.filePath(
-                                       QStringLiteral("cards-%1-v%2.mdb").arg(cards).arg(kDataVersion)))
-                             .absoluteFilePath();
+    const QString path =
+        QFileInfo(folder.filePath(QStringLiteral("cards-%1-v%2.mdb").arg(cards).arg(kDataVersion)))
+            .absoluteFilePath();
     if (QFileInfo::exists(path)) return path;
     QDir().mkpath(folder.path());
     std::fprintf(stderr, "Generating %s ...\n", qPrintable(QDir::toNativeSeparators(path)));

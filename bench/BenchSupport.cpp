@@ -17,8 +17,8 @@ OpenBoard& SharedBoard(int cards) {
 }
 
 ReadOnlyDatabase::ReadOnlyDatabase(const QString& path) {
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
 }
 

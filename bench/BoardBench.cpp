@@ -4,10 +4,12 @@
 
 #include "BenchProject.h"
 #include "BenchSupport.h"
+#include "SideBySide.h"
 #include "WidgetBoard.h"
 
 #include "board/RefreshBoard.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,35 +24,38 @@ constexpr const char* kFloorSql =
     "Zel12, Zel13, Zel14, Zel15, Zel16, Zel17, Zel18, Zel19, Zel20, Zel_memo, Zel3, Zel4 "
     "FROM tblZelCards WHERE Zel_Start = ?1 AND Removed = 0 ORDER BY Owning_Panel, Zel_Ref";
 
-void BoardRefresh(benchmark::State& state) {
+// The same refresh of a full day: the board scene, the engine's floor, and a push button per
+// card, once as a board of controls does it and once as bare widget work. Between refreshes
+// the windows are drawn, untimed, as they would be while the user looks at them.
+void RefreshSideBySide(benchmark::State& state) {
     OpenBoard& board = SharedBoard(int(state.range(0)));
-    for (auto _ : state) {
-        ForgetLastRefresh(*board.scene);
-        RefreshBoard(board.ctx, *board.scene);
+    WidgetBoard controls(board.ctx, board.scene->layout(), WidgetBoard::Events::AfterEachCard);
+    WidgetBoard widgets(board.ctx, board.scene->layout(), WidgetBoard::Events::Later);
+    ReadOnlyDatabase db(BenchProject(int(state.range(0))));
+    Statement floor(db, kFloorSql);
+    const QByteArray day = kBenchDay.toString(Qt::ISODate).toUtf8();
+    const auto refresh = [&board](BoardSurface& surface) {
+        ForgetLastRefresh(surface);
+        RefreshBoard(board.ctx, surface);
+    };
+    {
+        SideBySide ways(state, {"scene_ms", "floor_ms", "controls_ms", "widgets_ms"});
+        // Each way starts after the windows have been drawn, as a timer's refresh does.
+        for (auto _ : state) {
+            QCoreApplication::processEvents();
+            ways.time(0, [&] { refresh(*board.scene); });
+            QCoreApplication::processEvents();
+            ways.time(1, [&] {
+                sqlite3_bind_text(floor, 1, day.constData(), int(day.size()), SQLITE_STATIC);
+                benchmark::DoNotOptimize(StepAll(floor));
+            });
+            QCoreApplication::processEvents();
+            ways.time(2, [&] { refresh(controls); });
+            QCoreApplication::processEvents();
+            ways.time(3, [&] { refresh(widgets); });
+        }
     }
     state.counters["cards"] = board.scene->cardCount();
-}
-
-void RefreshFloor(benchmark::State& state) {
-    ReadOnlyDatabase db(BenchProject(int(state.range(0))));
-    Statement select(db, kFloorSql);
-    const QByteArray day = kBenchDay.toString(Qt::ISODate).toUtf8();
-    int rows = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(select, 1, day.constData(), int(day.size()), SQLITE_STATIC);
-        rows = StepAll(select);
-    }
-    state.counters["cards"] = rows;
-}
-
-void RefreshWidgets(benchmark::State& state) {
-    OpenBoard& board = SharedBoard(int(state.range(0)));
-    WidgetBoard widgets(board.ctx, board.scene->layout());
-    for (auto _ : state) {
-        ForgetLastRefresh(widgets);
-        RefreshBoard(board.ctx, widgets);
-    }
-    state.counters["cards"] = widgets.buttonCount();
 }
 
 void TimerTickUnchanged(benchmark::State& state) {
@@ -77,9 +82,11 @@ void BoardLoad(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BoardRefresh)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RefreshFloor)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RefreshWidgets)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RefreshSideBySide)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(7);
 BENCHMARK(TimerTickUnchanged)
     ->Arg(10000)
     ->Arg(1000000)

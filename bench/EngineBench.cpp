@@ -2,6 +2,7 @@
 // cache) and reading a large result into a recordset, against the engine's own loop.
 
 #include "BenchSupport.h"
+#include "SideBySide.h"
 
 #include "board/BoardQuery.h"
 #include "db/JetSql.h"
@@ -33,24 +34,20 @@ void JetSqlCacheMiss(benchmark::State& state) {
     state.counters["chars"] = double(statement.size());
 }
 
-void Recordset100k(benchmark::State& state) {
-    Connection db;
-    db.open(BenchProject(kRecordsetRows));
-    int rows = 0;
-    for (auto _ : state) {
-        Recordset rs(db, kAllCards);
-        rows = rs.recordCount();
-    }
-    state.counters["rows"] = rows;
-}
-
-void SqliteLoop100k(benchmark::State& state) {
+// A recordset of every card of a 100 000-card project, against the engine stepping through
+// the same statement.
+void RecordsetSideBySide(benchmark::State& state) {
     Connection db;
     db.open(BenchProject(kRecordsetRows));
     Statement select(db.handle(), db.translate(kAllCards)->sql.c_str());
     int rows = 0;
-    for (auto _ : state)
-        rows = StepAll(select);
+    {
+        SideBySide ways(state, {"recordset_ms", "loop_ms"});
+        for (auto _ : state) {
+            ways.time(0, [&] { rows = Recordset(db, kAllCards).recordCount(); });
+            ways.time(1, [&] { benchmark::DoNotOptimize(StepAll(select)); });
+        }
+    }
     state.counters["rows"] = rows;
 }
 
@@ -58,7 +55,6 @@ void SqliteLoop100k(benchmark::State& state) {
 
 BENCHMARK(JetSqlCacheHit)->Unit(benchmark::kNanosecond);
 BENCHMARK(JetSqlCacheMiss)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Recordset100k)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SqliteLoop100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RecordsetSideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace zel::bench

@@ -5,13 +5,22 @@
 #include "BenchProject.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGraphicsView>
 #include <cstdio>
 #include <sys/resource.h>
 
 namespace {
 
+// The process's own high-water mark of resident memory. getrusage's ru_maxrss is not used:
+// across fork and exec it keeps the parent's peak, and the benchmarks start this program
+// from a process that holds large boards of its own.
 long peakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss; // kilobytes on this platform

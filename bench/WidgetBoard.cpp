@@ -16,7 +16,8 @@ int px(int twips) {
 
 } // namespace
 
-WidgetBoard::WidgetBoard(const AppContext& ctx, const BoardLayout& layout) : layout_(layout) {
+WidgetBoard::WidgetBoard(const AppContext& ctx, const BoardLayout& layout, Events events)
+    : layout_(layout), events_(events) {
     window_.resize(px(layout_.canvasWidth), px(layout_.canvasHeight));
     for (const PanelInfo& p : layout_.panels) {
         auto* frame = new QFrame(&window_);
@@ -35,8 +36,11 @@ WidgetBoard::WidgetBoard(const AppContext& ctx, const BoardLayout& layout) : lay
 WidgetBoard::~WidgetBoard() = default; // the window owns the frames and buttons
 
 void WidgetBoard::showCards(const PlacementResult& placement) {
-    for (QPushButton* b : buttons_)
+    const bool eachCard = events_ == Events::AfterEachCard;
+    for (QPushButton* b : buttons_) {
         delete b;
+        if (eachCard) QCoreApplication::processEvents();
+    }
     buttons_.clear();
     for (const PlacedCard& card : placement.cards) {
         if (card.panel < 1 || card.panel > int(frames_.size())) continue;
@@ -50,6 +54,7 @@ void WidgetBoard::showCards(const PlacementResult& placement) {
         button->setFont(card.bold ? bold_ : font_);
         button->show();
         buttons_.push_back(button);
+        if (eachCard) QCoreApplication::processEvents();
     }
 }
 

@@ -24,24 +24,51 @@ public:
     Collector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     std::map<std::string, double> seconds;
-    std::map<std::string, double> cards;
+    std::map<std::string, std::map<std::string, double>> counters;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
-            std::string name = run.run_name.str();
-            if (const auto at = name.find("/real_time"); at != std::string::npos) name.erase(at);
+            const std::string name = baseName(run.run_name.str());
             seconds[name] = run.real_accumulated_time / double(run.iterations);
-            if (const auto c = run.counters.find("cards"); c != run.counters.end())
-                cards[name] = c->second;
+            for (const auto& [counter, value] : run.counters)
+                counters[name][counter] = value.value;
         }
     }
 
     std::optional<double> get(const std::string& name) const {
         const auto it = seconds.find(name);
         return it == seconds.end() ? std::nullopt : std::optional<double>(it->second);
+    }
+    // A counter in milliseconds, as seconds.
+    std::optional<double> milliseconds(const std::string& name, const std::string& counter) const {
+        const auto run = counters.find(name);
+        if (run == counters.end()) return std::nullopt;
+        const auto it = run->second.find(counter);
+        return it == run->second.end() ? std::nullopt : std::optional<double>(it->second / 1e3);
+    }
+    double counter(const std::string& name, const std::string& counter) const {
+        const auto run = counters.find(name);
+        if (run == counters.end()) return 0;
+        const auto it = run->second.find(counter);
+        return it == run->second.end() ? 0 : it->second;
+    }
+
+private:
+    // "RefreshSideBySide/1000000/iterations:15/manual_time" -> "RefreshSideBySide/1000000"
+    static std::string baseName(const std::string& full) {
+        std::string name;
+        size_t start = 0;
+        while (start <= full.size()) {
+            const size_t end = std::min(full.find('/', start), full.size());
+            const std::string part = full.substr(start, end - start);
+            if (part != "real_time" && part != "manual_time" && part.rfind("iterations:", 0) != 0)
+                name += (name.empty() ? "" : "/") + part;
+            start = end + 1;
+        }
+        return name;
     }
 };
 
@@ -85,41 +112,40 @@ std::optional<double> peakMemoryMb(const QString& project) {
     probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zel_bench_memory"),
                 {project});
     if (!probe.waitForFinished(120000) || probe.exitCode() != 0) return std::nullopt;
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("peak_kb=(\\d+)"))
-                                          .match(QString::fromLatin1(probe.readAllStandardOutput()));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("peak_kb=(\\d+)"))
+            .match(QString::fromLatin1(probe.readAllStandardOutput()));
     return m.hasMatch() ? std::optional<double>(m.captured(1).toDouble() / 1024) : std::nullopt;
 }
 
 void printSummary(const Collector& c, bool memory) {
-    const auto get = [&c](const char* name) { return c.get(name); };
     std::printf("\nZelCards figures (%s, %u cores)\n", cpuModel().c_str(),
                 std::thread::hardware_concurrency());
     std::printf("  %-48s %12s   %-10s\n", "", "figure", "target");
 
-    for (const char* size : {"10000", "1000000"}) {
-        const std::string refresh = std::string("BoardRefresh/") + size;
-        const std::string floor = std::string("RefreshFloor/") + size;
-        const auto r = c.get(refresh), f = c.get(floor);
-        if (!r) continue;
-        const int shown = int(c.cards.count(refresh) ? c.cards.at(refresh) : 0);
-        row("Board refresh, " + std::to_string(shown) + " cards (" + size + " in project)",
-            duration(*r));
-        if (f) {
-            row("  floor: the engine steps the same rows", duration(*f));
-            row("  refresh / floor", times(*r / *f), "<= 3 x", *r / *f <= 3);
-        }
-        if (const auto w = c.get(std::string("RefreshWidgets/") + size)) {
-            row("  old way: a push button per card", duration(*w));
-            row("  old way / refresh", times(*w / *r), ">= 10 x", *w / *r >= 10);
-        }
+    const std::string sideBySide = "RefreshSideBySide/1000000";
+    const auto scene = c.milliseconds(sideBySide, "scene_ms");
+    const auto floor = c.milliseconds(sideBySide, "floor_ms");
+    const auto controls = c.milliseconds(sideBySide, "controls_ms");
+    const auto widgets = c.milliseconds(sideBySide, "widgets_ms");
+    if (scene && floor && controls && widgets) {
+        const int shown = int(c.counter(sideBySide, "cards"));
+        row("Board refresh, " + std::to_string(shown) + " cards (1000000 in project)",
+            duration(*scene));
+        row("  floor: the engine steps the same rows", duration(*floor));
+        row("  refresh / floor", times(*scene / *floor), "<= 3 x", *scene / *floor <= 3);
+        row("  old way: a button per card, events after each", duration(*controls));
+        row("  old way / refresh", times(*controls / *scene), ">= 10 x", *controls / *scene >= 10);
+        row("  widgets alone: a button per card, no events", duration(*widgets));
+        row("  widgets alone / refresh", times(*widgets / *scene));
     }
     for (const char* size : {"10000", "1000000"})
         if (const auto t = c.get(std::string("TimerTickUnchanged/") + size))
-            row(std::string("Timer tick, unchanged board (") + size + " in project)",
-                duration(*t), "< 1 ms", *t < 1e-3);
-    if (const auto l = get("BoardLoad/1000000"))
+            row(std::string("Timer tick, unchanged board (") + size + " in project)", duration(*t),
+                "< 1 ms", *t < 1e-3);
+    if (const auto l = c.get("BoardLoad/1000000"))
         row("Board load, 1000000 cards", duration(*l), "< 300 ms", *l < 0.3);
-    if (memory && get("BoardLoad/1000000")) {
+    if (memory) {
         if (const auto mb = peakMemoryMb(zel::bench::BenchProject(1000000))) {
             char figure[32];
             std::snprintf(figure, sizeof figure, "%.0f MB", *mb);
@@ -128,16 +154,20 @@ void printSummary(const Collector& c, bool memory) {
             row("Peak memory, 1000000 cards on the full board", "failed");
         }
     }
-    if (const auto h = get("JetSqlCacheHit"))
+    if (const auto h = c.get("JetSqlCacheHit"))
         row("Dialect translation, cache hit", duration(*h), "< 1 us", *h < 1e-6);
-    if (const auto m = get("JetSqlCacheMiss")) row("Dialect translation, cache miss", duration(*m));
-    const auto rs = get("Recordset100k"), loop = get("SqliteLoop100k");
-    if (rs) row("Recordset of 100000 rows", duration(*rs));
-    if (loop) row("  the engine's own step loop", duration(*loop));
-    if (rs && loop) row("  recordset / loop", times(*rs / *loop), "<= 2 x", *rs / *loop <= 2);
-    if (const auto d = get("DropDownValues/1000000"))
+    if (const auto m = c.get("JetSqlCacheMiss"))
+        row("Dialect translation, cache miss", duration(*m));
+    const auto rs = c.milliseconds("RecordsetSideBySide", "recordset_ms");
+    const auto loop = c.milliseconds("RecordsetSideBySide", "loop_ms");
+    if (rs && loop) {
+        row("Recordset of 100000 rows", duration(*rs));
+        row("  the engine's own step loop", duration(*loop));
+        row("  recordset / loop", times(*rs / *loop), "<= 2 x", *rs / *loop <= 2);
+    }
+    if (const auto d = c.get("DropDownValues/1000000"))
         row("Drop-down values of a field, 1000000 cards", duration(*d));
-    if (const auto f = get("FastCreateValues/1000000"))
+    if (const auto f = c.get("FastCreateValues/1000000"))
         row("Fast-create values of a field, 1000000 cards", duration(*f));
 }
 

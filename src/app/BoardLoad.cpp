@@ -3,6 +3,7 @@
 #include "app/ProjectFiles.h"
 #include "app/ReportError.h"
 #include "data/BoardSettingsLoad.h"
+#include "data/Upgrades.h"
 #include "db/DbError.h"
 
 namespace zel {
@@ -16,7 +17,9 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard) {
         // A file that cannot be opened fails at its first statement, below, where the
         // user is told what to do about it.
         try {
-            EnsureConnectionOpen(ctx);
+            // Files made before the board's index get it here, once; a file that cannot
+            // be written (read-only, or busy) still loads without it.
+            EnsureCardIndex(EnsureConnectionOpen(ctx));
         } catch (const DbError&) {
         }
         LoadBoardSettings(ctx);

@@ -1,6 +1,7 @@
 #include "BoardQuery.h"
 
 #include "db/DbError.h"
+#include "db/ForwardCursor.h"
 #include "db/JetDate.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
@@ -388,45 +389,135 @@ QString CardValueText(const QVariant& value) {
     return ValueFormatter{}.text(value);
 }
 
-std::vector<CardRow> ReadCardRows(Recordset& rows, const AppContext& ctx) {
+namespace {
+
+// Where the columns a card shows are found in a result. Display and hover fields often name
+// the same column; each such column is read once per row and its text shared.
+struct CardColumns {
+    int ref = -1, panel = -1, colour = -1, completed = -1, yCoord = -1, zelStart = -1, zelEnd = -1,
+        startTime = -1, endTime = -1, zel20 = -1;
+    std::vector<int> texts;             // distinct columns shown as text
+    std::vector<size_t> display, hover; // positions in `texts`
+};
+
+template <class Rows> CardColumns cardColumns(const Rows& rows, const AppContext& ctx) {
     const auto at = [&rows](const char* name) { return rows.fieldIndex(QLatin1String(name)); };
-    const int ref = at("Zel_Ref"), panel = at("Owning_Panel"), colour = at("Colour"),
-              completed = at("Completed"), yCoord = at("Y_Coord"), zelStart = at("Zel_Start"),
-              zelEnd = at("Zel_End"), startTime = at("Start_Time"), endTime = at("End_Time"),
-              zel20 = at("Zel20");
-    std::vector<int> display;
+    CardColumns c;
+    c.ref = at("Zel_Ref");
+    c.panel = at("Owning_Panel");
+    c.colour = at("Colour");
+    c.completed = at("Completed");
+    c.yCoord = at("Y_Coord");
+    c.zelStart = at("Zel_Start");
+    c.zelEnd = at("Zel_End");
+    c.startTime = at("Start_Time");
+    c.endTime = at("End_Time");
+    c.zel20 = at("Zel20");
+    const auto textPosition = [&c](int column) {
+        for (size_t k = 0; k < c.texts.size(); ++k)
+            if (c.texts[k] == column) return k;
+        c.texts.push_back(column);
+        return c.texts.size() - 1;
+    };
     for (const QString& field : ctx.board.DisplayFields)
-        if (!field.isEmpty()) display.push_back(rows.fieldIndex(field));
-    std::vector<int> hover;
+        if (!field.isEmpty()) c.display.push_back(textPosition(rows.fieldIndex(field)));
     for (const QString& name : hoverNames(ctx.options)) {
         const int i = rows.fieldIndex(name);
-        if (i >= 0) hover.push_back(i);
+        if (i >= 0) c.hover.push_back(textPosition(i));
     }
-    const auto value = [&rows](int i) { return i >= 0 ? rows.value(i) : QVariant(); };
+    return c;
+}
 
+// The current row of a recordset, each field read as the card needs it.
+class RecordsetRow {
+public:
+    explicit RecordsetRow(const Recordset& rows) : rows_(rows) {}
+    QVariant value(int i) const { return i >= 0 ? rows_.value(i) : QVariant(); }
+    int toInt(int i) const { return value(i).toInt(); }
+    qint64 toLongLong(int i) const { return value(i).toLongLong(); }
+    double toDouble(int i) const { return value(i).toDouble(); }
+    bool toBool(int i) const { return value(i).toBool(); }
+    QDate toDate(int i) const { return dateOf(value(i)); }
+    QTime toTime(int i) const { return timeOf(value(i)); }
+    QString toString(int i) const { return value(i).toString(); }
+    QString text(int i, const ValueFormatter& format) const { return format.text(value(i)); }
+
+private:
+    const Recordset& rows_;
+};
+
+// The current row of a cursor: whole numbers and dates are read without a QVariant.
+class CursorRow {
+public:
+    explicit CursorRow(const ForwardCursor& rows) : rows_(rows) {}
+    QVariant value(int i) const { return i >= 0 ? rows_.value(i) : QVariant(); }
+    int toInt(int i) const { return i >= 0 ? rows_.toInt(i) : 0; }
+    qint64 toLongLong(int i) const { return i >= 0 ? rows_.toLongLong(i) : 0; }
+    double toDouble(int i) const { return i >= 0 ? rows_.toDouble(i) : 0; }
+    bool toBool(int i) const { return i >= 0 && rows_.toBool(i); }
+    QDate toDate(int i) const { return i >= 0 ? rows_.toDate(i) : QDate(); }
+    QTime toTime(int i) const { return i >= 0 ? rows_.toTime(i) : QTime(); }
+    QString toString(int i) const { return i >= 0 ? rows_.toString(i) : QString(); }
+    // Text fields need no formatting: they are read as they are.
+    QString text(int i, const ValueFormatter& format) const {
+        if (i < 0) return {};
+        const ColumnInfo::Type type = rows_.field(i).type;
+        if (type == ColumnInfo::Type::Text || type == ColumnInfo::Type::Memo)
+            return rows_.toString(i);
+        return format.text(rows_.value(i));
+    }
+
+private:
+    const ForwardCursor& rows_;
+};
+
+template <class Row>
+CardRow cardRow(const Row& row, const CardColumns& c, const ValueFormatter& format,
+                std::vector<QString>& texts) {
+    CardRow r;
+    r.ref = row.toInt(c.ref);
+    r.owningPanel = row.toInt(c.panel);
+    r.colour = long(row.toLongLong(c.colour));
+    r.completed = row.toBool(c.completed);
+    r.yCoord = row.toDouble(c.yCoord);
+    r.zelStart = row.toDate(c.zelStart);
+    r.zelEnd = row.toDate(c.zelEnd);
+    r.startTime = row.toTime(c.startTime);
+    r.endTime = row.toTime(c.endTime);
+    r.zel20 = row.toString(c.zel20);
+    for (size_t k = 0; k < c.texts.size(); ++k)
+        texts[k] = row.text(c.texts[k], format);
+    r.display.reserve(qsizetype(c.display.size()));
+    for (size_t k : c.display)
+        r.display << texts[k];
+    r.hover.reserve(qsizetype(c.hover.size()));
+    for (size_t k : c.hover)
+        r.hover << texts[k];
+    return r;
+}
+
+} // namespace
+
+std::vector<CardRow> ReadCardRows(Recordset& rows, const AppContext& ctx) {
+    const CardColumns columns = cardColumns(rows, ctx);
     const ValueFormatter format;
+    const RecordsetRow row(rows);
+    std::vector<QString> texts(columns.texts.size());
     std::vector<CardRow> out;
     out.reserve(size_t(rows.recordCount()));
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        CardRow r;
-        r.ref = value(ref).toInt();
-        r.owningPanel = value(panel).toInt();
-        r.colour = long(value(colour).toLongLong());
-        r.completed = value(completed).toBool();
-        r.yCoord = value(yCoord).toDouble();
-        r.zelStart = dateOf(value(zelStart));
-        r.zelEnd = dateOf(value(zelEnd));
-        r.startTime = timeOf(value(startTime));
-        r.endTime = timeOf(value(endTime));
-        r.zel20 = value(zel20).toString();
-        r.display.reserve(qsizetype(display.size()));
-        for (int i : display)
-            r.display << format.text(value(i));
-        r.hover.reserve(qsizetype(hover.size()));
-        for (int i : hover)
-            r.hover << format.text(value(i));
-        out.push_back(std::move(r));
-    }
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        out.push_back(cardRow(row, columns, format, texts));
+    return out;
+}
+
+std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const AppContext& ctx) {
+    const CardColumns columns = cardColumns(rows, ctx);
+    const ValueFormatter format;
+    const CursorRow row(rows);
+    std::vector<QString> texts(columns.texts.size());
+    std::vector<CardRow> out;
+    while (rows.next())
+        out.push_back(cardRow(row, columns, format, texts));
     return out;
 }
 

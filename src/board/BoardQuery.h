@@ -10,6 +10,7 @@
 
 namespace zel {
 
+class ForwardCursor;
 class Recordset;
 
 // The statement that selects the cards of the current view: by the view (day bands, period,
@@ -32,6 +33,8 @@ bool IsCardColumn(const QString& name);
 // Every row of an open board statement, in order, read once. Display and hover values are
 // read by name as the card shows them; a hover column the rows lack is left out.
 std::vector<CardRow> ReadCardRows(Recordset& rows, const AppContext& ctx);
+// The same from a cursor, read as its rows come: what a refresh uses.
+std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const AppContext& ctx);
 
 // The text a card shows for a value: dates and times in the system's form, Yes/No as
 // True/False, empty for Null.

@@ -165,8 +165,9 @@ public:
     }
 
     void show(const PlacedCard& card, const QFont* font, const QPixmap* reminder) {
-        setData(0, card.index);
-        setData(1, card.ref);
+        // Item data lives in a variant map; most refreshes leave both numbers as they were.
+        if (card.index != index_) setData(0, index_ = card.index);
+        if (card.ref != ref_) setData(1, ref_ = card.ref);
         if (toolTip() != card.tooltip) setToolTip(card.tooltip);
         setPos(card.left, card.top);
         const QSizeF size(card.width, card.height);
@@ -222,6 +223,8 @@ private:
         QPointF at; // baseline start
         QString text;
     };
+
+    int index_ = -1, ref_ = -1; // as in data(0) and data(1)
 
     QRectF iconRect() const {
         const qreal side = std::min(size_.height() - 30, 240.0);

@@ -44,11 +44,17 @@ bool reminderDue(const AppContext& ctx, const CardRow& row) {
 }
 
 QString tooltipText(const QStringList& hover) {
-    QString tip;
-    for (int i = 0; i < hover.size(); ++i) {
+    if (hover.isEmpty()) return {};
+    qsizetype length = 0;
+    for (const QString& value : hover)
+        length += value.size() + 2;
+    QString tip = hover.first();
+    tip.reserve(length);
+    for (qsizetype i = 1; i < hover.size(); ++i) {
         if (hover[i].isEmpty()) continue;
         // A later value always brings its separator, even when nothing came before it.
-        tip = i == 0 ? hover[i] : tip + QStringLiteral(", ") + hover[i];
+        tip += QLatin1String(", ");
+        tip += hover[i];
     }
     return tip;
 }
@@ -102,6 +108,7 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
     const QString dummy = QStringLiteral("Dummy");
 
     PlacementResult result;
+    result.cards.reserve(rows.size());
     for (const CardRow& row : rows)
         if (row.zel20 != dummy) ++result.cardCount;
 

@@ -4,7 +4,7 @@
 #include "board/BoardQuery.h"
 #include "board/RefreshCache.h"
 #include "db/DbError.h"
-#include "db/Recordset.h"
+#include "db/ForwardCursor.h"
 
 #include <QSet>
 #include <cmath>
@@ -21,6 +21,7 @@ const QString kNl = QStringLiteral("\n");
 // (position 100 and beyond); -1 when every card has its own.
 qsizetype firstOverfullCard(const PlacementResult& placed) {
     QSet<int> used;
+    used.reserve(qsizetype(placed.cards.size()));
     for (qsizetype i = 0; i < qsizetype(placed.cards.size()); ++i) {
         const int index = placed.cards[size_t(i)].index;
         if (index % 100 == 0 || used.contains(index)) return i;
@@ -58,9 +59,9 @@ void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, Refres
 
     std::vector<CardRow> rows;
     {
-        Recordset rs(db, memo.inputs.statement);
-        rows = ReadCardRows(rs, ctx);
-        memo.fieldLength = rs.definedSize(QStringLiteral("Zel3"));
+        ForwardCursor cursor(db, memo.inputs.statement);
+        rows = ReadCardRows(cursor, ctx);
+        memo.fieldLength = cursor.definedSize(QStringLiteral("Zel3"));
     }
     ctx.view.FieldLength = memo.fieldLength;
 
@@ -84,6 +85,7 @@ void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, Refres
     if (memo.overfull) memo.shown.cards.resize(size_t(overfull));
     surface.showCards(memo.shown);
 
+    // The placement makes one card of each row, in order, until it stops.
     memo.reminders.clear();
     memo.reminders.reserve(memo.shown.cards.size());
     for (size_t i = 0; i < memo.shown.cards.size(); ++i)

@@ -17,7 +17,7 @@ namespace zel {
 struct RefreshInputs {
     Connection::ChangeMark data;
     QString statement;
-    QLocale locale; // dates and times in captions and tooltips
+    QLocale locale; // the default locale: dates and times in captions and tooltips
     QString period;
     QDate selectedDate;
     bool reanalyse = false;
@@ -36,8 +36,7 @@ struct RefreshInputs {
     bool operator==(const RefreshInputs&) const = default;
 };
 
-RefreshInputs CurrentRefreshInputs(const AppContext& ctx, Connection& db,
-                                   const QString& statement);
+RefreshInputs CurrentRefreshInputs(const AppContext& ctx, Connection& db, const QString& statement);
 
 // One message box as it was shown.
 struct PromptCall {
@@ -56,9 +55,9 @@ struct ReminderFacts {
 // The outcome of the last full refresh of a board.
 struct RefreshMemo {
     RefreshInputs inputs;
-    PlacementResult shown;               // what the surface was given
+    PlacementResult shown;                // what the surface was given
     std::vector<ReminderFacts> reminders; // one for each shown card
-    std::vector<int> cardRefs;           // ViewState::CardRefs after the placement
+    std::vector<int> cardRefs;            // ViewState::CardRefs after the placement
     std::vector<PromptCall> placementMessages;
     int fieldLength = 50;
     int cardCount = 0; // rows less "Dummy" ones

@@ -41,51 +41,65 @@ private:
 
 const std::array<const char*, 4> kTitles = {"Mr", "Mrs", "Ms", "Dr"};
 const std::array<const char*, 40> kSurnames = {
-    "Whitfield", "Okafor",   "Hargreaves", "Patel",    "Kowalski", "Evans",   "O'Neill",
-    "Brook",     "Ahmed",    "Fischer",    "Nowak",    "Bailey",   "Lindqvist", "Adeyemi",
-    "Murphy",    "Nakamura", "Carter",     "Dyer",     "Ellis",    "Ford",    "Grant",
-    "Hill",      "Ibrahim",  "Jones",      "Khan",     "Lewis",    "Moreau",  "Novak",
-    "Owen",      "Price",    "Quinn",      "Rossi",    "Singh",    "Taylor",  "Usman",
-    "Vance",     "Walsh",    "Young",      "Zielinski", "Abbott"};
+    "Whitfield", "Okafor",  "Hargreaves", "Patel",  "Kowalski",  "Evans",   "O'Neill",   "Brook",
+    "Ahmed",     "Fischer", "Nowak",      "Bailey", "Lindqvist", "Adeyemi", "Murphy",    "Nakamura",
+    "Carter",    "Dyer",    "Ellis",      "Ford",   "Grant",     "Hill",    "Ibrahim",   "Jones",
+    "Khan",      "Lewis",   "Moreau",     "Novak",  "Owen",      "Price",   "Quinn",     "Rossi",
+    "Singh",     "Taylor",  "Usman",      "Vance",  "Walsh",     "Young",   "Zielinski", "Abbott"};
 const std::array<const char*, 30> kFirstNames = {
-    "Alan",  "Beth",  "Chris", "Dana",  "Evan",  "Fiona", "Gary",   "Helen", "Ian",   "Joan",
-    "Karl",  "Lucy",  "Mark",  "Nina",  "Oscar", "Petra", "Quentin", "Rosa", "Sami",  "Tom",
-    "Una",   "Vic",   "Wendy", "Xavier", "Yusuf", "Zoe",  "Amir",   "Bisi",  "Colm",  "Dariusz"};
+    "Alan", "Beth", "Chris", "Dana",   "Evan",  "Fiona", "Gary",    "Helen", "Ian",  "Joan",
+    "Karl", "Lucy", "Mark",  "Nina",   "Oscar", "Petra", "Quentin", "Rosa",  "Sami", "Tom",
+    "Una",  "Vic",  "Wendy", "Xavier", "Yusuf", "Zoe",   "Amir",    "Bisi",  "Colm", "Dariusz"};
 const std::array<const char*, 16> kJobs = {
-    "Boiler service",   "Annual gas check", "Leaking radiator", "No hot water",
-    "Thermostat fit",   "Survey for quote", "Radiator fit",     "Power flush",
-    "Noisy pipes",      "Landlord certificate", "Cylinder swap", "Pump replacement",
-    "Valve repair",     "Filter clean",     "Pressure fault",   "New boiler install"};
+    "Boiler service", "Annual gas check",     "Leaking radiator", "No hot water",
+    "Thermostat fit", "Survey for quote",     "Radiator fit",     "Power flush",
+    "Noisy pipes",    "Landlord certificate", "Cylinder swap",    "Pump replacement",
+    "Valve repair",   "Filter clean",         "Pressure fault",   "New boiler install"};
 const std::array<const char*, 30> kStreets = {
-    "Orchard Lane",  "Market Street", "Station Road", "High Street",   "Willow Close",
-    "School Lane",   "Beech Avenue",  "Hillside Road", "Mill Court",   "Canal Street",
-    "Church Walk",   "Long Drove",    "Larch Grove",  "Town Square",   "Park Crescent",
-    "Quarry Rise",   "The Wharf",     "Rose Terrace", "Elm Road",      "Oakfield Way",
-    "Fern Gardens",  "Harbour View",  "River Road",   "Hawthorn Drive", "Meadow Way",
-    "Kings Road",    "Queens Walk",   "Bridge Street", "Victoria Row", "Chapel Hill"};
+    "Orchard Lane", "Market Street", "Station Road",  "High Street",    "Willow Close",
+    "School Lane",  "Beech Avenue",  "Hillside Road", "Mill Court",     "Canal Street",
+    "Church Walk",  "Long Drove",    "Larch Grove",   "Town Square",    "Park Crescent",
+    "Quarry Rise",  "The Wharf",     "Rose Terrace",  "Elm Road",       "Oakfield Way",
+    "Fern Gardens", "Harbour View",  "River Road",    "Hawthorn Drive", "Meadow Way",
+    "Kings Road",   "Queens Walk",   "Bridge Street", "Victoria Row",   "Chapel Hill"};
 const std::array<const char*, 24> kTowns = {
-    "Ashby",    "Bramley",   "Cranford",  "Dunmore",  "Eastwick", "Fairford",
-    "Glenholm", "Harwood",   "Ivybridge", "Jesmond",  "Kirkby",   "Langley",
-    "Marston",  "Northam",   "Oakley",    "Pinhoe",   "Queensbury", "Redhill",
-    "Stanway",  "Thornbury", "Upton",     "Westbury", "Yarford",  "Zennor"};
-const std::array<const char*, 20> kParts = {
-    "Pump",           "Diverter valve", "PCB",          "Fan",        "Gas valve",
-    "Heat exchanger", "Expansion vessel", "Thermocouple", "Igniter",  "Flue kit",
-    "Radiator 600",   "Radiator 1000",  "TRV pair",     "Magnetic filter", "Cylinder",
-    "Programmer",     "Room stat",      "Pressure relief valve", "Seals", "None"};
+    "Ashby",      "Bramley", "Cranford", "Dunmore",   "Eastwick", "Fairford", "Glenholm", "Harwood",
+    "Ivybridge",  "Jesmond", "Kirkby",   "Langley",   "Marston",  "Northam",  "Oakley",   "Pinhoe",
+    "Queensbury", "Redhill", "Stanway",  "Thornbury", "Upton",    "Westbury", "Yarford",  "Zennor"};
+const std::array<const char*, 20> kParts = {"Pump",
+                                            "Diverter valve",
+                                            "PCB",
+                                            "Fan",
+                                            "Gas valve",
+                                            "Heat exchanger",
+                                            "Expansion vessel",
+                                            "Thermocouple",
+                                            "Igniter",
+                                            "Flue kit",
+                                            "Radiator 600",
+                                            "Radiator 1000",
+                                            "TRV pair",
+                                            "Magnetic filter",
+                                            "Cylinder",
+                                            "Programmer",
+                                            "Room stat",
+                                            "Pressure relief valve",
+                                            "Seals",
+                                            "None"};
 const std::array<const char*, 10> kAccess = {
-    "Key safe",        "Neighbour has key", "Call on arrival", "Side gate", "Reception desk",
-    "Caretaker",       "Tenant at home",    "Agent keys",      "Dog in garden", "Rear door"};
+    "Key safe",  "Neighbour has key", "Call on arrival", "Side gate",     "Reception desk",
+    "Caretaker", "Tenant at home",    "Agent keys",      "Dog in garden", "Rear door"};
 const std::array<const char*, 4> kPriorities = {"Routine", "Planned", "Urgent", "Emergency"};
 const std::array<const char*, 5> kSources = {"Phone", "Web form", "Email", "Contract", "Walk in"};
 const std::array<const char*, 15> kAppliances = {
-    "Combi boiler 24kW", "Combi boiler 30kW", "System boiler 18kW", "Heat only boiler",
-    "Back boiler",       "Air source heat pump", "Ground source heat pump", "Oil boiler",
-    "Electric boiler",   "Warm air unit",     "Unvented cylinder", "Vented cylinder",
-    "Underfloor manifold", "Gas fire",        "Range cooker"};
+    "Combi boiler 24kW",       "Combi boiler 30kW", "System boiler 18kW",
+    "Heat only boiler",        "Back boiler",       "Air source heat pump",
+    "Ground source heat pump", "Oil boiler",        "Electric boiler",
+    "Warm air unit",           "Unvented cylinder", "Vented cylinder",
+    "Underfloor manifold",     "Gas fire",          "Range cooker"};
 const std::array<const char*, 5> kAreas = {"North", "South", "East", "West", "Central"};
-const std::array<const char*, 6> kStatuses = {"Booked",        "Confirmed", "Awaiting parts",
-                                              "Quoted",        "Follow up", "Invoiced"};
+const std::array<const char*, 6> kStatuses = {"Booked", "Confirmed", "Awaiting parts",
+                                              "Quoted", "Follow up", "Invoiced"};
 const std::array<const char*, 12> kMemoLines = {
     "Customer asked for a morning visit.",
     "Parking is difficult, use the car park behind the shops.",
@@ -101,21 +115,22 @@ const std::array<const char*, 12> kMemoLines = {
     "Warranty job, photograph the serial plate."};
 const std::array<const char*, 8> kLogins = {"admin", "ann",  "bob",   "carol",
                                             "dave",  "erin", "frank", "grace"};
-const std::array<const char*, 6> kRemovedReasons = {
-    "Customer cancelled", "Duplicate booking", "Moved to another day",
-    "No access",          "Work not needed",   "Booked in error"};
+const std::array<const char*, 6> kRemovedReasons = {"Customer cancelled",   "Duplicate booking",
+                                                    "Moved to another day", "No access",
+                                                    "Work not needed",      "Booked in error"};
 const std::array<long, 8> kColours = {12648384, 12648384, 12632319, 6336767,
                                       10551295, 10551295, 16769216, 16761024};
 
 const std::array<const char*, kGeneratedPanels> kPanelNames = {
-    "Unassigned",  "Alan B",  "Beth C",   "Chris D",  "Dana E",   "Evan F",   "Fiona G",
-    "Gary H",      "Helen I", "Ian J",    "Joan K",   "Karl L",   "Lucy M",   "Mark N",
-    "Nina O",      "Oscar P", "Petra Q",  "Quentin R", "Rosa S",  "Sami T",   "Tom U",
-    "Una V",       "Vic W",   "Wendy X",  "Xavier Y", "Yusuf Z",  "Zoe A",    "Amir B",
-    "Bisi C",      "Colm D",  "Dariusz E", "Eve F",   "Farid G",  "Greta H",  "Hugo I",
-    "Iris J",      "Jakub K", "Kemi L",   "Leon M",   "Maya N",   "Nils O",   "Olga P",
-    "Pavel Q",     "Rhea R",  "Soren S",  "Tara T",   "Ugo U",    "Vera V",   "Wyn W",
-    "Install team 1", "Install team 2", "Commercial", "Contracts", "Call backs"};
+    "Unassigned", "Alan B",         "Beth C",         "Chris D",    "Dana E",    "Evan F",
+    "Fiona G",    "Gary H",         "Helen I",        "Ian J",      "Joan K",    "Karl L",
+    "Lucy M",     "Mark N",         "Nina O",         "Oscar P",    "Petra Q",   "Quentin R",
+    "Rosa S",     "Sami T",         "Tom U",          "Una V",      "Vic W",     "Wendy X",
+    "Xavier Y",   "Yusuf Z",        "Zoe A",          "Amir B",     "Bisi C",    "Colm D",
+    "Dariusz E",  "Eve F",          "Farid G",        "Greta H",    "Hugo I",    "Iris J",
+    "Jakub K",    "Kemi L",         "Leon M",         "Maya N",     "Nils O",    "Olga P",
+    "Pavel Q",    "Rhea R",         "Soren S",        "Tara T",     "Ugo U",     "Vera V",
+    "Wyn W",      "Install team 1", "Install team 2", "Commercial", "Contracts", "Call backs"};
 
 std::string text(const char* format, auto... args) {
     char buffer[128];
@@ -142,9 +157,25 @@ struct CardPlan {
 
 // The parameters of the insert, in the order of its column list.
 enum Param {
-    OwningPanel = 1, CreatedDate, UserId, Completed, CompletedDate, CardDate, Removed,
-    RemovedDate, RemovedBy, RemovedReason, XCoord, YCoord, Colour, ZelStart, StartTime,
-    ZelEnd, EndTime, Zel3, Memo = Zel3 + 18
+    OwningPanel = 1,
+    CreatedDate,
+    UserId,
+    Completed,
+    CompletedDate,
+    CardDate,
+    Removed,
+    RemovedDate,
+    RemovedBy,
+    RemovedReason,
+    XCoord,
+    YCoord,
+    Colour,
+    ZelStart,
+    StartTime,
+    ZelEnd,
+    EndTime,
+    Zel3,
+    Memo = Zel3 + 18
 };
 
 // Writes cards straight through the engine's prepared insert: the program's own statement
@@ -228,8 +259,8 @@ public:
         };
         for (size_t k = 0; k < fields.size(); ++k)
             bindText(Zel3 + int(k), fields[k]);
-        const std::string memo =
-            std::string(r.pick(kMemoLines)) + ' ' + r.pick(kMemoLines) + " Booked by " + login + '.';
+        const std::string memo = std::string(r.pick(kMemoLines)) + ' ' + r.pick(kMemoLines) +
+                                 " Booked by " + login + '.';
         bindText(Memo, memo);
 
         const int rc = sqlite3_step(insert_);

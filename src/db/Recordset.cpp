@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "DbError.h"
+#include "EngineValue.h"
 #include "JetDate.h"
 #include "RecordFilter.h"
 
@@ -75,25 +76,23 @@ struct Recordset::Impl {
     int row() const { return pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1; }
 
     void storeCell(Cell& c, sqlite3_stmt* st, int col) {
-        switch (sqlite3_column_type(st, col)) {
-        case SQLITE_INTEGER:
+        const EngineValue v = EngineValueAt(st, col);
+        switch (v.kind) {
+        case EngineValue::Integer:
             c.kind = Cell::Integer;
-            c.i = sqlite3_column_int64(st, col);
+            c.i = v.integer;
             break;
-        case SQLITE_FLOAT:
+        case EngineValue::Real:
             c.kind = Cell::Real;
-            c.i = std::bit_cast<std::int64_t>(sqlite3_column_double(st, col));
+            c.i = std::bit_cast<std::int64_t>(v.real);
             break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const bool text = sqlite3_column_type(st, col) == SQLITE_TEXT;
-            const void* p = text ? static_cast<const void*>(sqlite3_column_text(st, col)) : sqlite3_column_blob(st, col);
-            c.kind = text ? Cell::Text : Cell::Blob;
-            c.size = std::uint32_t(sqlite3_column_bytes(st, col));
+        case EngineValue::Text:
+        case EngineValue::Blob:
+            c.kind = v.kind == EngineValue::Text ? Cell::Text : Cell::Blob;
+            c.size = std::uint32_t(v.size);
             c.i = std::int64_t(arena.size());
-            arena.append(static_cast<const char*>(p), c.size);
+            if (c.size) arena.append(v.bytes, c.size); // an empty blob has no bytes at all
             break;
-        }
         default:
             c = Cell{};
         }
@@ -109,49 +108,26 @@ struct Recordset::Impl {
     }
 
     QVariant toVariant(const Cell& c, const ColumnInfo& col) const {
-        const auto text = [&] { return QString::fromUtf8(arena.data() + c.i, qsizetype(c.size)); };
-        const auto real = [&] { return std::bit_cast<double>(c.i); };
-        if (c.kind == Cell::Null)
-            return {};
-        switch (col.type) {
-        case ColumnInfo::Type::Bit:
-            return c.kind == Cell::Text ? QVariant(text() != QLatin1String("0") && !text().isEmpty())
-                   : c.kind == Cell::Real ? QVariant(real() != 0)
-                                          : QVariant(c.i != 0);
-        case ColumnInfo::Type::DateTime:
-            if (c.kind == Cell::Text) {
-                const QVariant d = parseStoredDate(text());
-                return d.isValid() ? d : QVariant(text());
-            }
-            break;
-        case ColumnInfo::Type::Short:
-        case ColumnInfo::Type::Long:
-        case ColumnInfo::Type::Counter:
-            if (c.kind == Cell::Integer)
-                return QVariant(int(c.i));
-            break;
-        case ColumnInfo::Type::Text:
-        case ColumnInfo::Type::Memo:
-            if (c.kind == Cell::Integer)
-                return QString::number(c.i);
-            if (c.kind == Cell::Real)
-                return QString::number(real());
-            break;
-        default:
-            break;
-        }
+        EngineValue v;
         switch (c.kind) {
         case Cell::Integer:
-            return QVariant(qlonglong(c.i));
+            v.kind = EngineValue::Integer;
+            v.integer = c.i;
+            break;
         case Cell::Real:
-            return QVariant(real());
+            v.kind = EngineValue::Real;
+            v.real = std::bit_cast<double>(c.i);
+            break;
         case Cell::Text:
-            return text();
         case Cell::Blob:
-            return QByteArray(arena.data() + c.i, qsizetype(c.size));
+            v.kind = c.kind == Cell::Text ? EngineValue::Text : EngineValue::Blob;
+            v.bytes = arena.data() + c.i;
+            v.size = int(c.size);
+            break;
         default:
-            return {};
+            break;
         }
+        return ReadValue(v, col);
     }
 
     // The value a write stores, converted by the column's declared type.
@@ -378,30 +354,7 @@ Recordset::Recordset(Connection& connection, const QString& sqlOrTable) : d(std:
         connection.raise(rc);
     d->width = int(d->cols.size());
 
-    // Duplicate names: an explicitly named column keeps the bare name and the others
-    // are known as "table.column", as a join's starred columns are.
-    for (int c = 0; c < d->width; ++c) {
-        ColumnInfo& col = d->cols[size_t(c)];
-        const QString key = col.name.toLower();
-        auto it = d->byName.find(key);
-        if (it == d->byName.end()) {
-            d->byName.insert(key, c);
-            continue;
-        }
-        ColumnInfo& other = d->cols[size_t(it.value())];
-        const bool mineExplicit = col.origin.compare(col.name, Qt::CaseInsensitive) != 0;
-        const bool otherExplicit = other.origin.compare(other.name, Qt::CaseInsensitive) != 0;
-        if (mineExplicit && !otherExplicit) {
-            other.name = other.table + QLatin1Char('.') + other.name;
-            d->byName.insert(other.name.toLower(), it.value());
-            it.value() = c;
-        } else if (!other.table.isEmpty() && col.origin == other.origin && col.table == other.table) {
-            // The same column listed twice reads the same value either way.
-        } else {
-            col.name = col.table + QLatin1Char('.') + col.name;
-            d->byName.insert(col.name.toLower(), c);
-        }
-    }
+    d->byName = NameColumns(d->cols);
 
     const int rows = d->width ? int(d->cells.size() / size_t(d->width)) : 0;
     if (!d->hasRowid)
