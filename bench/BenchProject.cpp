@@ -50,13 +50,6 @@ QString BenchProject(int cards) {
     return path;
 }
 
-int SilentPrompter::message(const QString&, const QString&, Icon, int buttons) {
-    ++messages;
-    for (int b : {Ok, Yes, Retry, Abort, No, Cancel, Ignore})
-        if (buttons & b) return b;
-    return Ok;
-}
-
 OpenBoard::OpenBoard(const QString& project) {
     ctx.session.ProjectPath = project;
     ctx.session.LoginId = QStringLiteral("admin");

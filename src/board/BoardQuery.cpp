@@ -239,18 +239,6 @@ struct ValueFormatter {
     }
 };
 
-QDate dateOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    return {};
-}
-
-QTime timeOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-    if (v.typeId() == QMetaType::QTime) return v.toTime();
-    return {};
-}
-
 QStringList hoverNames(const BoardOptions& o) {
     if (!o.HoverFieldList.isEmpty()) return o.HoverFieldList;
     QStringList names = o.HoverFields.split(QLatin1Char(';'));

@@ -2,6 +2,7 @@
 
 #include "app/ReportError.h"
 #include "card/PanelDate.h"
+#include "db/JetDate.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
@@ -20,18 +21,6 @@ const QString kNl = QStringLiteral("\n");
 
 int minutesOf(const QTime& t) {
     return t.isValid() ? t.hour() * 60 + t.minute() : 0;
-}
-
-QDate dateOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    return {};
-}
-
-QTime timeOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-    if (v.typeId() == QMetaType::QTime) return v.toTime();
-    return {};
 }
 
 // Rows of S twips, U rows to a time band; a board without banding still has U = 1.

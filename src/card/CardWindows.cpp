@@ -4,6 +4,7 @@
 #include "app/WaitCursor.h"
 #include "card/CardSave.h"
 #include "card/PanelDate.h"
+#include "db/JetDate.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
@@ -23,16 +24,6 @@ QString shortDate(const QDate& date) {
 
 QString storedText(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
-}
-
-QDate dateOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
-    return value.typeId() == QMetaType::QDate ? value.toDate() : QDate();
-}
-
-QTime timeOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().time();
-    return value.typeId() == QMetaType::QTime ? value.toTime() : QTime();
 }
 
 QString fieldName(int index) {

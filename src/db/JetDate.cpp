@@ -152,6 +152,18 @@ QVariant parseStoredDate(QStringView text) {
     return {};
 }
 
+QDate dateOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return value.typeId() == QMetaType::QDate ? value.toDate() : QDate();
+}
+
+QTime timeOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().time();
+    return value.typeId() == QMetaType::QTime ? value.toTime() : QTime();
+}
+
 QVariant parseJetLiteral(QStringView text) {
     const QStringView t = text.trimmed();
     const qsizetype space = t.indexOf(QLatin1Char(' '));

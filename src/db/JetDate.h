@@ -17,6 +17,11 @@ QString storedDateText(const QVariant& value); // QDate, QTime or QDateTime; emp
 // Reads stored text back: a QDate, QTime or QDateTime; an invalid QVariant if not a date.
 QVariant parseStoredDate(QStringView text);
 
+// The date or the time of day of a field's value (a QDate, QTime or QDateTime); invalid
+// when the value has none.
+QDate dateOf(const QVariant& value);
+QTime timeOf(const QVariant& value);
+
 // Reads the inside of a #...# literal: m/d/yy or m/d/yyyy, h:m[:s] with optional AM/PM,
 // or a date followed by a time. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
 QVariant parseJetLiteral(QStringView text);

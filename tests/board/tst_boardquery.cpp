@@ -1,3 +1,4 @@
+#include "FakeSurface.h"
 #include "TestContext.h"
 #include "board/BoardQuery.h"
 #include "board/RefreshBoard.h"
@@ -27,26 +28,6 @@ struct CardSpec {
     QTime startTime = QTime(9, 0);
 };
 
-// Records what a refresh draws instead of drawing it.
-class FakeSurface : public BoardSurface {
-public:
-    BoardLayout board;
-    std::vector<PlacementResult> shown;
-    int rebuilds = 0;
-
-    FakeSurface(int panels, int slotCount) {
-        board.panelHeight = slotCount * 350 + 1320;
-        for (int i = 1; i <= panels; ++i) {
-            PanelInfo p;
-            p.panel = i;
-            p.height = board.panelHeight;
-            board.panels.push_back(p);
-        }
-    }
-    BoardLayout& layout() override { return board; }
-    void showCards(const PlacementResult& placement) override { shown.push_back(placement); }
-    void rebuild() override { ++rebuilds; }
-};
 
 // A new project signed on as "bob", the date picker on kD, Monday weeks.
 struct Board {

@@ -1,3 +1,4 @@
+#include "FakeSurface.h"
 #include "TestContext.h"
 #include "board/BoardScene.h"
 #include "board/Navigation.h"
@@ -30,32 +31,6 @@ const QString kZeroRefresh =
 const QString kReminderOff =
     QStringLiteral("Warning, setting Refresh off will affect your Reminder!");
 
-// Records what a refresh draws.
-class FakeSurface : public BoardSurface {
-public:
-    BoardLayout board;
-    std::vector<PlacementResult> shown;
-
-    explicit FakeSurface(int panels = 8) {
-        board.panelHeight = 30 * 350 + 1320;
-        for (int i = 1; i <= panels; ++i) {
-            PanelInfo p;
-            p.panel = i;
-            p.height = board.panelHeight;
-            board.panels.push_back(p);
-        }
-    }
-    BoardLayout& layout() override { return board; }
-    void showCards(const PlacementResult& placement) override { shown.push_back(placement); }
-    void rebuild() override {}
-    QList<int> refs() const {
-        QList<int> out;
-        if (!shown.empty())
-            for (const PlacedCard& c : shown.back().cards)
-                out << c.ref;
-        return out;
-    }
-};
 
 // A signed-on user "bob" on a new project, dates in use, 8 panels; the window-level
 // actions are recorded by name.

@@ -1,3 +1,4 @@
+#include "FakeSurface.h"
 #include "TestContext.h"
 #include "board/RefreshBoard.h"
 #include "data/Schema.h"
@@ -15,25 +16,6 @@ namespace {
 
 const QDate kD(2008, 12, 31);
 
-// Records what a refresh draws instead of drawing it.
-class FakeSurface : public BoardSurface {
-public:
-    BoardLayout board;
-    std::vector<PlacementResult> shown;
-
-    explicit FakeSurface(int panels = 8) {
-        board.panelHeight = 30 * 350 + 1320;
-        for (int i = 1; i <= panels; ++i) {
-            PanelInfo p;
-            p.panel = i;
-            p.height = board.panelHeight;
-            board.panels.push_back(p);
-        }
-    }
-    BoardLayout& layout() override { return board; }
-    void showCards(const PlacementResult& placement) override { shown.push_back(placement); }
-    void rebuild() override {}
-};
 
 // A dated board of 8 panels on kD, with the engine's statements counted as they start.
 struct Board {
