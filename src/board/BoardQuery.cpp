@@ -416,24 +416,6 @@ template <class Rows> CardColumns cardColumns(const Rows& rows, const AppContext
     return c;
 }
 
-// The current row of a recordset, each field read as the card needs it.
-class RecordsetRow {
-public:
-    explicit RecordsetRow(const Recordset& rows) : rows_(rows) {}
-    QVariant value(int i) const { return i >= 0 ? rows_.value(i) : QVariant(); }
-    int toInt(int i) const { return value(i).toInt(); }
-    qint64 toLongLong(int i) const { return value(i).toLongLong(); }
-    double toDouble(int i) const { return value(i).toDouble(); }
-    bool toBool(int i) const { return value(i).toBool(); }
-    QDate toDate(int i) const { return dateOf(value(i)); }
-    QTime toTime(int i) const { return timeOf(value(i)); }
-    QString toString(int i) const { return value(i).toString(); }
-    QString text(int i, const ValueFormatter& format) const { return format.text(value(i)); }
-
-private:
-    const Recordset& rows_;
-};
-
 // The current row of a cursor: whole numbers and dates are read without a QVariant.
 class CursorRow {
 public:
@@ -485,18 +467,6 @@ CardRow cardRow(const Row& row, const CardColumns& c, const ValueFormatter& form
 }
 
 } // namespace
-
-std::vector<CardRow> ReadCardRows(Recordset& rows, const AppContext& ctx) {
-    const CardColumns columns = cardColumns(rows, ctx);
-    const ValueFormatter format;
-    const RecordsetRow row(rows);
-    std::vector<QString> texts(columns.texts.size());
-    std::vector<CardRow> out;
-    out.reserve(size_t(rows.recordCount()));
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        out.push_back(cardRow(row, columns, format, texts));
-    return out;
-}
 
 std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const AppContext& ctx) {
     const CardColumns columns = cardColumns(rows, ctx);

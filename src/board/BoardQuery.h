@@ -11,7 +11,6 @@
 namespace zel {
 
 class ForwardCursor;
-class Recordset;
 
 // The statement that selects the cards of the current view: by the view (day bands, period,
 // date or all cards), Ignore Panel 1, Block Time and re-analyse mode, in the order the
@@ -30,10 +29,9 @@ std::optional<QStringList> ParseSortSuffix(const QString& suffix);
 // True for a column of tblZelCards (case ignored).
 bool IsCardColumn(const QString& name);
 
-// Every row of an open board statement, in order, read once. Display and hover values are
-// read by name as the card shows them; a hover column the rows lack is left out.
-std::vector<CardRow> ReadCardRows(Recordset& rows, const AppContext& ctx);
-// The same from a cursor, read as its rows come: what a refresh uses.
+// Every row of an open board statement, in order, read once as the cursor brings them.
+// Display and hover values are read by name as the card shows them; a hover column the rows
+// lack is left out.
 std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const AppContext& ctx);
 
 // The text a card shows for a value: dates and times in the system's form, Yes/No as

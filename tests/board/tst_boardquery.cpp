@@ -4,6 +4,7 @@
 #include "board/RefreshBoard.h"
 #include "data/Schema.h"
 #include "db/DbError.h"
+#include "db/ForwardCursor.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 
@@ -27,7 +28,6 @@ struct CardSpec {
     QString zel3 = {};
     QTime startTime = QTime(9, 0);
 };
-
 
 // A new project signed on as "bob", the date picker on kD, Monday weeks.
 struct Board {
@@ -87,8 +87,8 @@ struct Board {
     }
 
     std::vector<CardRow> rows() {
-        Recordset rs(db(), BoardStatement(ctx));
-        return ReadCardRows(rs, ctx);
+        ForwardCursor rows(db(), BoardStatement(ctx));
+        return ReadCardRows(rows, ctx);
     }
     QList<int> refs() {
         QList<int> out;

@@ -31,7 +31,6 @@ const QString kZeroRefresh =
 const QString kReminderOff =
     QStringLiteral("Warning, setting Refresh off will affect your Reminder!");
 
-
 // A signed-on user "bob" on a new project, dates in use, 8 panels; the window-level
 // actions are recorded by name.
 struct Project {

@@ -16,7 +16,6 @@ namespace {
 
 const QDate kD(2008, 12, 31);
 
-
 // A dated board of 8 panels on kD, with the engine's statements counted as they start.
 struct Board {
     QTemporaryDir dir;

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "data/RestoreDefaults.h"
 #include "data/Schema.h"
 #include "data/Upgrades.h"
@@ -50,15 +51,6 @@ QVariantList columnValues(Connection& db, const QString& sql, const QString& fie
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         values << rs.value(field);
     return values;
-}
-
-template <typename F> long errorNumber(F&& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // Files from before a column was introduced. The program itself never drops a column, so
@@ -200,9 +192,9 @@ private slots:
 
         for (const QString& f : cardTextFields())
             QCOMPARE(Recordset(db, "SELECT * from tblZelCards").definedSize(f), 50);
-        QCOMPARE(errorNumber([&] { Recordset(db, "SELECT * from tblColours"); }),
+        QCOMPARE(errorOf([&] { Recordset(db, "SELECT * from tblColours"); }),
                  DbError::kObjectNotFound);
-        QCOMPARE(errorNumber([&] { Recordset(db, "SELECT * from tblReports"); }),
+        QCOMPARE(errorOf([&] { Recordset(db, "SELECT * from tblReports"); }),
                  DbError::kObjectNotFound);
     }
 
@@ -213,13 +205,13 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("keep me");
         }
-        QCOMPARE(errorNumber([&] { CreateProject(path); }), kProjectFileExists);
+        QCOMPARE(errorOf([&] { CreateProject(path); }), kProjectFileExists);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep me"));
 
         const QString unreachable = dir_.filePath(QStringLiteral("no/such/dir/p.mdb"));
-        QVERIFY(errorNumber([&] { CreateProject(unreachable); }) != 0);
+        QVERIFY(errorOf([&] { CreateProject(unreachable); }) != 0);
         QVERIFY(!QFile::exists(unreachable));
     }
 
@@ -312,7 +304,7 @@ private slots:
         db.execute("UPDATE tblOrg SET System_name = 'Mine'");
         db.execute("DELETE * from tblTCA");
         QList<Message> messages;
-        QVERIFY(errorNumber([&] { restore(db, &messages); }) != 0);
+        QVERIFY(errorOf([&] { restore(db, &messages); }) != 0);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text,
                  QStringLiteral("There is no alias file, consult the administrator"));
@@ -356,7 +348,7 @@ private slots:
             card.setValue("Zel12", forty);
             card.update();
         };
-        QVERIFY(errorNumber(writeForty) != 0);
+        QVERIFY(errorOf(writeForty) != 0);
 
         WidenCardFields(db);
         QCOMPARE(CardFieldLength(db), 50);
@@ -407,8 +399,8 @@ private slots:
         db.open(path);
 
         // No colour file where the icons should be: an error, and nothing is created.
-        QVERIFY(errorNumber([&] { ImportColours(db, path, dir_.path() + "/"); }) != 0);
-        QCOMPARE(errorNumber([&] { Recordset(db, "SELECT * from tblColours"); }),
+        QVERIFY(errorOf([&] { ImportColours(db, path, dir_.path() + "/"); }) != 0);
+        QCOMPARE(errorOf([&] { Recordset(db, "SELECT * from tblColours"); }),
                  DbError::kObjectNotFound);
         QVERIFY(ImportColours(db, path, binDir + QLatin1Char('/')));
 

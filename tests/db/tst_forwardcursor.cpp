@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "ErrorOf.h"
 
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
@@ -10,15 +11,6 @@
 using namespace zel;
 
 namespace {
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QString shown(const QVariant& v) {
     return v.isNull() ? QStringLiteral("Null")

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "ErrorOf.h"
 
 #include "db/DbError.h"
 
@@ -6,19 +7,6 @@
 #include <QtTest>
 
 using namespace zel;
-
-namespace {
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
 
 class TestRecordset : public QObject {
     Q_OBJECT
