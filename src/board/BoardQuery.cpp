@@ -1,5 +1,7 @@
 #include "BoardQuery.h"
 
+#include "data/BoardSettingsLoad.h"
+
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
 #include "db/JetDate.h"
@@ -240,11 +242,7 @@ struct ValueFormatter {
 };
 
 QStringList hoverNames(const BoardOptions& o) {
-    if (!o.HoverFieldList.isEmpty()) return o.HoverFieldList;
-    QStringList names = o.HoverFields.split(QLatin1Char(';'));
-    names.removeLast(); // each name is followed by ";"
-    names.removeAll(QString());
-    return names.mid(0, 6);
+    return o.HoverFieldList.isEmpty() ? HoverFieldList(o.HoverFields) : o.HoverFieldList;
 }
 
 int minutesOf(const QTime& t) {

@@ -18,6 +18,7 @@ constexpr int kMinSlotSpacing = 350;
 constexpr int kDenseSlotSpacing = 310; // boards of 90 slots or more
 constexpr int kDenseSlotCount = 89;
 constexpr int kMaxHoverFields = 6;
+constexpr int kMaxHoverText = 50; // characters of the stored list that count
 
 bool holdsValue(const QVariant& v) {
     return !v.isNull() && !v.toString().isEmpty();
@@ -156,12 +157,6 @@ bool isDateOperator(const QString& op) {
     return false;
 }
 
-QStringList hoverFieldList(const QString& hoverFields) {
-    QStringList names = hoverFields.split(QLatin1Char(';'));
-    names.removeLast(); // each name is followed by ";"
-    names.removeAll(QString());
-    return names.mid(0, kMaxHoverFields);
-}
 
 // Returns false when the user has no row yet; the options then keep their values.
 bool readUserRow(AppContext& ctx, Connection& db) {
@@ -180,7 +175,7 @@ bool readUserRow(AppContext& ctx, Connection& db) {
     o.DeduceDate = !text(user, QStringLiteral("Address3")).isEmpty();
     o.HoverFields = text(user, QStringLiteral("Address4"));
     if (o.HoverFields.isEmpty()) o.HoverFields = kDefaultHoverFields;
-    o.HoverFieldList = hoverFieldList(o.HoverFields);
+    o.HoverFieldList = HoverFieldList(o.HoverFields);
     o.ShowQueueTime = flag(user, QStringLiteral("Time_banding"));
     o.StickyWithinWeek = hasField(user, QStringLiteral("Showdaysvert")) &&
                          flag(user, QStringLiteral("Showdaysvert"));
@@ -370,6 +365,12 @@ void StoreBoardOptions(AppContext& ctx, const QString& dateOperator, const QStri
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("ZelCard Store Oper"));
     }
+}
+
+QStringList HoverFieldList(const QString& hoverFields) {
+    QStringList names = hoverFields.left(kMaxHoverText).split(QLatin1Char(';'));
+    names.removeLast(); // each name is followed by ";", and a name cut short is no name
+    return names.mid(0, kMaxHoverFields);
 }
 
 } // namespace zel

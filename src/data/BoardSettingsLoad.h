@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 namespace zel {
@@ -47,5 +48,9 @@ int TaxWeek(const QDate& date);
 // Time bands in a board day from `start` to `end` (past midnight when `end` is not later),
 // bands of length `band`, counting the band that starts at `end`.
 int TimeBandCount(const QTime& start, const QTime& end, const QTime& band);
+
+// The hover list's six places: the first six names of its first 50 characters, in order. A
+// place left empty (";;") stays empty, so later names keep their places.
+QStringList HoverFieldList(const QString& hoverFields);
 
 } // namespace zel

@@ -426,6 +426,27 @@ private slots:
         QVERIFY(!ctx.options.DeduceDate); // a day view has no dates to deduce
     }
 
+    void hoverListPlaces_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("places");
+        QTest::newRow("default") << kDefaultHover
+                                 << QStringList{"Zel_Start", "Zel_End", "Zel3", "Zel4", "Zel5",
+                                                "Zel6"};
+        QTest::newRow("an empty place keeps the later names in theirs")
+            << "Zel3;;Zel5;" << QStringList{"Zel3", "", "Zel5"};
+        QTest::newRow("seven names: the first six")
+            << "Zel3;Zel4;Zel5;Zel6;Zel7;Zel8;Zel9;"
+            << QStringList{"Zel3", "Zel4", "Zel5", "Zel6", "Zel7", "Zel8"};
+        // 44 characters, then a name that runs past the 50th: cut, so no name.
+        QTest::newRow("only the first 50 characters count")
+            << "Zel_Start;Zel_End;Start_Time;End_Time;Zel20;Owning_Panel;"
+            << QStringList{"Zel_Start", "Zel_End", "Start_Time", "End_Time", "Zel20"};
+    }
+    void hoverListPlaces() {
+        QFETCH(QString, stored);
+        QTEST(HoverFieldList(stored), "places");
+    }
+
     void storeReportsErrors() {
         TestContext t;
         t.ctx.session.ProjectPath = QStringLiteral("no/such/folder/Board.mdb");
