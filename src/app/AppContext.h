@@ -78,6 +78,8 @@ struct BoardSettings {
     bool UseSticky = false;
     int BandCount = 0;
     bool PostcodeLookup = false; // "pcaUser" is set
+    QString PostcodeAccount;     // "pcaUser": the lookup service account
+    QString PostcodeLicence;     // "pcaLic": that account's access key, never shown
 };
 
 // The signed-on user's own board options.

@@ -95,8 +95,10 @@ void readStoredPreferences(AppContext& ctx) {
     if (on("reminder")) o.RemindMe = true;
     if (on("block")) o.BlockTime = true;
     if (on("SwapButtons")) o.SwapButtons = true;
-    ctx.board.PostcodeLookup =
-        !ctx.settings.read(QStringLiteral("ZelCardSettings"), QStringLiteral("pcaUser")).isEmpty();
+    const QString program = QStringLiteral("ZelCardSettings");
+    ctx.board.PostcodeAccount = ctx.settings.read(program, QStringLiteral("pcaUser"));
+    ctx.board.PostcodeLicence = ctx.settings.read(program, QStringLiteral("pcaLic"));
+    ctx.board.PostcodeLookup = !ctx.board.PostcodeAccount.isEmpty();
 }
 
 double normalisedZoom(double zoom) {

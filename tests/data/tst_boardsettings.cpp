@@ -362,12 +362,15 @@ private slots:
         b.t.settings.write("bob", "showcount", "Y");
         b.t.settings.write("bob", "reminder", "N");
         b.t.settings.write("ZelCardSettings", "pcaUser", "someone");
+        b.t.settings.write("ZelCardSettings", "pcaLic", "AB12-CD34");
         b.ctx.options.RemindMe = true; // its menu item is already ticked
         LoadBoardSettings(b.ctx);
         QVERIFY(b.ctx.options.CountCards);
         QVERIFY(b.ctx.options.RemindMe);
         QVERIFY(!b.ctx.options.BlockTime);
         QVERIFY(b.ctx.board.PostcodeLookup);
+        QCOMPARE(b.ctx.board.PostcodeAccount, QString("someone"));
+        QCOMPARE(b.ctx.board.PostcodeLicence, QString("AB12-CD34"));
     }
 
     void userRecordedInTblUsers() {
