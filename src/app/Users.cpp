@@ -142,7 +142,10 @@ void StorePassword(SettingsStore& settings, const QString& login, const QString&
 
 bool IsServicePhrase(const SettingsStore& settings, const QString& typed) {
     const QString phrase = settings.read(UserSettings::kSection, UserSettings::kServicePhraseName);
-    return !phrase.isEmpty() && typed == phrase;
+    // The phrase is one word, or the same letters as three words between single blanks;
+    // either spelling is accepted, whichever is stored.
+    const auto letters = [](QString text) { return text.remove(QLatin1Char(' ')); };
+    return !letters(phrase).isEmpty() && letters(typed) == letters(phrase);
 }
 
 // ---- sign-on

@@ -148,8 +148,14 @@ private slots:
         t.settings.write(UserSettings::kSection, "servicephrase", "mending");
         SignOnLogic logic(t.ctx);
         QCOMPARE(logic.ok("", "mending", false), SignOnLogic::ShowFirstTimer);
+        QCOMPARE(logic.ok("", "men di ng", false), SignOnLogic::ShowFirstTimer);
         QCOMPARE(logic.ok("", "Mending", false), SignOnLogic::Stay);
         QCOMPARE(t.prompter.messages(), QStringList{"You must provide a Login"});
+
+        // Stored as three words, it is still taken as one.
+        t.settings.write(UserSettings::kSection, "servicephrase", "men di ng");
+        QCOMPARE(logic.ok("", "mending", false), SignOnLogic::ShowFirstTimer);
+        QCOMPARE(logic.ok("", "men di ng", false), SignOnLogic::ShowFirstTimer);
     }
 
     void signOnConvertsOldLevels_data() {
