@@ -2,13 +2,26 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 
 namespace zel {
 
 QString LanguageAbbrev(const QLocale& locale) {
-    const QString language = QLocale::languageToCode(locale.language()).left(2);
-    const QString territory = QLocale::territoryToCode(locale.territory());
-    return (language + territory.left(1)).toUpper();
+    const QString language = QLocale::languageToCode(locale.language()).left(2).toUpper();
+    const QString territory = QLocale::territoryToCode(locale.territory()).toUpper();
+    // English names its regions by letters of their own; "ENG" is British English alone,
+    // and it is what spells "Colour".
+    static const QHash<QString, QChar> english = {
+        {"GB", 'G'}, {"US", 'U'}, {"AU", 'A'}, {"CA", 'C'}, {"NZ", 'Z'},
+        {"IE", 'I'}, {"ZA", 'S'}, {"JM", 'J'}, {"BZ", 'L'}, {"TT", 'T'},
+        {"ZW", 'W'}, {"PH", 'P'}, {"IN", 'N'}, {"MY", 'M'}, {"SG", 'E'},
+    };
+    if (language == QLatin1String("EN")) {
+        if (const auto it = english.constFind(territory); it != english.cend())
+            return language + *it;
+        if (territory.startsWith(QLatin1Char('G'))) return language + territory.right(1);
+    }
+    return language + territory.left(1);
 }
 
 QString ColourWord(const QString& languageAbbrev, bool plural) {

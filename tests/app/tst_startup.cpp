@@ -44,6 +44,10 @@ private slots:
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "ENU";
         QTest::newRow("en_AU") << QLocale(QLocale::English, QLocale::Australia) << "ENA";
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "DED";
+        // Only British English spells "Colour": other regions whose codes start with G don't.
+        QTest::newRow("en_GH") << QLocale(QLocale::English, QLocale::Ghana) << "ENH";
+        QTest::newRow("en_GU") << QLocale(QLocale::English, QLocale::Guam) << "ENU";
+        QTest::newRow("en_IE") << QLocale(QLocale::English, QLocale::Ireland) << "ENI";
     }
     void languageAbbrev() {
         QFETCH(QLocale, locale);
