@@ -149,6 +149,10 @@ void NewProject(AppContext& ctx) {
                                 [&](const QString& text, const QString& title) {
                                     ctx.prompter.message(text, title);
                                 });
+                ctx.prompter.message(QStringLiteral("System Defaults Restored"),
+                                     QStringLiteral("Restore System Defaults"));
+                // The board still shows the old panels; a drop there would write to them.
+                ctx.shell.ReloadBoard();
             } catch (const DbError& e) {
                 ReportError(ctx, e, QStringLiteral("ZelCard Defaults Restoration"));
             }

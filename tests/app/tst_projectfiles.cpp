@@ -366,6 +366,7 @@ private slots:
         f.t.prompter.answers << copy << int(Prompter::Ok) << clearCards;
         if (clearCards == Prompter::Yes) f.t.prompter.answers << int(Prompter::Ok);
         f.t.prompter.answers << keepSettings << int(Prompter::Ok);
+        if (keepSettings == Prompter::No) f.t.prompter.answers << int(Prompter::Ok);
 
         NewProject(f.t.ctx);
 
@@ -379,7 +380,7 @@ private slots:
                 ? QStringList{"All done, the project will now load!", clear,
                               "All ZelCards deleted!", keep, created + "Existing Settings"}
                 : QStringList{"All done, the project will now load!", clear, keep,
-                              created + "Defaults Restored"};
+                              "System Defaults Restored", created + "Defaults Restored"};
         QCOMPARE(f.t.prompter.messages(), expected);
         for (const auto& call : f.t.prompter.calls)
             if (call.text == clear || call.text == keep) {
@@ -394,8 +395,12 @@ private slots:
         QCOMPARE(f.t.ctx.session.RecentProjects, recent);
         QCOMPARE(f.recent("A"), copy);
         QCOMPARE(f.recent("B"), f.project);
-        QCOMPARE(f.reloads, 1);
+        // Restored settings change the panels: the board loads them before it is used.
+        QCOMPARE(f.reloads, keepSettings == Prompter::Yes ? 1 : 2);
         QCOMPARE(f.refreshes, 1);
+        for (const auto& call : f.t.prompter.calls)
+            if (call.text == QLatin1String("System Defaults Restored"))
+                QCOMPARE(call.title, QStringLiteral("Restore System Defaults"));
 
         const bool yes = clearCards == Prompter::Yes;
         QCOMPARE(cardCount(copy), yes ? 0 : 2);
