@@ -150,6 +150,8 @@ struct ShellActions {
     std::function<void()> RefreshBoard = [] {};
     std::function<void()> SuspendRefresh = [] {};
     std::function<void()> ResumeRefresh = [] {};
+    // ResumeRefresh once nothing but the board is open (a dialog or card window holds it).
+    std::function<void()> ResumeWhenIdle = [] {};
 };
 
 // Owned by main and passed by reference; a test builds its own.

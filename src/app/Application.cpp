@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "app/BoardLoad.h"
+#include "app/QuitSignals.h"
 #include "app/ProjectFiles.h"
 #include "app/SignOn.h"
 #include "app/Startup.h"
@@ -12,10 +13,12 @@
 #include "board/frmMain.h"
 #include "card/CardEditorWiring.h"
 #include "card/OpenCard.h"
+#include "card/frmZelTop.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -33,7 +36,42 @@ void Application::createMainWindow() {
     if (main_)
         return;
     main_ = new frmMDIMain(ctx_);
+    main_->setCloseGuard([this] { return closeOpenCard(); });
     connectMenus();
+    watchWaysOut();
+}
+
+bool Application::closeOpenCard() {
+    if (!main_) return true;
+    for (frmZelTop* card : main_->findChildren<frmZelTop*>())
+        if (!card->closeForExit()) return false;
+    return true;
+}
+
+void Application::dropOpenCard() {
+    if (!main_) return;
+    for (frmZelTop* card : main_->findChildren<frmZelTop*>())
+        if (!card->exitNoChange()) card->closeWindows();
+}
+
+void Application::watchWaysOut() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { dropOpenCard(); });
+    // Logging out: the desktop asks before it ends the session.
+    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (!session.allowsInteraction()) {
+            dropOpenCard();
+            return;
+        }
+        const bool leave = closeOpenCard();
+        session.release();
+        if (!leave) session.cancel();
+    });
+    QuitOnTerminationSignals(this, [this] {
+        dropOpenCard();
+        QCoreApplication::quit();
+    });
 }
 
 bool Application::start(const QString& commandLine) {
@@ -120,6 +158,7 @@ void Application::connectMenus() {
     ConnectCardEditor(ctx_, *main_);
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
+    main_->disableUnansweredItems();
 }
 
 } // namespace zel

@@ -30,11 +30,19 @@ public:
     frmMDIMain* mainWindow() const { return main_; }
     frmMain* boardWindow() const { return board_; }
 
+    // Leaving the program with a card open: asks about its changes (save, discard, cancel).
+    // False when the user stays.
+    bool closeOpenCard();
+    // Leaving without questions (the session ends, the program is told to quit): the open
+    // card's changes are dropped and its open mark is cleared.
+    void dropOpenCard();
+
 private:
     void createMainWindow();
     void connectMenus();
     // Runs a handler of the main window's menus, then shows the recent list again.
     void fileAction(const std::function<void()>& action);
+    void watchWaysOut();
 
     AppContext& ctx_;
     frmMDIMain* main_ = nullptr;

@@ -68,6 +68,7 @@ QString HelpFilePath(const SessionState& session) {
 
 QMenu* frmMDIMain::addMenu(QMenu* parent, const char* name, const QString& caption) {
     QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setToolTipsVisible(true); // an item not available yet says so
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(menu->objectName());
     items_.insert(menu->objectName(), menu->menuAction());

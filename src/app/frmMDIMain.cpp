@@ -3,6 +3,7 @@
 #include "app/ProjectFiles.h"
 
 #include "MainMenus.h"
+#include "NotYetAvailable.h"
 #include "ReportError.h"
 #include "frmAbout.h"
 
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolBar>
@@ -23,6 +25,8 @@
 namespace zel {
 
 namespace {
+
+const QString kNl = QStringLiteral("\n");
 
 const QString kRefreshRunning =
     QStringLiteral("Leaving ZelCards part way through a Refresh can give errors,\n"
@@ -175,10 +179,16 @@ void frmMDIMain::guarded(const QString& context, const std::function<void()>& ha
 }
 
 bool frmMDIMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && DTPicker1_) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::FocusOut) && DTPicker1_) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == DTPicker1_ || DTPicker1_->isAncestorOf(w)))
-            guarded(QStringLiteral("Date Picker Click"), ctx_.shell.SuspendRefresh);
+        if (w && (w == DTPicker1_ || DTPicker1_->isAncestorOf(w))) {
+            // A click that picks no date leaves the refresh to resume with the focus.
+            if (type == QEvent::FocusOut)
+                ctx_.shell.ResumeWhenIdle();
+            else
+                guarded(QStringLiteral("Date Picker Click"), ctx_.shell.SuspendRefresh);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -240,6 +250,11 @@ void frmMDIMain::closeEvent(QCloseEvent* event) {
             return;
         }
         ctx_.shell.SuspendRefresh();
+        if (closeGuard_ && !closeGuard_()) {
+            event->ignore();
+            ctx_.shell.ResumeWhenIdle();
+            return;
+        }
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("Exit ZelCards"));
     }
@@ -296,12 +311,49 @@ void frmMDIMain::onToolbar(int index) {
             break;
         }
     });
+    ctx_.shell.ResumeWhenIdle();
+}
+
+void frmMDIMain::disableUnansweredItems() {
+    struct Request {
+        const char* item;
+        void (frmMDIMain::*signal)();
+    };
+    static const Request requests[] = {
+        {"mnuFandR", &frmMDIMain::findReplaceRequested},
+        {"mnuTransfer", &frmMDIMain::transferRequested},
+        {"mnuDelete", &frmMDIMain::removeOldCardsRequested},
+        {"tbrMain_8", &frmMDIMain::removeOldCardsRequested},
+        {"mnuPrint", &frmMDIMain::screenPrintRequested},
+        {"tbrMain_4", &frmMDIMain::screenPrintRequested},
+        {"mnuReportsT", &frmMDIMain::dayCardsReportRequested},
+        {"mnuReportsZ", &frmMDIMain::dayListingReportRequested},
+        {"mnuRptBuilder", &frmMDIMain::reportBuilderRequested},
+        {"mnuSettingsProj", &frmMDIMain::projectSettingsRequested},
+        {"mnuHoverText", &frmMDIMain::hoverTextRequested},
+        {"tbrMain_6", &frmMDIMain::findRequested},
+        {"tbrMain_7", &frmMDIMain::reanalyseRequested},
+    };
+    for (const Request& r : requests) {
+        if (isSignalConnected(QMetaMethod::fromSignal(r.signal))) continue;
+        QAction* a = item(QString::fromLatin1(r.item));
+        a->setEnabled(false);
+        a->setToolTip(NotYetAvailableTip(a->toolTip()));
+    }
+}
+
+void frmMDIMain::openOrSay(const QUrl& url, const QString& what) {
+    if (openUrl_(url)) return;
+    ctx_.prompter.message(QStringLiteral("Nothing on this computer could open ") + what + kNl +
+                              QStringLiteral("Set up a program for it on your desktop, or open "
+                                             "it yourself."),
+                          QStringLiteral("ZelCards"), Prompter::Warning);
 }
 
 void frmMDIMain::onHelp() {
     const QString path = HelpFilePath(ctx_.session);
     if (QFileInfo(path).isFile()) {
-        openUrl_(QUrl::fromLocalFile(path));
+        openOrSay(QUrl::fromLocalFile(path), path);
         return;
     }
     ctx_.prompter.message(QStringLiteral("The file you require ") + path +
@@ -311,7 +363,8 @@ void frmMDIMain::onHelp() {
 }
 
 void frmMDIMain::onVisit() {
-    openUrl_(QUrl(QStringLiteral("https://") + QString::fromLatin1(kWebDomain)));
+    const QUrl site(QStringLiteral("https://") + QString::fromLatin1(kWebDomain));
+    openOrSay(site, site.toString());
 }
 
 void frmMDIMain::onAbout() {

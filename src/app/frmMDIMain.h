@@ -44,6 +44,9 @@ public:
     void fillRecentMenu();
     // The zoom of the ticked Zoom item; ticks 100% when none is ticked.
     double zoomFromMenu();
+    // Items whose request nothing answers yet are disabled, their tooltips saying so; call
+    // once every part of the program has connected to the window's signals.
+    void disableUnansweredItems();
 
     // The date bar's controls, for the parts that drive them.
     QLabel* txtOper() const { return txtOper_; }
@@ -57,6 +60,8 @@ public:
 
     // How web pages and the help file are opened; the desktop's handler unless replaced.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+    // Asked when the window closes, after the refresh check; false keeps the program open.
+    void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
 signals:
     // File
@@ -120,6 +125,8 @@ private:
     void onToolbar(int index);
     void onHelp();
     void onVisit();
+    // Opens a page or file with the desktop; says so when nothing could.
+    void openOrSay(const QUrl& url, const QString& what);
     void onAbout();
     void syncViewTicks();
 
@@ -137,6 +144,7 @@ private:
     QComboBox* cboAutoComp_ = nullptr;
     bool syncing_ = false;
     std::function<bool(const QUrl&)> openUrl_;
+    std::function<bool()> closeGuard_;
 };
 
 } // namespace zel

@@ -186,6 +186,8 @@ void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {
     const std::optional<QPointF> dropped = droppedAt_;
     endDrag();
     if (dropped) dropAt(index, *dropped);
+    // A drag let go outside the board, or a drop refused, ends here too.
+    ctx_.shell.ResumeWhenIdle();
 }
 
 void BoardInteraction::dragMove(QGraphicsSceneDragDropEvent* event) {

@@ -20,6 +20,7 @@ RefreshTimer* ConnectNavigation(AppContext& ctx, frmMDIMain& main, std::function
     auto* timer = new RefreshTimer(ctx, surface, &main);
     timer->setSwitch(main.cmdRefresh());
     timer->install();
+    timer->watchIdle(&main);
 
     // The windows show what a handler left in the context.
     const auto show = [&main, board] {

@@ -5,6 +5,8 @@
 #include "db/DbError.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QWidget>
 
 namespace zel {
 
@@ -69,6 +71,40 @@ void RefreshTimer::refresh() {
     setTip(ctx_.texts.RefreshTip);
     // An interval of 0 would make the timer fire without pause; 0 means off.
     if (!ctx_.view.RefreshSuspended && ctx_.options.RefreshIntervalMs != 0) enable();
+}
+
+void RefreshTimer::watchIdle(QWidget* mainWindow) {
+    main_ = mainWindow;
+    ctx_.shell.ResumeWhenIdle = [this] { resumeWhenIdle(); };
+    qApp->installEventFilter(this);
+}
+
+bool RefreshTimer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        resumeWhenIdle();
+    return false;
+}
+
+void RefreshTimer::resumeWhenIdle() {
+    if (idleCheckQueued_) return;
+    idleCheckQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        idleCheckQueued_ = false;
+        if (ctx_.view.RefreshSuspended && idle()) resume();
+    });
+}
+
+bool RefreshTimer::idle() const {
+    if (ctx_.view.RefreshInProgress || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return false;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == main_ || !w->isVisible()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::ToolTip && type != Qt::Desktop) return false;
+    }
+    return true;
 }
 
 void RefreshTimer::tick() {

@@ -39,12 +39,26 @@ public:
     // A new project: the timer waits a second before its first tick of the new interval.
     void resetInterval() { timer_.setInterval(1000); }
 
+    // Lets a suspended refresh run again once the user is back at the board alone: every
+    // menu, dialog and card window suspends it, and not every one of them ends in a resume.
+    // From here on each window that closes (a menu, a message, a dialog, the card windows)
+    // starts a check; the refresh resumes when no window but `mainWindow` is open and no
+    // refresh is running. Also fills ctx.shell.ResumeWhenIdle.
+    void watchIdle(QWidget* mainWindow);
+    // Checks once the events in hand have run, so a window opened by the same click counts.
+    void resumeWhenIdle();
+    // Nothing but the main window open, no modal or popup window, no refresh running.
+    bool idle() const;
+
     // The board refresh the timer runs. Tests put a counting one in its place.
     std::function<void(AppContext&, BoardSurface&)> runRefresh;
 
     QTimer& timer() { return timer_; }
     int heldInterval() const { return held_; }
     int tickCount() const { return ticks_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setCaption(const QString& caption);
@@ -58,6 +72,8 @@ private:
     QPointer<QAbstractButton> switch_;
     int held_ = 0;  // the interval kept while the switch has the refresh off
     int ticks_ = 0; // one-second ticks counted towards an interval above a minute
+    QPointer<QWidget> main_;
+    bool idleCheckQueued_ = false;
 };
 
 } // namespace zel

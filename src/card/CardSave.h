@@ -28,6 +28,8 @@ struct CardForm {
     // The save reads the row again and refuses to write when the stamps differ, so that a
     // change another user saved while this card was open is never silently overwritten.
     QString rowStampAtOpen;
+
+    bool operator==(const CardForm&) const = default;
 };
 
 // A digest of every column of the current row of `row` (a "Select * from tblZelCards ..."

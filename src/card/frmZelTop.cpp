@@ -1,8 +1,10 @@
 #include "frmZelTop.h"
 
 #include "app/Locale.h"
+#include "app/NotYetAvailable.h"
 #include "app/ReportError.h"
 #include "board/BoardScene.h"
+#include "board/Navigation.h"
 #include "board/frmMain.h"
 #include "card/CardFace.h"
 #include "card/CardFieldEntry.h"
@@ -14,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGraphicsItem>
@@ -192,6 +195,12 @@ void frmZelTop::buildControls() {
     }
     connect(btnExit_, &QPushButton::clicked, this, [this] { exitNoChange(); });
     connect(btnDone_, &QPushButton::clicked, this, [this] { onDone(); });
+    connect(btnReplicate_, &QPushButton::clicked, this, [this] {
+        if (replicate) replicate();
+    });
+    connect(btnPrint_, &QPushButton::clicked, this, [this] {
+        if (printCard) printCard();
+    });
 
     for (int zel = kFirstField; zel <= kLastTopField; ++zel) {
         const int row = (zel - kFirstField) % 5;
@@ -303,8 +312,10 @@ void frmZelTop::apply(const CardLoad& v) {
     if (v.colour) setCardColour(*v.colour);
     btnPrint_->setToolTip(v.printTip);
     btnDone_->setEnabled(v.doneEnabled);
-    btnReplicate_->setEnabled(v.replicateEnabled);
-    btnPrint_->setEnabled(v.printEnabled);
+    btnReplicate_->setEnabled(v.replicateEnabled && replicate);
+    btnPrint_->setEnabled(v.printEnabled && printCard);
+    if (!replicate) btnReplicate_->setToolTip(NotYetAvailableTip(btnReplicate_->toolTip()));
+    if (!printCard) btnPrint_->setToolTip(NotYetAvailableTip(btnPrint_->toolTip()));
 }
 
 void frmZelTop::fillLists() {
@@ -386,6 +397,7 @@ void frmZelTop::placeAndShow() {
         base_->move(at(w / 2 - 100, h / 2));
         baseShadow_->setGeometry(QRect(at(w / 2, h / 2 + 100), base_->size()));
     }
+    formAtOpen_ = form();
     showWindows();
     QCoreApplication::processEvents();
     activateWindow();
@@ -414,10 +426,17 @@ void frmZelTop::resizeEvent(QResizeEvent* event) {
 
 bool frmZelTop::countsAsLeave(QFocusEvent* event) const {
     if (closing_ || !isVisible() || event->reason() == Qt::PopupFocusReason) return false;
+    // Leaving without saving checks nothing, or a field in error would keep the card open.
+    if (QApplication::focusWidget() == btnExit_ || exitPressed()) return false;
     if (event->reason() != Qt::ActiveWindowFocusReason) return true;
     // Only a move into the other card window; not another program or a message box.
     const QWidget* active = QApplication::activeWindow();
     return active && (active == this || active == base_);
+}
+
+bool frmZelTop::exitPressed() const {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !btnExit_->isVisible()) return false;
+    return btnExit_->rect().contains(btnExit_->mapFromGlobal(QCursor::pos()));
 }
 
 bool frmZelTop::isNewCard() const {
@@ -541,14 +560,13 @@ void frmZelTop::onDone() {
     }
 }
 
-void frmZelTop::exitNoChange() {
+bool frmZelTop::exitNoChange() {
     try {
         ReleaseOpenCard(ctx_);
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("ZelTop Exit"));
-        return;
+        return false;
     }
-    QWidget* board = owner_ ? owner_->window()->findChild<frmMain*>() : nullptr;
     closeWindows();
     ctx_.card.CardRef = 0;
     ctx_.card.BoardIndex = 0;
@@ -557,11 +575,36 @@ void frmZelTop::exitNoChange() {
         ctx_.shell.RefreshBoard();
         ctx_.card.RefreshOnExit = false;
     }
-    // The board's focus sink lets the refresh run again when it gets the focus.
-    if (QWidget* sink = board ? board->findChild<QWidget*>(QStringLiteral("txtDummy")) : nullptr)
-        sink->setFocus(Qt::OtherFocusReason);
-    else
-        ctx_.shell.ResumeRefresh();
+    return true;
+}
+
+bool frmZelTop::closeForExit() {
+    if (closing_) return true;
+    const bool changed = btnDone_->isEnabled() && form() != formAtOpen_;
+    int answer = Prompter::No;
+    if (changed) {
+        showWindows();
+        const QString what = isNewCard() ? QStringLiteral("The new ZelCard has not been saved.")
+                                         : QStringLiteral("ZelCard #") + txtZelRef_->text() +
+                                               QStringLiteral(" has changes that are not saved.");
+        answer = ctx_.prompter.message(
+            what + QStringLiteral("\nSave them before you leave ZelCards?"),
+            QStringLiteral("Exit ZelCards"), Prompter::Question,
+            Prompter::Yes | Prompter::No | Prompter::Cancel);
+    }
+    if (answer == Prompter::Yes) {
+        CardForm f = form();
+        try {
+            return SaveCard(ctx_, f, *this) == SaveOutcome::Saved;
+        } catch (const DbError& e) {
+            ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
+            return false;
+        }
+    }
+    if (answer != Prompter::No) return false;
+    // A project out of reach cannot be told; leaving is still the user's to choose.
+    if (!exitNoChange()) closeWindows();
+    return true;
 }
 
 void frmZelTop::hideWindows() {
@@ -617,6 +660,13 @@ void frmZelTop::unload() {
         else
             ctx_.shell.RefreshBoard();
     }
+    // Every way out hands the focus back to the board's focus sink, which lets the refresh run
+    // again. Its focus event does not come while no window of the program is active, so the
+    // sink's work is done here rather than left to the event.
+    QWidget* board = owner_ ? owner_->window()->findChild<frmMain*>() : nullptr;
+    if (QWidget* sink = board ? board->findChild<QWidget*>(QStringLiteral("txtDummy")) : nullptr)
+        sink->setFocus(Qt::OtherFocusReason);
+    DummyGotFocus(ctx_);
     emit unloaded();
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -47,8 +48,16 @@ public:
     void placeAndShow();
     // The open card as the save takes it.
     CardForm form() const;
-    // "X": leaves the card without saving.
-    void exitNoChange();
+    // "X": clears the open-card mark and closes without saving. False when the mark could
+    // not be cleared (the error is reported and the card stays open).
+    bool exitNoChange();
+    // The program is closing: a card with changes asks whether to save them (Yes saves, No
+    // discards, Cancel keeps the card and the program open). True when the card is closed.
+    bool closeForExit();
+
+    // The work of "R" and "P"; without it a button is disabled and says it is not available
+    // yet. Set before load().
+    std::function<void()> replicate, printCard;
 
     frmZelBase* base() const;
     QWidget* topShadow() const;
@@ -82,6 +91,7 @@ private:
     void placeFollowers();
     bool countsAsLeave(QFocusEvent* event) const;
     bool isNewCard() const;
+    bool exitPressed() const;
     void leaveZel12();
     void focusBase();
     void startDateDone();
@@ -115,6 +125,7 @@ private:
     bool completedAtOpen_ = false, removedAtOpen_ = false;
     int cardHeight_ = 0;
     QString rowStamp_;
+    CardForm formAtOpen_;
     bool moveHooked_ = false;
     bool closing_ = false;
 };

@@ -361,6 +361,53 @@ private slots:
         QCOMPARE(opened,
                  QList<QUrl>({QUrl::fromLocalFile(path), QUrl("https://www.zelcards.example")}));
         QCOMPARE(s.t.prompter.calls.size(), 1);
+
+        // A desktop with nothing to open them says so to the user.
+        s.win->setUrlOpener([](const QUrl&) { return false; });
+        s.item("mnuHelpT")->trigger();
+        s.item("mnuHelpZ")->trigger();
+        const QString how = "\nSet up a program for it on your desktop, or open it yourself.";
+        QCOMPARE(s.t.prompter.messages().mid(1),
+                 QStringList({"Nothing on this computer could open " + path + how,
+                              "Nothing on this computer could open https://www.zelcards.example" +
+                                  how}));
+    }
+
+    // Items whose feature nothing provides yet are disabled and say so; the rest stay.
+    void unansweredItemsAreDisabled() {
+        Shell s;
+        QObject::connect(s.win.get(), &frmMDIMain::findRequested, [] {});
+        s.win->disableUnansweredItems();
+        const QString later = " - not available yet: it comes with a later version of ZelCards";
+        for (const char* name :
+             {"mnuFandR", "mnuTransfer", "mnuDelete", "mnuPrint", "mnuReportsT", "mnuReportsZ",
+              "mnuRptBuilder", "mnuSettingsProj", "mnuHoverText", "tbrMain_4", "tbrMain_7",
+              "tbrMain_8"}) {
+            QVERIFY2(!s.item(name)->isEnabled(), name);
+            QVERIFY2(s.item(name)->toolTip().endsWith(later), name);
+        }
+        QCOMPARE(s.item("tbrMain_4")->toolTip(), "Screen Print" + later);
+        QCOMPARE(s.item("mnuFandR")->toolTip(), "Find and Replace" + later);
+        for (const char* name : {"tbrMain_6", "mnuCompact", "mnuOpen", "mnuPass", "tbrMain_5"})
+            QVERIFY2(s.item(name)->isEnabled(), name);
+        // A disabled item's click does nothing, and leaves the refresh alone.
+        s.item("tbrMain_7")->trigger();
+        QCOMPARE(s.suspends, 0);
+    }
+
+    // The program closes only when the open card lets it.
+    void closeAsksTheOpenCard() {
+        Shell s;
+        int resumes = 0;
+        s.t.ctx.shell.ResumeWhenIdle = [&] { ++resumes; };
+        bool leave = false;
+        s.win->setCloseGuard([&] { return leave; });
+        s.win->show();
+        QVERIFY(!s.win->close());
+        QVERIFY(s.win->isVisible());
+        QCOMPARE(resumes, 1); // staying: the refresh may run again
+        leave = true;
+        QVERIFY(s.win->close());
     }
 
     void pictures() {

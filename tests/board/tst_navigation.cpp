@@ -15,6 +15,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -98,6 +99,49 @@ class TestNavigation : public QObject {
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+
+    // Menus, messages, dialogs and card windows suspend the refresh; once the last of them
+    // closes and the user is back at the board alone, it runs again.
+    void refreshResumesWhenTheBoardIsAloneAgain() {
+        Timer t;
+        t.t.ctx.options.RefreshIntervalMs = 30000;
+        QWidget main;
+        main.show();
+        t.timer.watchIdle(&main);
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        };
+
+        t.timer.suspend();
+        QMenu menu;
+        menu.addAction(QStringLiteral("Item"));
+        menu.popup(QPoint(10, 10));
+        settle();
+        QVERIFY(t.t.ctx.view.RefreshSuspended); // a menu is open
+        menu.hide();
+        settle();
+        QVERIFY(!t.t.ctx.view.RefreshSuspended);
+        QVERIFY(t.timer.timer().isActive());
+
+        // A window still open (a card, a dialog) keeps it held when another one closes.
+        t.timer.suspend();
+        QWidget card, message;
+        card.show();
+        message.show();
+        message.hide();
+        settle();
+        QVERIFY(t.t.ctx.view.RefreshSuspended);
+        card.hide();
+        settle();
+        QVERIFY(!t.t.ctx.view.RefreshSuspended);
+
+        // Never in the middle of a refresh; the refresh itself ends by starting the timer.
+        t.timer.suspend();
+        t.t.ctx.view.RefreshInProgress = true;
+        t.timer.resumeWhenIdle();
+        settle();
+        QVERIFY(t.t.ctx.view.RefreshSuspended);
+    }
 
     void tickCounting_data() {
         QTest::addColumn<int>("seconds");

@@ -161,9 +161,13 @@ private slots:
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentIndex(), 4);
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentText(), "Panel 5");
         QVERIFY(bob.w<QAbstractButton>("Check1")->isChecked());
+        // Replicate and print come with a later version: disabled, and saying so.
+        const QString later = " - not available yet: it comes with a later version of ZelCards";
         QCOMPARE(bob.w<QPushButton>("btnPrint")->toolTip(),
-                 "Print Stored Details for this card #" + QString::number(ref));
-        QVERIFY(bob.w<QPushButton>("btnReplicate")->isEnabled());
+                 "Print Stored Details for this card #" + QString::number(ref) + later);
+        QVERIFY(!bob.w<QPushButton>("btnPrint")->isEnabled());
+        QCOMPARE(bob.w<QPushButton>("btnReplicate")->toolTip(), "Replicate this card" + later);
+        QVERIFY(!bob.w<QPushButton>("btnReplicate")->isEnabled());
         QCOMPARE(bob.w<QPushButton>("btnDone")->toolTip(), "OK save me");
         QCOMPARE(bob.top->cardColour(), 255L);
         QCOMPARE(bob.openRef("bob").toInt(), ref);
@@ -440,6 +444,85 @@ private slots:
         QCOMPARE(bob.titles().last(), "Drop Down Validation");
         QCOMPARE(zel3->text().size(), 30);
         QVERIFY(!cbo->isVisible());
+    }
+
+    // "X" leaves without saving, so it checks nothing: a field too long must not hold it.
+    void exitWithAFieldTooLong() {
+        Project p;
+        User bob(p.path, "bob");
+        const int ref = bob.add();
+        bob.open(ref, 255);
+        auto* zel5 = bob.w<QLineEdit>("txtZel5");
+        zel5->setText(QString(31, 'x'));
+        bob.leaveTo(zel5, bob.w("btnExit"));
+        QTest::mouseClick(bob.w<QPushButton>("btnExit"), Qt::LeftButton);
+        QVERIFY(bob.messages().isEmpty());
+        QVERIFY(!bob.top->isVisible());
+        QCOMPARE(bob.openRef("bob").toInt(), 0);
+    }
+
+    // Every way a card window closes lets the refresh run again.
+    void refreshResumesAfterEveryClose_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("X") << "exit";
+        QTest::newRow("saved") << "save";
+        QTest::newRow("program closing") << "close";
+    }
+    void refreshResumesAfterEveryClose() {
+        QFETCH(QString, how);
+        Project p;
+        User bob(p.path, "bob");
+        bob.open(bob.add(), 255);
+        if (how == "exit")
+            QTest::mouseClick(bob.w<QPushButton>("btnExit"), Qt::LeftButton);
+        else if (how == "save")
+            QTest::mouseClick(bob.w<QPushButton>("btnDone"), Qt::LeftButton);
+        else
+            QVERIFY(bob.top->closeForExit());
+        QVERIFY(!bob.top->isVisible());
+        QCOMPARE(bob.resumes, 1);
+    }
+
+    // Closing the program with a card open asks about its changes and never leaves the card
+    // marked open for the other users.
+    void programClosesWithACardOpen_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("zel3");
+        QTest::newRow("unchanged: no question") << false << 0 << true << "Boiler";
+        QTest::newRow("Yes saves") << true << int(Prompter::Yes) << true << "Radiator";
+        QTest::newRow("No discards") << true << int(Prompter::No) << true << "Boiler";
+        QTest::newRow("Cancel stays") << true << int(Prompter::Cancel) << false << "Boiler";
+    }
+    void programClosesWithACardOpen() {
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, zel3);
+        Project p;
+        User bob(p.path, "bob");
+        const int ref = bob.add(3, kToday, kToday, false, "Boiler");
+        bob.open(ref, 255);
+        if (edited) bob.w<QLineEdit>("txtZel3")->setText("Radiator");
+        if (answer) bob.t.prompter.answers << answer;
+
+        QCOMPARE(bob.top->closeForExit(), closed);
+        QCOMPARE(bob.top->isVisible(), !closed);
+        QCOMPARE(bob.openRef("bob").toInt(), closed ? 0 : ref);
+        Recordset rs(bob.db(), "SELECT Zel3 FROM tblZelCards WHERE Zel_Ref = " +
+                                   QString::number(ref));
+        QCOMPARE(rs.value("Zel3").toString(), zel3);
+        if (!edited) {
+            QVERIFY(bob.t.prompter.calls.isEmpty());
+            return;
+        }
+        const auto& ask = bob.t.prompter.calls.first();
+        QCOMPARE(ask.text, "ZelCard #" + QString::number(ref) +
+                               " has changes that are not saved.\n"
+                               "Save them before you leave ZelCards?");
+        QCOMPARE(ask.title, QString("Exit ZelCards"));
+        QCOMPARE(ask.buttons, int(Prompter::Yes | Prompter::No | Prompter::Cancel));
     }
 
     void aliasesAndPostcodeButton() {
