@@ -584,11 +584,11 @@ bool frmZelTop::closeForExit() {
     int answer = Prompter::No;
     if (changed) {
         showWindows();
-        const QString what = isNewCard() ? QStringLiteral("The new ZelCard has not been saved.")
-                                         : QStringLiteral("ZelCard #") + txtZelRef_->text() +
-                                               QStringLiteral(" has changes that are not saved.");
-        answer = ctx_.prompter.message(
-            what + QStringLiteral("\nSave them before you leave ZelCards?"),
+        const QString what =
+            isNewCard() ? QStringLiteral("The new ZelCard has not been saved.\nSave it")
+                        : QStringLiteral("ZelCard #") + txtZelRef_->text() +
+                              QStringLiteral(" has changes that are not saved.\nSave them");
+        answer = ctx_.prompter.message(what + QStringLiteral(" before you leave ZelCards?"),
             QStringLiteral("Exit ZelCards"), Prompter::Question,
             Prompter::Yes | Prompter::No | Prompter::Cancel);
     }
