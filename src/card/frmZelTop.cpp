@@ -121,6 +121,13 @@ frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner)
 }
 
 frmZelTop::~frmZelTop() {
+    // Deleting the windows takes the focus from their fields, and their handlers ask this
+    // window whether that is a leave: no check runs for a card that is going away, and none
+    // reaches it once its own members are gone.
+    closing_ = true;
+    delete topEntry_;
+    delete baseEntry_;
+    if (base_) base_->countsAsLeave = {};
     for (const QPointer<QWidget>& w : disabled_)
         if (w) w->setEnabled(true);
     delete base_;

@@ -461,6 +461,21 @@ private slots:
         QCOMPARE(bob.openRef("bob").toInt(), 0);
     }
 
+    // A card window deleted while a field has the focus checks nothing on its way out (the
+    // sanitizer build catches a handler that still reaches the window).
+    void deletedWhileShown() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.open(bob.add(), 255);
+        auto* zel5 = bob.w<QLineEdit>("txtZel5");
+        zel5->setText(QString(31, 'x'));
+        QApplication::setActiveWindow(bob.top);
+        zel5->setFocus();
+        delete bob.top;
+        QVERIFY(!bob.top);
+        QVERIFY(bob.messages().isEmpty());
+    }
+
     // Every way a card window closes lets the refresh run again.
     void refreshResumesAfterEveryClose_data() {
         QTest::addColumn<QString>("how");
