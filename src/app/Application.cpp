@@ -51,7 +51,7 @@ bool Application::closeOpenCard() {
 void Application::dropOpenCard() {
     if (!main_) return;
     for (frmZelTop* card : main_->findChildren<frmZelTop*>())
-        if (!card->exitNoChange()) card->closeWindows();
+        if (!card->closing() && !card->exitNoChange()) card->closeWindows();
 }
 
 void Application::watchWaysOut() {

@@ -54,6 +54,8 @@ public:
     // The program is closing: a card with changes asks whether to save them (Yes saves, No
     // discards, Cancel keeps the card and the program open). True when the card is closed.
     bool closeForExit();
+    // Closed, and waiting to be deleted.
+    bool closing() const { return closing_; }
 
     // The work of "R" and "P"; without it a button is disabled and says it is not available
     // yet. Set before load().

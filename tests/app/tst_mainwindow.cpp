@@ -1,5 +1,6 @@
 #include "TestContext.h"
 #include "app/frmAbout.h"
+#include "app/QuitSignals.h"
 #include "app/frmMDIMain.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <csignal>
 
 using zel::AppContext;
 using zel::frmMDIMain;
@@ -393,6 +395,16 @@ private slots:
         // A disabled item's click does nothing, and leaves the refresh alone.
         s.item("tbrMain_7")->trigger();
         QCOMPARE(s.suspends, 0);
+    }
+
+    // A desktop session that ends, or a kill, reaches the event loop as a call, so the
+    // program can clear its open card before it goes.
+    void terminationSignalsReachTheEventLoop() {
+        QObject owner;
+        int quits = 0;
+        zel::QuitOnTerminationSignals(&owner, [&] { ++quits; });
+        ::raise(SIGTERM);
+        QTRY_COMPARE(quits, 1);
     }
 
     // The program closes only when the open card lets it.
