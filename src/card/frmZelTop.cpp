@@ -649,6 +649,8 @@ void frmZelTop::exitNoChange() {
 void frmZelTop::hideWindows() {
     hide();
     base_->hide();
+    topShadow_->hide();
+    baseShadow_->hide();
 }
 
 void frmZelTop::showWindows() {

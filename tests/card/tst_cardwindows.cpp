@@ -656,6 +656,22 @@ private slots:
         }
     }
 
+    // The booking question hides the card; its shadows must not stay behind on the board.
+    void shadowsHideWithTheWindows() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.open(bob.add(), 255);
+        CardWindowsControl& windows = *bob.top;
+        const QList<QWidget*> all = {bob.top.data(), bob.top->base(), bob.top->topShadow(),
+                                     bob.top->baseShadow()};
+        windows.hideWindows();
+        for (QWidget* w : all)
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        windows.showWindows();
+        for (QWidget* w : all)
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    }
+
     void memoStamp() {
         Project p;
         User bob(p.path, "bob");
