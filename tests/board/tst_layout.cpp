@@ -124,26 +124,31 @@ private slots:
         QTest::addColumn<bool>("timeBanding");
         QTest::addColumn<bool>("daysDown");
         QTest::addColumn<int>("left");
-        QTest::newRow("centred") << 40000 << false << false << 12400;
-        QTest::newRow("time banded, narrow") << 15000 << true << false << 750;
-        QTest::newRow("time banded, wide") << 40000 << true << false << 12400;
-        QTest::newRow("days down, narrow") << 15000 << false << true << 900;
-        QTest::newRow("window no wider than 750 a panel") << 9000 << false << false << 1000;
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("centred") << 40000 << false << false << 12400 << false;
+        QTest::newRow("time banded, narrow") << 15000 << true << false << 750 << true;
+        QTest::newRow("time banded, wide") << 40000 << true << false << 12400 << false;
+        QTest::newRow("days down, narrow") << 15000 << false << true << 900 << true;
+        QTest::newRow("window no wider than 750 a panel") << 9000 << false << false << 1000 << true;
     }
+    // Where the panels start, and whether the board needs a horizontal scroll bar: only when
+    // the panels, and the time labels beside them, are wider than the window.
     void firstPanelLeft() {
         QFETCH(int, windowWidth);
         QFETCH(bool, timeBanding);
         QFETCH(bool, daysDown);
         QFETCH(int, left);
+        QFETCH(bool, scrolls);
         Project p(12);
         BoardLayout layout = p.load();
         p.ctx.board.Time_banding = timeBanding;
         p.ctx.options.ShowDaysVertically = daysDown;
-        ArrangeBoard(p.ctx, layout, windowWidth, windowWidth, 9000);
+        const ScrollRanges bars = ArrangeBoard(p.ctx, layout, windowWidth, windowWidth, 9000);
         QCOMPARE(layout.panel(1)->left, left);
         QCOMPARE(layout.panel(2)->left, left + 1250);
-        QCOMPARE(layout.canvasWidth - (timeBanding || daysDown ? 1000 : 0),
-                 std::max(windowWidth, 16080));
+        QCOMPARE(layout.canvasWidth,
+                 std::max(windowWidth, 16080 + (timeBanding || daysDown ? 1000 : 0)));
+        QCOMPARE(bars.hVisible, scrolls);
     }
 
     void namesTagsAndColours() {
@@ -268,8 +273,12 @@ private slots:
         QCOMPARE(layout.timeLines[1].left, QStringLiteral(" 9:5"));
         QCOMPARE(layout.timeLines[12].right, QStringLiteral(" 10:00"));
         QCOMPARE(layout.timeLines[1].y, 1800 + 700);
+        // Four panels and the labels on both sides fit a wide window; a narrow one scrolls
+        // to the labels on the right.
         ArrangeBoard(p.ctx, layout, 30000, 30000, 9000);
-        QCOMPARE(layout.canvasWidth, 31000); // room for the labels on the right
+        QCOMPARE(layout.canvasWidth, 30000);
+        ArrangeBoard(p.ctx, layout, 6000, 6000, 9000);
+        QCOMPARE(layout.canvasWidth, 4 * 1260 + 960 + 1000);
     }
 
     // A refresh replaces the cards and nothing else; a card is found by its index.
