@@ -1,11 +1,13 @@
 #include "TestContext.h"
 #include "board/BoardLayout.h"
 #include "board/BoardScene.h"
+#include "board/BoxTextItem.h"
 #include "data/BoardSettingsLoad.h"
 #include "data/Schema.h"
 #include "db/Recordset.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsLineItem>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +281,61 @@ private slots:
         QCOMPARE(layout.canvasWidth, 30000);
         ArrangeBoard(p.ctx, layout, 6000, 6000, 9000);
         QCOMPARE(layout.canvasWidth, 4 * 1260 + 960 + 1000);
+    }
+
+    // However far the board is zoomed out, the totals stay inside their panels and no time
+    // line runs through a time caption.
+    void textsKeepToTheirPlaces_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("33%") << 0.33;
+    }
+    void textsKeepToTheirPlaces() {
+        QFETCH(double, zoom);
+        Project p(9);
+        p.ctx.options.Zoom = zoom;
+        p.load();
+        BoardSettings& b = p.ctx.board;
+        b.Time_banding = true;
+        b.Start_Time = QTime(8, 0);
+        b.Time_banding_int = QTime(0, 30);
+        b.Time_banding_units = 1;
+        b.BandCount = 21;
+        BoardLayout layout = BuildBoardLayout(p.ctx);
+        for (PanelInfo& panel : layout.panels)
+            panel.totals = QStringLiteral("Hours 05:30");
+        ArrangeBoard(p.ctx, layout, 30000, 30000, 15000);
+        BoardScene scene(p.ctx);
+        scene.setBoardLayout(layout);
+
+        for (int i = 1; i <= 9; ++i) {
+            QGraphicsItem* panel = scene.panelItem(i);
+            int found = 0;
+            for (QGraphicsItem* child : panel->childItems()) {
+                auto* text = dynamic_cast<BoxTextItem*>(child);
+                if (!text || !text->text().startsWith(QStringLiteral("Hours"))) continue;
+                ++found;
+                QVERIFY(text->isVisible());
+                QVERIFY2(panel->boundingRect().contains(text->mapRectToParent(text->textRect())),
+                         qPrintable(QString::number(i)));
+            }
+            QCOMPARE(found, 1);
+        }
+
+        QList<qreal> lines;
+        for (QGraphicsItem* item : scene.items())
+            if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) lines << line->line().y1();
+        QCOMPARE(lines.size(), 21);
+        int captions = 0;
+        for (QGraphicsItem* item : scene.items()) {
+            auto* text = dynamic_cast<BoxTextItem*>(item);
+            if (!text || text->parentItem() || text->text().isEmpty()) continue;
+            ++captions;
+            const QRectF shown = text->mapRectToScene(text->textRect());
+            for (qreal y : lines)
+                QVERIFY2(!(shown.top() < y && y < shown.bottom()), qPrintable(text->text()));
+        }
+        QCOMPARE(captions, 2 * 21 + 2); // both sides of every line, the title and its shadow
     }
 
     // A refresh replaces the cards and nothing else; a card is found by its index.
