@@ -7,6 +7,8 @@ ZEL_PACKAGES=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev libsqlite3-dev libsodium-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    # drives the program on a virtual display when its windows are checked by hand
+    xdotool
 )
 
 zel_install_packages() {

@@ -116,6 +116,14 @@ void frmMDIMain::buildBar() {
     txtOper_->setWordWrap(true);
     txtOper_->setFixedWidth(200);
     txtOper_->setEnabled(false); // a status box the user cannot type into
+    // Greyed like a disabled control its text could hardly be read; it keeps the normal colour.
+    // On a tool bar a label takes the buttons' colours unless told otherwise.
+    txtOper_->setForegroundRole(QPalette::WindowText);
+    txtOper_->setBackgroundRole(QPalette::Window);
+    QPalette operColours = txtOper_->palette();
+    operColours.setColor(QPalette::Disabled, QPalette::WindowText,
+                         operColours.color(QPalette::Active, QPalette::WindowText));
+    txtOper_->setPalette(operColours);
     row->addWidget(txtOper_);
     row->addStretch(1);
 

@@ -82,6 +82,14 @@ void frmSetPassword::showStage(int stage) {
     lblPass2_->setVisible(stage > 0);
     txtPass2_->setVisible(stage > 0);
     lblPass2_->setText(stage == 2 ? QStringLiteral("Confirm") : QStringLiteral("New Password"));
+    // A window keeps its height when a row appears, and the wrapped explanation would give
+    // up its last line to the new row; the window grows instead.
+    if (QLayout* l = layout()) {
+        l->activate();
+        const int needed =
+            l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+        if (height() < needed) resize(width(), needed);
+    }
 }
 
 void frmSetPassword::showEvent(QShowEvent* event) {

@@ -274,12 +274,13 @@ ScrollRanges ArrangeBoard(const AppContext& ctx, BoardLayout& layout, int window
     layout.titleX = roundEven((innerWidth - kScrollBar) / 2.0 - 900);
     layout.titleY = 200;
 
-    const int panelsWidth = count * (b.PanelWidth + 60) + 960;
-    layout.canvasWidth = innerWidth > panelsWidth ? innerWidth : panelsWidth;
+    // The time labels on the right need room beyond the panels; a window wide enough for
+    // both shows them at its right edge, with no scroll bar for a board that fits.
+    const bool timeLines = b.Time_banding || o.ShowQueueTime || o.ShowDaysVertically;
+    const int contentWidth = count * (b.PanelWidth + 60) + 960 + (timeLines ? kBandMargin : 0);
+    layout.canvasWidth = std::max(innerWidth, contentWidth);
     layout.canvasHeight =
         layout.panelHeight + (layout.panelHeight + 60 > innerHeight ? 3000 : 2400);
-    if (b.Time_banding || o.ShowQueueTime || o.ShowDaysVertically)
-        layout.canvasWidth += kBandMargin;
 
     layout.panelOneLeft = layout.panels.empty() ? l : layout.panels.front().left;
 

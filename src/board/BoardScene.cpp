@@ -1,6 +1,7 @@
 #include "BoardScene.h"
 
 #include "board/BoardInteraction.h"
+#include "board/BoxTextItem.h"
 #include "board/RefreshBoard.h"
 
 #include <QFile>
@@ -16,6 +17,9 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kTitleShadowOffset = 50;
+constexpr int kTotalsHeight = 300;
+constexpr int kTotalsInset = 50;        // from the panel's sides and foot
+constexpr int kTimeLabelGap = 20;       // between a time line and its caption
 const QColor kFrameGrey(240, 240, 240); // the system's button face
 const QColor kShadowGrey(0x80, 0x80, 0x80);
 const QColor kCerise(222, 49, 99);
@@ -52,55 +56,6 @@ QColor ToQColor(long c) {
     if (c < 0 || c > 0xFFFFFF) return kFrameGrey; // system colours have no fixed value
     return QColor(int(c & 255), int((c >> 8) & 255), int((c >> 16) & 255));
 }
-
-// A label: an optional back colour and a text in a box.
-class BoxTextItem : public QGraphicsItem {
-public:
-    BoxTextItem(QGraphicsItem* parent, int flags) : QGraphicsItem(parent), flags_(flags) {}
-
-    void setBox(qreal w, qreal h) {
-        if (QSizeF(w, h) == size_) return;
-        prepareGeometryChange();
-        size_ = QSizeF(w, h);
-    }
-    void setLook(const QString& text, const QFont& font, const QColor& fore,
-                 const QColor& back = QColor()) {
-        if (text == text_ && font == font_ && fore == fore_ && back == back_) return;
-        text_ = text;
-        font_ = font;
-        fore_ = fore;
-        back_ = back;
-        update();
-    }
-    // Grows or shrinks the box to the text, as a label that sizes itself.
-    void fitText() {
-        const QSizeF s = QFontMetricsF(font_).size(0, text_);
-        setBox(std::ceil(s.width()), std::ceil(s.height()));
-    }
-    const QString& text() const { return text_; }
-
-    QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const QRectF r = boundingRect();
-        if (back_.isValid()) p->fillRect(r, back_);
-        if (text_.isEmpty()) return;
-        p->setFont(font_);
-        p->setPen(fore_);
-        // A word wider than a narrow label shows its start rather than its middle.
-        int flags = flags_;
-        if ((flags & Qt::AlignHCenter) &&
-            QFontMetricsF(font_).boundingRect(r, flags, text_).width() > r.width())
-            flags = (flags & ~Qt::AlignHCenter) | Qt::AlignLeft;
-        p->drawText(r, flags, text_);
-    }
-
-private:
-    int flags_;
-    QSizeF size_;
-    QString text_;
-    QFont font_;
-    QColor fore_ = Qt::black, back_;
-};
 
 // A panel frame with its caption in the border, and its slot lines.
 class PanelItem : public QGraphicsItem {
@@ -308,6 +263,7 @@ void BoardScene::buildFonts() {
         fonts_.label = twipFont(normalFamily, 8);
     fonts_.time =
         ctx_.options.Zoom < 1 ? twipFont(boardFont, b.LabelFontSize) : twipFont(normalFamily, 8);
+    fonts_.totals = fonts_.time;
     fonts_.title = twipFont(QStringLiteral("Verdana"), 26.25);
     fonts_.title.setUnderline(true);
 }
@@ -336,14 +292,16 @@ void BoardScene::setBoardLayout(BoardLayout layout) {
         panel->setData(0, info.panel);
         panel->setZValue(kZPanel);
         addItem(panel);
-        auto* label = new BoxTextItem(panel, Qt::AlignCenter | Qt::TextWordWrap);
+        auto* label = new BoxTextItem(panel, Qt::AlignCenter | Qt::TextWordWrap, true);
         label->setData(0, info.panel);
         label->setPos(50, 200);
         label->setBox(ctx_.board.LabelWidth, 400);
         label->setToolTip(QStringLiteral("Left Click to Change Name, Right Click to Move Panel"));
-        auto* totals = new BoxTextItem(panel, Qt::AlignCenter);
+        auto* totals = new BoxTextItem(panel, Qt::AlignCenter | Qt::TextWordWrap, true);
         totals->setData(0, info.panel);
-        totals->setBox(ctx_.board.LabelWidth, 300);
+        // Inside the panel's border, however narrow the zoom makes the panel.
+        totals->setBox(std::min(ctx_.board.LabelWidth, info.width - 2 * kTotalsInset),
+                       kTotalsHeight);
         panels_.push_back(panel);
         cardPools_.emplace_back();
         labels_.push_back(label);
@@ -357,7 +315,7 @@ void BoardScene::setBoardLayout(BoardLayout layout) {
         addItem(line);
         timeLines_.push_back(line);
         for (auto* labels : {&timeLeft_, &timeRight_}) {
-            auto* label = new BoxTextItem(nullptr, Qt::AlignLeft | Qt::AlignTop);
+            auto* label = new BoxTextItem(nullptr, Qt::AlignLeft | Qt::AlignTop, true);
             label->setZValue(kZTimeLabel);
             label->setData(0, int(k + 1));
             addItem(label);
@@ -377,8 +335,12 @@ void BoardScene::setBoardLayout(BoardLayout layout) {
 
 void BoardScene::arrange() {
     const int panelHeight = layout_.panelHeight;
+    // The totals stand one slot above the panel's foot, yet never lower than their own
+    // height: a zoomed slot is shorter than they are.
     const int totalsTop =
-        ctx_.board.Time_banding ? panelHeight - ctx_.board.SlotSpacing : panelHeight - 500;
+        ctx_.board.Time_banding
+            ? panelHeight - std::max(ctx_.board.SlotSpacing, kTotalsHeight + kTotalsInset)
+            : panelHeight - 500;
     for (size_t i = 0; i < panels_.size(); ++i) {
         panels_[i]->setPos(layout_.panels[i].left, layout_.panels[i].top);
         panels_[i]->setPanel(layout_.panels[i]);
@@ -388,10 +350,13 @@ void BoardScene::arrange() {
     for (size_t k = 0; k < timeLines_.size(); ++k) {
         const TimeLine& t = layout_.timeLines[k];
         timeLines_[k]->setLine(0, t.y, width, t.y);
-        timeLeft_[k]->setPos(0, t.y);
-        timeLeft_[k]->setBox(1000, t.labelHeight);
-        timeRight_[k]->setPos(width - 1000, t.y);
-        timeRight_[k]->setBox(1000, t.labelHeight);
+        // Each caption stands in its band, just below its line, so the line never strikes
+        // it through; its font shrinks to a band that the zoom makes narrow.
+        const int height = std::max(0, t.labelHeight - kTimeLabelGap);
+        timeLeft_[k]->setPos(0, t.y + kTimeLabelGap);
+        timeLeft_[k]->setBox(1000, height);
+        timeRight_[k]->setPos(width - 1000, t.y + kTimeLabelGap);
+        timeRight_[k]->setBox(1000, height);
     }
     if (title_) {
         title_->setPos(layout_.titleX, layout_.titleY);
@@ -405,7 +370,7 @@ void BoardScene::updateTexts() {
         const PanelInfo& info = layout_.panels[i];
         panels_[i]->setPanel(info);
         labels_[i]->setLook(info.name, fonts_.label, Qt::black, ToQColor(info.labelColour));
-        totals_[i]->setLook(info.totals, fonts_.frame, Qt::black);
+        totals_[i]->setLook(info.totals, fonts_.totals, Qt::black);
         totals_[i]->setVisible(info.totalsVisible);
     }
     for (size_t k = 0; k < timeLines_.size(); ++k) {
@@ -415,8 +380,8 @@ void BoardScene::updateTexts() {
     if (title_) {
         title_->setLook(layout_.title, fonts_.title, Qt::black);
         titleShadow_->setLook(layout_.title, fonts_.title, kShadowGrey);
-        title_->fitText();
-        titleShadow_->fitText();
+        title_->fitBox();
+        titleShadow_->fitBox();
     }
 }
 

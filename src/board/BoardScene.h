@@ -65,7 +65,7 @@ signals:
 
 private:
     struct Fonts {
-        QFont normal, normalBold, small, smallBold, label, frame, time, title;
+        QFont normal, normalBold, small, smallBold, label, frame, time, totals, title;
     };
     void buildFonts();
     void clearStructure();

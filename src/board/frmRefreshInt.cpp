@@ -6,11 +6,13 @@
 #include "db/SqlText.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <memory>
 
@@ -64,8 +66,24 @@ frmRefreshInt::frmRefreshInt(AppContext& ctx, QWidget* mainWindow, QWidget* boar
     cmdOK_->setDefault(true);
     cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    // The frame of the window takes about 120 x 420 twips of the 4000 x 1800.
-    resize(px(4000 - 120), px(1800 - 420));
+    // The box takes four digits and a spare one, the label its whole text beside it.
+    txtPN_->setFixedWidth(txtPN_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                          txtPN_->fontMetrics().averageCharWidth());
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(lblPN_);
+    entry->addWidget(txtPN_);
+    entry->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK_);
+    buttons->addWidget(cmdCancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(entry);
+    layout->addLayout(buttons);
+    // The frame of the window takes about 120 x 420 twips of the 4000 x 1800; a larger
+    // font makes it larger.
+    resize(QSize(px(4000 - 120), px(1800 - 420)).expandedTo(sizeHint()));
 
     txtPN_->installEventFilter(this);
     cmdCancel_->installEventFilter(this);
@@ -90,16 +108,6 @@ void frmRefreshInt::setWindowsEnabled(bool enabled) {
 void frmRefreshInt::showInterval() {
     txtPN_->setText(QString::number(ctx_.options.RefreshIntervalMs / 1000));
     txtPN_->selectAll();
-}
-
-void frmRefreshInt::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    const int w = width();
-    if (w < px(2550) || height() < px(1050)) return;
-    lblPN_->setGeometry(px(120), px(180), px(2550), px(255));
-    txtPN_->setGeometry(px(2600), px(120), px(500), px(315));
-    cmdOK_->setGeometry(w - px(2430), px(555), px(1095), px(375));
-    cmdCancel_->setGeometry(w - px(1215), px(555), px(1095), px(375));
 }
 
 bool frmRefreshInt::eventFilter(QObject* watched, QEvent* event) {

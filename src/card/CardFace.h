@@ -14,12 +14,6 @@ inline int twipsToPixels(int twips) {
            kCardTwipsPerPixel;
 }
 
-// Places a control by its position and size in twips.
-inline void placeTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                   twipsToPixels(height));
-}
-
 // The face of a card window: a sheet of the card's colour with a slightly darker edge, as a
 // paper card is cut.
 class CardFace : public QWidget {

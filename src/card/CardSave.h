@@ -40,7 +40,7 @@ QString CardRowStamp(const Recordset& row);
 class CardWindowsControl {
 public:
     virtual ~CardWindowsControl() = default;
-    virtual void hideWindows() = 0;  // the top and base windows (before a question)
+    virtual void hideWindows() = 0;  // all four windows, shadows too (before a question)
     virtual void showWindows() = 0;  // the shadows, the top and the base window again
     virtual void focusStartTime() = 0;
     virtual void focusClose() = 0;   // the "X" button

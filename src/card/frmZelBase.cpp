@@ -1,6 +1,7 @@
 #include "frmZelBase.h"
 
 #include "card/CardFace.h"
+#include "card/CardMetrics.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -8,15 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace zel {
-
-namespace {
-
-constexpr int kWidth = 3450, kHeight = 3540;
-constexpr int kRowTop = 60, kRowStep = 270, kRowHeight = 255;
-
-} // namespace
 
 frmZelBase::frmZelBase(AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx) {
@@ -24,7 +19,6 @@ frmZelBase::frmZelBase(AppContext& ctx, QWidget* parent)
     QFont small = font();
     small.setPointSize(7);
     setFont(small);
-    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
     picZelBase_ = new CardFace(this);
     picZelBase_->setObjectName(QStringLiteral("picZelBase"));
@@ -32,26 +26,43 @@ frmZelBase::frmZelBase(AppContext& ctx, QWidget* parent)
 
     for (int zel = kLastTopField + 1; zel <= kLastField; ++zel) {
         const size_t i = size_t(zel - kLastTopField - 1);
-        const int top = kRowTop + int(i) * kRowStep;
         const CardLabel& spec = CardLabels()[size_t(7 + zel - kFirstField)];
         labels_[i] = new QLabel(spec.caption, picZelBase_);
         labels_[i]->setObjectName(spec.name);
-        placeTwips(labels_[i], 60, top, 1000, kRowHeight);
         fields_[i] = new QLineEdit(picZelBase_);
         fields_[i]->setObjectName(QStringLiteral("txtZel%1").arg(zel));
-        placeTwips(fields_[i], 1060, top, 2330, kRowHeight);
     }
 
     txtMemo_ = new QPlainTextEdit(picZelBase_);
     txtMemo_->setObjectName(QStringLiteral("txtMemo"));
     txtMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtMemo_->setTabChangesFocus(true);
-    placeTwips(txtMemo_, 60, kRowTop + 8 * kRowStep + 60, 3330, 1200);
     txtMemo_->installEventFilter(this);
     txtMemo_->viewport()->installEventFilter(this);
 
     cboBase_ = new QComboBox(picZelBase_);
     cboBase_->setObjectName(QStringLiteral("cboBase"));
+    layOut();
+}
+
+void frmZelBase::layOut() {
+    const CardMetrics m(this, {fields_[0]});
+    int labels = 0;
+    for (const QLabel* l : labels_)
+        labels = std::max(labels, m.widestLabel({l}));
+    const int boxLeft = m.margin + labels + m.gap;
+    const int fieldWidth = m.chars(26);
+    int top = m.margin;
+    for (size_t i = 0; i < fields_.size(); ++i, top += m.rowStep) {
+        labels_[i]->setGeometry(m.margin, top, labels, m.rowHeight);
+        fields_[i]->setGeometry(boxLeft, top, fieldWidth, m.rowHeight);
+    }
+    // Room for six lines of the memo.
+    const int memoHeight = 6 * m.fm.lineSpacing() + 2 * txtMemo_->frameWidth() +
+                           2 * int(txtMemo_->document()->documentMargin());
+    txtMemo_->setGeometry(m.margin, top + m.gap, boxLeft + fieldWidth - m.margin, memoHeight);
+    resize(boxLeft + fieldWidth + m.margin, txtMemo_->geometry().bottom() + 1 + m.margin);
+    picZelBase_->setGeometry(rect());
 }
 
 bool frmZelBase::eventFilter(QObject* watched, QEvent* event) {

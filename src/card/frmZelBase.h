@@ -28,6 +28,8 @@ public:
     QPlainTextEdit* memo() const { return txtMemo_; }
     QComboBox* combo() const { return cboBase_; }
     CardFace* face() const { return picZelBase_; }
+    // Sizes the labels, boxes, memo and window from the font and the captions.
+    void layOut();
 
     // What leaving the memo does for a full user; set by the top window.
     std::function<void()> onMemoLeft;

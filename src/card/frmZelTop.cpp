@@ -8,6 +8,7 @@
 #include "board/frmMain.h"
 #include "card/CardFace.h"
 #include "card/CardFieldEntry.h"
+#include "card/CardMetrics.h"
 #include "card/frmZelBase.h"
 #include "db/DbError.h"
 
@@ -34,10 +35,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kWidth = 6900, kHeight = 2090;
-constexpr int kFieldTop = 720, kFieldStep = 270, kFieldHeight = 255;
-constexpr int kButtonSize = 300;
-
 QLabel* makeLabel(QWidget* parent, const CardLabel& spec) {
     auto* label = new QLabel(spec.caption, parent);
     label->setObjectName(spec.name);
@@ -48,6 +45,29 @@ const CardLabel& labelSpec(const QString& name) {
     for (const CardLabel& l : CardLabels())
         if (l.name == name) return l;
     return CardLabels().front();
+}
+
+const CardLabel& fieldLabelSpec(int zel) {
+    return CardLabels()[size_t(7 + zel - kFirstField)];
+}
+
+// A picker wide enough for the widest date of its format. Its own size hint measures only
+// its earliest and latest dates, and month or weekday names may be wider than those.
+int dateEditWidth(const QDateEdit* d) {
+    const QFontMetrics fm(d->font());
+    const QLocale locale = d->locale();
+    const QString format = d->displayFormat();
+    auto width = [&](const QDate& date) {
+        return fm.horizontalAdvance(locale.toString(date, format));
+    };
+    const int hinted = std::max(width(d->minimumDate()), width(d->maximumDate()));
+    int widest = 0;
+    // Every month, each with every weekday on a two-digit day.
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            widest = std::max(widest, width(QDate(2028, month, day)));
+    // The hint leaves the text no room for the caret at its end: half a character more.
+    return d->sizeHint().width() + std::max(0, widest - hinted) + fm.averageCharWidth() / 2;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
@@ -80,10 +100,8 @@ frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner)
     QFont small = font();
     small.setPointSize(7);
     setFont(small);
-    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
     buildControls();
-    topShadow_->resize(size());
-    baseShadow_->resize(base_->size());
+    layOut();
 
     topEntry_ =
         new CardFieldEntry(ctx, cboTop_,
@@ -142,64 +160,53 @@ void frmZelTop::buildControls() {
     picZelTop_->installEventFilter(this);
     QWidget* face = picZelTop_;
 
-    auto dateEdit = [&](const char* name, int top) {
+    auto dateEdit = [&](const char* name) {
         auto* d = new QDateEdit(face);
         d->setObjectName(QLatin1String(name));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        placeTwips(d, 760, top, 1200, 285);
         d->installEventFilter(this);
         return d;
     };
-    auto timeEdit = [&](const char* name, int top, const QTime& time) {
+    auto timeEdit = [&](const char* name, const QTime& time) {
         auto* t = new QTimeEdit(face);
         t->setObjectName(QLatin1String(name));
         t->setDisplayFormat(QStringLiteral("HH:mm"));
         t->setButtonSymbols(QAbstractSpinBox::NoButtons);
         t->setTime(time);
-        placeTwips(t, 2700, top, 800, 285);
         t->installEventFilter(this);
         return t;
     };
-    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblZel_Start"))), 60, 30, 700, 285);
-    dtpStartDate_ = dateEdit("dtpStartDate", 30);
-    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblStart_Time"))), 1990, 30, 700, 285);
-    dtpStartTime_ = timeEdit("dtpStartTime", 30, ctx_.board.Start_Time);
-    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblZel_End"))), 60, 360, 700, 285);
-    dtpEndDate_ = dateEdit("dtpEndDate", 360);
-    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblEnd_Time"))), 1990, 360, 700, 285);
-    dtpEndTime_ = timeEdit("dtpEndTime", 360, ctx_.board.End_Time);
+    makeLabel(face, labelSpec(QStringLiteral("lblZel_Start")));
+    dtpStartDate_ = dateEdit("dtpStartDate");
+    makeLabel(face, labelSpec(QStringLiteral("lblStart_Time")));
+    dtpStartTime_ = timeEdit("dtpStartTime", ctx_.board.Start_Time);
+    makeLabel(face, labelSpec(QStringLiteral("lblZel_End")));
+    dtpEndDate_ = dateEdit("dtpEndDate");
+    makeLabel(face, labelSpec(QStringLiteral("lblEnd_Time")));
+    dtpEndTime_ = timeEdit("dtpEndTime", ctx_.board.End_Time);
     connect(dtpStartDate_->calendarWidget(), &QCalendarWidget::clicked, this,
             [this] { startDateDone(); });
 
     Check1_ = new QCheckBox(face);
     Check1_->setObjectName(QStringLiteral("Check1"));
-    placeTwips(Check1_, 3620, 30, 255, 285);
-    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblComplete"))), 3900, 30, 1000, 285);
+    makeLabel(face, labelSpec(QStringLiteral("lblComplete")));
     Check2_ = new QCheckBox(face);
     Check2_->setObjectName(QStringLiteral("Check2"));
-    placeTwips(Check2_, 4950, 30, 255, 285);
-    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblRemoved"))), 5230, 30, 1100, 285);
+    makeLabel(face, labelSpec(QStringLiteral("lblRemoved")));
 
-    placeTwips(makeLabel(face, labelSpec(QStringLiteral("lblOwning_Panel"))), 3620, 360, 540, 285);
+    makeLabel(face, labelSpec(QStringLiteral("lblOwning_Panel")));
     cboPanel_ = new QComboBox(face);
     cboPanel_->setObjectName(QStringLiteral("cboPanel"));
-    placeTwips(cboPanel_, 4170, 360, 1000, 285);
+    cboPanel_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboPanel_->view()->setMinimumWidth(180);
     cboPanel_->installEventFilter(this);
 
-    // The buttons stand in a row right of the panel list, level with its top.
-    const int right = 4170 + 1000;
     btnExit_ = makeButton(face, "btnExit", QStringLiteral("X"), QStringLiteral("Exit No Change"));
     btnReplicate_ = makeButton(face, "btnReplicate", QStringLiteral("R"),
                                QStringLiteral("Replicate this card"));
     btnPrint_ = makeButton(face, "btnPrint", QStringLiteral("P"), QString());
     btnDone_ = makeButton(face, "btnDone", QStringLiteral("OK"), QStringLiteral("OK save me"));
-    int offset = 205;
-    for (QPushButton* b : {btnExit_, btnReplicate_, btnPrint_, btnDone_}) {
-        placeTwips(b, right + offset, 360, kButtonSize, kButtonSize);
-        offset += 300;
-    }
     connect(btnExit_, &QPushButton::clicked, this, [this] { exitNoChange(); });
     connect(btnDone_, &QPushButton::clicked, this, [this] { onDone(); });
     connect(btnReplicate_, &QPushButton::clicked, this, [this] {
@@ -210,15 +217,9 @@ void frmZelTop::buildControls() {
     });
 
     for (int zel = kFirstField; zel <= kLastTopField; ++zel) {
-        const int row = (zel - kFirstField) % 5;
-        const bool second = zel - kFirstField >= 5;
-        const int top = kFieldTop + row * kFieldStep;
-        const CardLabel& spec = CardLabels()[size_t(7 + zel - kFirstField)];
-        placeTwips(makeLabel(face, spec), second ? 3620 : 60, top, second ? 540 : 740,
-                   kFieldHeight);
+        makeLabel(face, fieldLabelSpec(zel));
         auto* edit = new QLineEdit(face);
         edit->setObjectName(QStringLiteral("txtZel%1").arg(zel));
-        placeTwips(edit, second ? 4170 : 800, top, second ? 2670 : 2700, kFieldHeight);
         fields_[size_t(zel - kFirstField)] = edit;
     }
     fields_.back()->installEventFilter(this);
@@ -238,6 +239,91 @@ void frmZelTop::buildControls() {
     txtStart_time_ = hiddenText(face, "txtStart_time");
     txtEnd_Time_ = hiddenText(face, "txtEnd_Time");
     txtYcoord_ = hiddenText(topShadow_, "txtYcoord");
+}
+
+// Two columns of labelled boxes under two rows of dates, times, flags, panel and buttons;
+// every width comes from the texts the controls show in the window's font.
+void frmZelTop::layOut() {
+    const CardMetrics m(this, {fields_[0], dtpStartDate_, dtpStartTime_, cboPanel_});
+    const int gap = m.gap, h = m.rowHeight;
+    auto label = [this](const QString& name) { return findChild<QLabel*>(name); };
+    auto fieldLabel = [&](int zel) { return label(fieldLabelSpec(zel).name); };
+    auto rowTop = [&](int row) { return m.margin + row * m.rowStep + (row >= 2 ? gap : 0); };
+    auto place = [&](QWidget* w, int x, int row, int width) {
+        w->setGeometry(x, rowTop(row), width, h);
+    };
+
+    // The left column: the dates and times, and Zel3 .. Zel7 under them.
+    const int left = m.margin;
+    const int labelsLeft =
+        m.widestLabel({label(QStringLiteral("lblZel_Start")), label(QStringLiteral("lblZel_End")),
+                       fieldLabel(3), fieldLabel(4), fieldLabel(5), fieldLabel(6), fieldLabel(7)});
+    const int boxLeft = left + labelsLeft + gap;
+    const int dateWidth = std::max(dateEditWidth(dtpStartDate_), dateEditWidth(dtpEndDate_));
+    const int timeLabelLeft = boxLeft + dateWidth + 2 * gap;
+    const int timeLabels = m.widestLabel(
+        {label(QStringLiteral("lblStart_Time")), label(QStringLiteral("lblEnd_Time"))});
+    const int timeLeft = timeLabelLeft + timeLabels + gap;
+    const int timeWidth =
+        std::max(dtpStartTime_->sizeHint().width(), dtpEndTime_->sizeHint().width());
+    const int fieldWidth = std::max(timeLeft + timeWidth - boxLeft, m.chars(30));
+    for (int row = 0; row < 2; ++row) {
+        place(label(row == 0 ? QStringLiteral("lblZel_Start") : QStringLiteral("lblZel_End")), left,
+              row, labelsLeft);
+        place(row == 0 ? dtpStartDate_ : dtpEndDate_, boxLeft, row, dateWidth);
+        place(label(row == 0 ? QStringLiteral("lblStart_Time") : QStringLiteral("lblEnd_Time")),
+              timeLabelLeft, row, timeLabels);
+        place(row == 0 ? dtpStartTime_ : dtpEndTime_, timeLeft, row, timeWidth);
+    }
+
+    // The right column: the flags, the panel list and the buttons, and Zel8 .. Zel12.
+    const int right = boxLeft + fieldWidth + 2 * gap;
+    const int labelsRight =
+        m.widestLabel({label(QStringLiteral("lblOwning_Panel")), fieldLabel(8), fieldLabel(9),
+                       fieldLabel(10), fieldLabel(11), fieldLabel(12)});
+    const int rightBox = right + labelsRight + gap;
+    int x = right;
+    for (const auto& [box, name] :
+         {std::pair{Check1_, "lblComplete"}, std::pair{Check2_, "lblRemoved"}}) {
+        QLabel* caption = label(QLatin1String(name));
+        place(box, x, 0, box->sizeHint().width());
+        x += box->width() + gap / 2;
+        place(caption, x, 0, caption->sizeHint().width());
+        x += caption->width() + 2 * gap;
+    }
+    const int flagsRight = x - 2 * gap;
+
+    place(label(QStringLiteral("lblOwning_Panel")), right, 1, labelsRight);
+    const int panelWidth = std::clamp(cboPanel_->sizeHint().width(), m.chars(8), m.chars(24));
+    place(cboPanel_, rightBox, 1, panelWidth);
+    x = rightBox + panelWidth + 2 * gap;
+    for (QPushButton* b : {btnExit_, btnReplicate_, btnPrint_, btnDone_}) {
+        const int side = std::max(h, m.fm.horizontalAdvance(b->text()) + 2 * gap);
+        place(b, x, 1, side);
+        x += side + gap / 2;
+    }
+    const int rightFieldWidth = std::max(x - gap / 2 - rightBox, m.chars(24));
+
+    for (int zel = kFirstField; zel <= kLastTopField; ++zel) {
+        const bool second = zel - kFirstField >= 5;
+        const int row = 2 + (zel - kFirstField) % 5;
+        place(fieldLabel(zel), second ? right : left, row, second ? labelsRight : labelsLeft);
+        place(fields_[size_t(zel - kFirstField)], second ? rightBox : boxLeft, row,
+              second ? rightFieldWidth : fieldWidth);
+    }
+    // The postcode lookup takes the end of Zel12's row.
+    if (!cmdPca_->isHidden()) {
+        QLineEdit* zel12 = fields_.back();
+        const int find = m.fm.horizontalAdvance(cmdPca_->text()) + 2 * gap;
+        zel12->resize(rightFieldWidth - find - gap, h);
+        place(cmdPca_, zel12->geometry().right() + 1 + gap, 2 + 4, find);
+    }
+
+    const int width = std::max(rightBox + rightFieldWidth, flagsRight) + m.margin;
+    resize(width, rowTop(6) + h + m.margin);
+    topShadow_->resize(size());
+    base_->layOut();
+    baseShadow_->resize(base_->size());
 }
 
 frmZelBase* frmZelTop::base() const {
@@ -347,14 +433,10 @@ void frmZelTop::fillLists() {
     topEntry_->setDropDowns(dropDowns_);
     baseEntry_->setDropDowns(dropDowns_);
 
-    QLineEdit* zel12 = fields_.back();
-    if (ShowPostcodeButton(ctx_, findChild<QLabel*>(QStringLiteral("lblZel12"))->text())) {
-        const QRect g = zel12->geometry();
-        cmdPca_->setGeometry(g.x() + twipsToPixels(1655), g.y() + twipsToPixels(10),
-                             twipsToPixels(1000), g.height());
-        zel12->resize(twipsToPixels(1600), g.height());
+    if (ShowPostcodeButton(ctx_, findChild<QLabel*>(QStringLiteral("lblZel12"))->text()))
         cmdPca_->show();
-    }
+    // The aliases, the panels' names and the lookup button change what the controls show.
+    layOut();
 }
 
 void frmZelTop::setCardColour(long colour) {
@@ -617,6 +699,8 @@ bool frmZelTop::closeForExit() {
 void frmZelTop::hideWindows() {
     hide();
     base_->hide();
+    topShadow_->hide();
+    baseShadow_->hide();
 }
 
 void frmZelTop::showWindows() {

@@ -86,6 +86,9 @@ protected:
 
 private:
     void buildControls();
+    // Sizes and places every control from its font and text, and the base window with it;
+    // again whenever the captions or the panel names change.
+    void layOut();
     void disableOwner();
     void apply(const CardLoad& v);
     void fillLists();

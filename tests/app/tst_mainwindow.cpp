@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <cmath>
 #include <csignal>
 
 using zel::AppContext;
@@ -28,6 +29,18 @@ namespace {
 const QString kRefreshRunning = "Leaving ZelCards part way through a Refresh can give errors,\n"
                                 "Please wait until the screen has fully refreshed,\n"
                                 "or switch Refresh Off - Thanks";
+
+// The contrast ratio of two colours, 1 to 21; text wants at least 4.5 against its background.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // A main window over a test context that counts the refresh suspensions.
 struct Shell {
@@ -170,7 +183,12 @@ private slots:
         QCOMPARE(down->toolTip(), QString("Backwards One Day"));
         QCOMPARE(s.win->findChild<QPushButton*>("cmdUp")->toolTip(), QString("Forward One Day"));
         QVERIFY(s.win->findChild<QDateEdit*>("DTPicker1")->calendarPopup());
-        QVERIFY(!s.win->findChild<QLabel*>("txtOper")->isEnabled());
+        auto* oper = s.win->findChild<QLabel*>("txtOper");
+        QVERIFY(!oper->isEnabled());
+        // Disabled, yet as readable as any text.
+        const QPalette colours = oper->palette();
+        QVERIFY(contrast(colours.color(QPalette::Disabled, oper->foregroundRole()),
+                         colours.color(QPalette::Disabled, oper->backgroundRole())) >= 4.5);
         QVERIFY(s.win->findChild<QComboBox*>("cboAutoField")->isHidden());
         QVERIFY(s.win->findChild<QComboBox*>("cboAutoComp")->isHidden());
         QVERIFY(s.win->findChild<QToolBar*>("coolZelBar"));

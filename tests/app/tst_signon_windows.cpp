@@ -146,6 +146,11 @@ private slots:
         click(&w, "cmdMain_1");
         QVERIFY(label->isVisible() && pass2->isVisible());
         QCOMPARE(label->text(), "New Password");
+        // The window grows for the new row; the explanation keeps room for all its lines.
+        QCoreApplication::processEvents();
+        auto* explain = child<QLabel>(&w, "lblExplain");
+        QVERIFY(explain->height() >= explain->heightForWidth(explain->width()));
+        QVERIFY(w.rect().contains(pass2->mapTo(&w, pass2->rect().bottomRight())));
         QVERIFY(!login->isEnabled() && !pass1->isEnabled());
         pass2->setText("better1");
         click(&w, "cmdMain_1");

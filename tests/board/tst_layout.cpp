@@ -1,11 +1,13 @@
 #include "TestContext.h"
 #include "board/BoardLayout.h"
 #include "board/BoardScene.h"
+#include "board/BoxTextItem.h"
 #include "data/BoardSettingsLoad.h"
 #include "data/Schema.h"
 #include "db/Recordset.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsLineItem>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,26 +126,31 @@ private slots:
         QTest::addColumn<bool>("timeBanding");
         QTest::addColumn<bool>("daysDown");
         QTest::addColumn<int>("left");
-        QTest::newRow("centred") << 40000 << false << false << 12400;
-        QTest::newRow("time banded, narrow") << 15000 << true << false << 750;
-        QTest::newRow("time banded, wide") << 40000 << true << false << 12400;
-        QTest::newRow("days down, narrow") << 15000 << false << true << 900;
-        QTest::newRow("window no wider than 750 a panel") << 9000 << false << false << 1000;
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("centred") << 40000 << false << false << 12400 << false;
+        QTest::newRow("time banded, narrow") << 15000 << true << false << 750 << true;
+        QTest::newRow("time banded, wide") << 40000 << true << false << 12400 << false;
+        QTest::newRow("days down, narrow") << 15000 << false << true << 900 << true;
+        QTest::newRow("window no wider than 750 a panel") << 9000 << false << false << 1000 << true;
     }
+    // Where the panels start, and whether the board needs a horizontal scroll bar: only when
+    // the panels, and the time labels beside them, are wider than the window.
     void firstPanelLeft() {
         QFETCH(int, windowWidth);
         QFETCH(bool, timeBanding);
         QFETCH(bool, daysDown);
         QFETCH(int, left);
+        QFETCH(bool, scrolls);
         Project p(12);
         BoardLayout layout = p.load();
         p.ctx.board.Time_banding = timeBanding;
         p.ctx.options.ShowDaysVertically = daysDown;
-        ArrangeBoard(p.ctx, layout, windowWidth, windowWidth, 9000);
+        const ScrollRanges bars = ArrangeBoard(p.ctx, layout, windowWidth, windowWidth, 9000);
         QCOMPARE(layout.panel(1)->left, left);
         QCOMPARE(layout.panel(2)->left, left + 1250);
-        QCOMPARE(layout.canvasWidth - (timeBanding || daysDown ? 1000 : 0),
-                 std::max(windowWidth, 16080));
+        QCOMPARE(layout.canvasWidth,
+                 std::max(windowWidth, 16080 + (timeBanding || daysDown ? 1000 : 0)));
+        QCOMPARE(bars.hVisible, scrolls);
     }
 
     void namesTagsAndColours() {
@@ -268,8 +275,67 @@ private slots:
         QCOMPARE(layout.timeLines[1].left, QStringLiteral(" 9:5"));
         QCOMPARE(layout.timeLines[12].right, QStringLiteral(" 10:00"));
         QCOMPARE(layout.timeLines[1].y, 1800 + 700);
+        // Four panels and the labels on both sides fit a wide window; a narrow one scrolls
+        // to the labels on the right.
         ArrangeBoard(p.ctx, layout, 30000, 30000, 9000);
-        QCOMPARE(layout.canvasWidth, 31000); // room for the labels on the right
+        QCOMPARE(layout.canvasWidth, 30000);
+        ArrangeBoard(p.ctx, layout, 6000, 6000, 9000);
+        QCOMPARE(layout.canvasWidth, 4 * 1260 + 960 + 1000);
+    }
+
+    // However far the board is zoomed out, the totals stay inside their panels and no time
+    // line runs through a time caption.
+    void textsKeepToTheirPlaces_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("33%") << 0.33;
+    }
+    void textsKeepToTheirPlaces() {
+        QFETCH(double, zoom);
+        Project p(9);
+        p.ctx.options.Zoom = zoom;
+        p.load();
+        BoardSettings& b = p.ctx.board;
+        b.Time_banding = true;
+        b.Start_Time = QTime(8, 0);
+        b.Time_banding_int = QTime(0, 30);
+        b.Time_banding_units = 1;
+        b.BandCount = 21;
+        BoardLayout layout = BuildBoardLayout(p.ctx);
+        for (PanelInfo& panel : layout.panels)
+            panel.totals = QStringLiteral("Hours 05:30");
+        ArrangeBoard(p.ctx, layout, 30000, 30000, 15000);
+        BoardScene scene(p.ctx);
+        scene.setBoardLayout(layout);
+
+        for (int i = 1; i <= 9; ++i) {
+            QGraphicsItem* panel = scene.panelItem(i);
+            int found = 0;
+            for (QGraphicsItem* child : panel->childItems()) {
+                auto* text = dynamic_cast<BoxTextItem*>(child);
+                if (!text || !text->text().startsWith(QStringLiteral("Hours"))) continue;
+                ++found;
+                QVERIFY(text->isVisible());
+                QVERIFY2(panel->boundingRect().contains(text->mapRectToParent(text->textRect())),
+                         qPrintable(QString::number(i)));
+            }
+            QCOMPARE(found, 1);
+        }
+
+        QList<qreal> lines;
+        for (QGraphicsItem* item : scene.items())
+            if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) lines << line->line().y1();
+        QCOMPARE(lines.size(), 21);
+        int captions = 0;
+        for (QGraphicsItem* item : scene.items()) {
+            auto* text = dynamic_cast<BoxTextItem*>(item);
+            if (!text || text->parentItem() || text->text().isEmpty()) continue;
+            ++captions;
+            const QRectF shown = text->mapRectToScene(text->textRect());
+            for (qreal y : lines)
+                QVERIFY2(!(shown.top() < y && y < shown.bottom()), qPrintable(text->text()));
+        }
+        QCOMPARE(captions, 2 * 21 + 2); // both sides of every line, the title and its shadow
     }
 
     // A refresh replaces the cards and nothing else; a card is found by its index.

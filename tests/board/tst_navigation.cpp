@@ -13,6 +13,7 @@
 
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -238,6 +239,15 @@ private slots:
         QCOMPARE(dlg.txtPN()->selectedText(), QStringLiteral("30"));
         QVERIFY(!main.isEnabled());
         QVERIFY(!board.isEnabled());
+        // The label shows its whole text, beside the box rather than under it; the box
+        // holds four digits.
+        const auto* label = dlg.findChild<QLabel*>(QStringLiteral("lblPN"));
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(label->geometry().right() < dlg.txtPN()->geometry().left());
+        QVERIFY(dlg.txtPN()->width() >=
+                dlg.txtPN()->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 5);
+        QVERIFY(!dlg.cmdOK()->geometry().intersects(dlg.cmdCancel()->geometry()));
+        QVERIFY(dlg.rect().contains(dlg.cmdCancel()->geometry()));
 
         dlg.txtPN()->setFocus();
         dlg.txtPN()->setCursorPosition(2);

@@ -19,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -103,6 +106,20 @@ QtMessageHandler defaultHandler = nullptr;
 void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (text != QLatin1String("This plugin does not support raise()"))
         defaultHandler(type, context, text);
+}
+
+// The widest text a date picker of `format` shows over a whole year.
+int widestDate(const QFontMetrics& fm, const QString& format) {
+    int widest = 0;
+    for (QDate d(2009, 1, 1); d.year() == 2009; d = d.addDays(1))
+        widest = std::max(widest, fm.horizontalAdvance(QLocale().toString(d, format)));
+    return widest;
+}
+
+// Where a label's text ends, and a little room after it.
+QRect labelTextRect(const QLabel* label) {
+    return QRect(label->pos(),
+                 QSize(label->fontMetrics().horizontalAdvance(label->text()) + 2, label->height()));
 }
 
 struct Project {
@@ -559,8 +576,10 @@ private slots:
         auto* zel12 = bob.w<QLineEdit>("txtZel12");
         QVERIFY(find->isVisible());
         QCOMPARE(find->text(), "Find");
-        QCOMPARE(zel12->width(), 107); // 1600 twips
-        QCOMPARE(find->x(), zel12->x() + 110);
+        // The button takes the end of Zel12's row, beside the shortened box.
+        QVERIFY(find->geometry().left() > zel12->geometry().right());
+        QCOMPARE(find->geometry().right(), bob.w("txtZel11")->geometry().right());
+        QVERIFY(find->width() >= find->fontMetrics().horizontalAdvance("Find"));
 
         // Leaving Zel12 with Zel8 empty goes to the lookup button.
         bob.leaveTo(zel12, bob.w("txtZel3"));
@@ -680,6 +699,75 @@ private slots:
         QFETCH(qlonglong, colour);
         QFETCH(qlonglong, text);
         QCOMPARE(qlonglong(ContrastColour(long(colour))), text);
+    }
+
+    // The pickers, the panel list and the labels are as wide as their texts, in every locale
+    // and with long captions and panel names; no label runs into the box beside it.
+    void controlsFitTheirTexts_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("day/month/year") << "en_GB";
+        QTest::newRow("month names") << "C";
+    }
+    void controlsFitTheirTexts() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); });
+        Project p;
+        User bob(p.path, "bob");
+        bob.db().execute("UPDATE tblPanel SET Display_name = 'Hillside Care Home' WHERE Panel = 3");
+        for (const char* key : {"lblZel_Start", "lblZel3", "lblZel8", "lblZel13"})
+            bob.db().execute(QString("UPDATE tblTCA SET Display_name = 'Customer reference', "
+                                     "Showme = True WHERE Zel_Cardname = '%1'")
+                                 .arg(key));
+        bob.open(bob.add(3), 255);
+
+        for (const char* name : {"dtpStartDate", "dtpEndDate"}) {
+            auto* picker = bob.w<QDateEdit>(name);
+            auto* text = picker->findChild<QLineEdit*>();
+            // A line edit keeps two pixels each side and one for the caret.
+            QVERIFY2(text->width() >= widestDate(text->fontMetrics(), picker->displayFormat()) + 5,
+                     name);
+        }
+        auto* panel = bob.w<QComboBox>("cboPanel");
+        QCOMPARE(panel->currentText(), "Hillside Care Home");
+        QStyleOptionComboBox option;
+        option.initFrom(panel);
+        option.rect = panel->rect();
+        const QRect shown = panel->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, panel);
+        QVERIFY(shown.width() >= panel->fontMetrics().horizontalAdvance(panel->currentText()));
+
+        for (QWidget* window :
+             {static_cast<QWidget*>(bob.top), static_cast<QWidget*>(bob.top->base())}) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+                const QRect text = labelTextRect(label);
+                for (QWidget* other :
+                     label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (other == label || !other->isVisibleTo(window)) continue;
+                    QVERIFY2(!text.intersects(other->geometry()),
+                             qPrintable(label->text() + " and " + other->objectName()));
+                }
+                QVERIFY(window->rect().contains(label->geometry()));
+            }
+        }
+    }
+
+    // The booking question hides the card; its shadows must not stay behind on the board.
+    void shadowsHideWithTheWindows() {
+        Project p;
+        User bob(p.path, "bob");
+        bob.open(bob.add(), 255);
+        CardWindowsControl& windows = *bob.top;
+        const QList<QWidget*> all = {bob.top.data(), bob.top->base(), bob.top->topShadow(),
+                                     bob.top->baseShadow()};
+        windows.hideWindows();
+        for (QWidget* w : all)
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        windows.showWindows();
+        for (QWidget* w : all)
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     }
 
     void memoStamp() {
