@@ -17,15 +17,15 @@ namespace {
 
 const QString kNl = QStringLiteral("\n");
 
-// The first card whose button index is taken, or that would read as another panel's
-// (position 100 and beyond); -1 when every card has its own.
+// The first card whose index is taken, or that is past its panel's hundred indexes; -1 when
+// every card has its own.
 qsizetype firstOverfullCard(const PlacementResult& placed) {
     QSet<int> used;
     used.reserve(qsizetype(placed.cards.size()));
     for (qsizetype i = 0; i < qsizetype(placed.cards.size()); ++i) {
-        const int index = placed.cards[size_t(i)].index;
-        if (index % 100 == 0 || used.contains(index)) return i;
-        used.insert(index);
+        const PlacedCard& card = placed.cards[size_t(i)];
+        if (card.position > kCardsPerPanel || used.contains(card.index)) return i;
+        used.insert(card.index);
     }
     return -1;
 }
@@ -178,7 +178,7 @@ void RefreshBoard(AppContext& ctx, BoardSurface& surface) {
 
     const size_t lastPanel =
         std::max(surface.layout().panels.size(), size_t(std::max(ctx.board.PanelCount, 0)));
-    ctx.view.CardRefs.assign(lastPanel * 100 + 101, 0);
+    ctx.view.CardRefs.assign(size_t(CardIndex(int(lastPanel), kCardsPerPanel)) + 1, 0);
 
     try {
         fillBoard(ctx, surface);
