@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 
 #include <QAbstractButton>
+#include <QScopedValueRollback>
 
 namespace zel {
 
@@ -72,6 +73,7 @@ void RefreshTimer::refresh() {
 }
 
 void RefreshTimer::tick() {
+    const QScopedValueRollback<bool> byTimer(ctx_.view.RefreshByTimer, true);
     try {
         setCaption(kRefreshOn);
         const int ms = ctx_.options.RefreshIntervalMs;
