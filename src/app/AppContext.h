@@ -117,6 +117,8 @@ struct ViewState {
     std::vector<int> CardRefs;
     int FieldLength = 50;
     bool ReminderDue = false;
+    bool RefreshByTimer = false;   // the refresh under way is a tick of the refresh timer
+    QString LastPlacementWarnings; // the last refresh's placement warnings, as one text
 };
 
 // Which card the card windows open and where a new one was asked for.

@@ -83,9 +83,22 @@ struct BoardLayout {
     }
 };
 
+// A card's index on the board is its panel * 100 + its position in the panel (1, 2, 3, ...).
+// Position 100 gives the next panel's round hundred, which that panel's own cards never use
+// (they start at 1), so the panel is read back from one below the index. A panel has a
+// hundred indexes: a card beyond them would take one of the next panel's.
+constexpr int kCardsPerPanel = 100;
+constexpr int CardIndex(int panel, int position) {
+    return panel * kCardsPerPanel + position;
+}
+constexpr int PanelOfCardIndex(int index) {
+    return (index - 1) / kCardsPerPanel;
+}
+
 // One card as the placement puts it on the board.
 struct PlacedCard {
-    int index = 0;          // panel * 100 + position
+    int index = 0;          // CardIndex(panel of its run, position)
+    int position = 0;       // in its panel's run of cards: 1, 2, 3, ...
     int panel = 0;          // the panel it is drawn in
     int ref = 0;
     int left = 0, top = 0, width = 0, height = 0; // inside the panel, twips

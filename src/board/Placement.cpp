@@ -120,14 +120,13 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
 
     BandMemory memory;
     bool black = false;
-    int P = 0, index = 0, count = 0, totalMinutes = 0;
+    int P = 0, position = 0, count = 0, totalMinutes = 0;
     if (!rows.empty()) {
         P = rows.front().owningPanel;
         if (P < 1 || P > b.MaxPanels) {
             P = 1;
             black = true;
         }
-        index = P * 100;
     }
 
     for (const CardRow& row : rows) {
@@ -164,19 +163,21 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
 
         int offset = 0;
         if (samePanel) {
-            ++index;
-            offset = (index - q * 100 - 1) * S;
+            ++position;
+            offset = (CardIndex(P, position) - q * 100 - 1) * S;
             if (offset > panelHeight(layout, 1) - 1320) {
                 ctx.view.NeedMoreSlots = true;
                 return result;
             }
         } else {
             P = row.owningPanel; // as stored, so a card out of range opens its own run
-            index = P * 100 + 1;
+            position = 1;
         }
+        const int index = CardIndex(P, position);
 
         PlacedCard card;
         card.index = index;
+        card.position = position;
         card.panel = q;
         card.ref = row.ref;
         card.left = b.CardLeft;

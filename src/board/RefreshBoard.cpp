@@ -2,6 +2,7 @@
 
 #include "app/ReportError.h"
 #include "board/BoardQuery.h"
+#include "board/PlacementWarnings.h"
 #include "board/RefreshCache.h"
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
@@ -17,15 +18,15 @@ namespace {
 
 const QString kNl = QStringLiteral("\n");
 
-// The first card whose button index is taken, or that would read as another panel's
-// (position 100 and beyond); -1 when every card has its own.
+// The first card whose index is taken, or that is past its panel's hundred indexes; -1 when
+// every card has its own.
 qsizetype firstOverfullCard(const PlacementResult& placed) {
     QSet<int> used;
     used.reserve(qsizetype(placed.cards.size()));
     for (qsizetype i = 0; i < qsizetype(placed.cards.size()); ++i) {
-        const int index = placed.cards[size_t(i)].index;
-        if (index % 100 == 0 || used.contains(index)) return i;
-        used.insert(index);
+        const PlacedCard& card = placed.cards[size_t(i)];
+        if (card.position > kCardsPerPanel || used.contains(card.index)) return i;
+        used.insert(card.index);
     }
     return -1;
 }
@@ -76,7 +77,7 @@ void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, Refres
     // Only what this placement finds is remembered; a warning still pending from before
     // is given once, as it always was.
     const bool pending = std::exchange(ctx.view.NeedMoreSlots, false);
-    memo.shown = PlaceCardsRecorded(ctx, rows, layout, memo.placementMessages, memo.replayable);
+    memo.shown = PlaceCardsRecorded(ctx, rows, layout, memo.placementWarnings, memo.replayable);
     memo.needMoreSlots = ctx.view.NeedMoreSlots;
     ctx.view.NeedMoreSlots = ctx.view.NeedMoreSlots || pending;
 
@@ -94,14 +95,13 @@ void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, Refres
 }
 
 // The board is as the last refresh left it: only what depends on the time or on the options
-// that do not move cards is worked out again, and the placement's messages shown again.
+// that do not move cards is worked out again; the placement's warnings stand as they were.
 void reuseCards(AppContext& ctx, BoardSurface& surface, RefreshMemo& memo) {
     ctx.view.CardRefs = memo.cardRefs;
     ctx.view.FieldLength = memo.fieldLength;
     ctx.texts.RefreshTip = refreshTip(ctx, memo.cardCount);
     if (memo.noRows && ctx.board.Warn_NoCards)
         ctx.prompter.message(QStringLiteral("There are No ZelCards for this date"));
-    ReplayMessages(ctx, memo.placementMessages);
     ctx.view.NeedMoreSlots = ctx.view.NeedMoreSlots || memo.needMoreSlots;
     bool due = false;
     if (UpdateReminders(ctx, memo, due)) surface.showCards(memo.shown);
@@ -129,7 +129,10 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
         fresh->inputs = std::move(inputs);
         rebuildCards(ctx, surface, db, *fresh);
     }
-    const bool overfull = fresh ? fresh->overfull : kept->overfull;
+    const RefreshMemo& done = fresh ? *fresh : *kept;
+    const bool overfull = done.overfull;
+    // Shown over the cards they are about.
+    ShowPlacementWarnings(ctx, done.placementWarnings);
     if (fresh && fresh->replayable) kept = std::move(fresh);
 
     if (overfull) {
@@ -178,7 +181,7 @@ void RefreshBoard(AppContext& ctx, BoardSurface& surface) {
 
     const size_t lastPanel =
         std::max(surface.layout().panels.size(), size_t(std::max(ctx.board.PanelCount, 0)));
-    ctx.view.CardRefs.assign(lastPanel * 100 + 101, 0);
+    ctx.view.CardRefs.assign(size_t(CardIndex(int(lastPanel), kCardsPerPanel)) + 1, 0);
 
     try {
         fillBoard(ctx, surface);

@@ -7,8 +7,10 @@ namespace zel {
 
 // Rebuilds the cards of the board: selects the cards of the current view, counts them for
 // the refresh button's tooltip, has them placed on `surface` and raises the warnings that
-// follow (no cards, cards that do not fit, reminders due). With "Stop Ripple of Cards" the
-// surface is rebuilt instead. Errors are reported, never thrown.
+// follow (no cards, cards that do not fit, reminders due). The placement's own warnings come
+// together in one message once the cards are shown; a tick of the refresh timer
+// (ctx.view.RefreshByTimer) gives them only when they have changed. With "Stop Ripple of
+// Cards" the surface is rebuilt instead. Errors are reported, never thrown.
 //
 // When nothing the cards depend on has changed since the last refresh of the same layout
 // (the project's data, by this or any other connection, the statement, the settings and

@@ -16,16 +16,20 @@ RefreshMemoSlot& RefreshMemoSlot::operator=(RefreshMemoSlot&&) noexcept = defaul
 
 namespace {
 
-// Shows every prompt through the real prompter and keeps the message boxes.
+// Keeps back the messages that want only an OK; passes everything else to the real
+// prompter.
 class RecordingPrompter : public Prompter {
 public:
-    RecordingPrompter(Prompter& inner, std::vector<PromptCall>& calls)
-        : inner_(inner), calls_(calls) {}
+    RecordingPrompter(Prompter& inner, std::vector<PromptCall>& warnings)
+        : inner_(inner), warnings_(warnings) {}
     bool replayable = true;
 
     int message(const QString& text, const QString& title, Icon icon, int buttons) override {
-        calls_.push_back({text, title, icon, buttons});
-        if (buttons != Ok) replayable = false;
+        if (buttons == Ok) {
+            warnings_.push_back({text, title, icon, buttons});
+            return Ok;
+        }
+        replayable = false;
         return inner_.message(text, title, icon, buttons);
     }
     std::optional<QString> input(const QString& prompt, const QString& title,
@@ -52,7 +56,7 @@ public:
 
 private:
     Prompter& inner_;
-    std::vector<PromptCall>& calls_;
+    std::vector<PromptCall>& warnings_;
 };
 
 } // namespace
@@ -104,12 +108,12 @@ ReminderFacts ReminderFactsOf(const CardRow& row) {
 }
 
 PlacementResult PlaceCardsRecorded(AppContext& ctx, const std::vector<CardRow>& rows,
-                                   BoardLayout& layout, std::vector<PromptCall>& messages,
+                                   BoardLayout& layout, std::vector<PromptCall>& warnings,
                                    bool& replayable) {
     // The placement reaches the user only through the context's prompter, so it runs on a
-    // copy of the context whose prompter keeps what was shown. It changes nothing but the
+    // copy of the context whose prompter keeps the warnings back. It changes nothing but the
     // view state, which is copied back, and it does no database work.
-    RecordingPrompter recorder(ctx.prompter, messages);
+    RecordingPrompter recorder(ctx.prompter, warnings);
     AppContext shadow(recorder, ctx.settings, ctx.clock);
     shadow.session = ctx.session;
     shadow.board = ctx.board;
@@ -127,11 +131,6 @@ PlacementResult PlaceCardsRecorded(AppContext& ctx, const std::vector<CardRow>& 
     PlacementResult placed = PlaceCards(shadow, rows, layout);
     replayable = recorder.replayable;
     return placed;
-}
-
-void ReplayMessages(AppContext& ctx, const std::vector<PromptCall>& messages) {
-    for (const PromptCall& m : messages)
-        ctx.prompter.message(m.text, m.title, m.icon, m.buttons);
 }
 
 bool UpdateReminders(const AppContext& ctx, RefreshMemo& memo, bool& anyDue) {

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Prompter.h"
 #include "board/BoardModel.h"
+#include "board/PlacementWarnings.h"
 #include "db/Connection.h"
 
 #include <QLocale>
@@ -38,13 +39,6 @@ struct RefreshInputs {
 
 RefreshInputs CurrentRefreshInputs(const AppContext& ctx, Connection& db, const QString& statement);
 
-// One message box as it was shown.
-struct PromptCall {
-    QString text, title;
-    Prompter::Icon icon = Prompter::NoIcon;
-    int buttons = Prompter::Ok;
-};
-
 // What a card's reminder depends on.
 struct ReminderFacts {
     qint64 startDay = 0; // Julian day of Zel_Start; 0 when it has none
@@ -58,23 +52,22 @@ struct RefreshMemo {
     PlacementResult shown;                // what the surface was given
     std::vector<ReminderFacts> reminders; // one for each shown card
     std::vector<int> cardRefs;            // ViewState::CardRefs after the placement
-    std::vector<PromptCall> placementMessages;
+    std::vector<PromptCall> placementWarnings;
     int fieldLength = 50;
     int cardCount = 0; // rows less "Dummy" ones
     bool noRows = false, overfull = false, needMoreSlots = false;
-    bool replayable = true; // false: the placement asked more than an OK; never reused
+    bool replayable = true; // false: the placement asked the user something; never reused
 };
 
 ReminderFacts ReminderFactsOf(const CardRow& row);
 
-// Places the rows as PlaceCards does, and keeps each message box the placement shows so
-// that an unchanged board can show them again without placing anything. Returns false in
-// `replayable` when the placement asked the user for more than an OK.
+// Places the rows as PlaceCards does, keeping back its warnings (the messages that want only
+// an OK) in `warnings` for the refresh to give together; an unchanged board gives them again
+// without placing anything. Returns false in `replayable` when the placement asked the user
+// something, which goes to the user at once.
 PlacementResult PlaceCardsRecorded(AppContext& ctx, const std::vector<CardRow>& rows,
-                                   BoardLayout& layout, std::vector<PromptCall>& messages,
+                                   BoardLayout& layout, std::vector<PromptCall>& warnings,
                                    bool& replayable);
-
-void ReplayMessages(AppContext& ctx, const std::vector<PromptCall>& messages);
 
 // Marks the shown cards that are due for a reminder now. Returns true when a card's mark
 // changed; `anyDue` tells whether any card is due.

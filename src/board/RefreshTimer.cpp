@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace zel {
@@ -108,6 +109,7 @@ bool RefreshTimer::idle() const {
 }
 
 void RefreshTimer::tick() {
+    const QScopedValueRollback<bool> byTimer(ctx_.view.RefreshByTimer, true);
     try {
         setCaption(kRefreshOn);
         const int ms = ctx_.options.RefreshIntervalMs;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -34,10 +35,13 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     // A Stop Ripple refresh reloads the window that holds the scene, so it waits until the
     // refresh has returned.
     scene_->onRebuild = [&ctx] {
-        QTimer::singleShot(0, QCoreApplication::instance(), [&ctx] {
-            ctx.view.KeepDate = true;
-            ctx.shell.ReloadBoard();
-        });
+        // The reload's refresh stands for the one that asked for it, the timer's included.
+        QTimer::singleShot(
+            0, QCoreApplication::instance(), [&ctx, byTimer = ctx.view.RefreshByTimer] {
+                ctx.view.KeepDate = true;
+                const QScopedValueRollback<bool> rollback(ctx.view.RefreshByTimer, byTimer);
+                ctx.shell.ReloadBoard();
+            });
     };
 
     // Made before the view, so the view covers it: it only has to take the focus.

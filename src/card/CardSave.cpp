@@ -1,6 +1,7 @@
 #include "card/CardSave.h"
 
 #include "app/ReportError.h"
+#include "board/BoardModel.h"
 #include "card/BookingConflicts.h"
 #include "card/DeducedPanel.h"
 #include "db/DbError.h"
@@ -172,8 +173,8 @@ std::unique_ptr<Recordset> prepareRow(AppContext& ctx, CardForm& form, CardWindo
         row->setValue(QStringLiteral("Owning_Panel"), written);
     }
     if (!existing) row->setValue(QStringLiteral("Created_date"), today);
-    if (existing && ctx.card.BoardIndex == 0) // opened from the Find window
-        ctx.card.BoardIndex = written * 100;
+    if (existing && ctx.card.BoardIndex == 0) // opened from the Find window: only its panel
+        ctx.card.BoardIndex = CardIndex(written, 1);
     if (const auto deduced = DeducePanel(ctx, form, windows, written, existing))
         row->setValue(QStringLiteral("Owning_Panel"), *deduced);
 

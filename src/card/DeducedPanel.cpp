@@ -1,5 +1,6 @@
 #include "card/DeducedPanel.h"
 
+#include "board/BoardModel.h"
 #include "db/JetDate.h"
 
 namespace zel {
@@ -77,7 +78,8 @@ std::optional<int> DeducePanel(AppContext& ctx, CardForm& form, CardWindowsContr
 
     // Panel 1 then holds the cards outside the dated panels: a card that belongs there stays.
     if (ignorePanelOne) {
-        const int reference = existing ? ctx.card.BoardIndex / 100 : ctx.card.ClickedPanel;
+        const int reference =
+            existing ? PanelOfCardIndex(ctx.card.BoardIndex) : ctx.card.ClickedPanel;
         const bool copy = !existing && ctx.card.TemplateRef > 0;
         if (reference < 2)
             panel = copy ? panel + 1 : reference;

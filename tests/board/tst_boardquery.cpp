@@ -352,20 +352,38 @@ private slots:
         QVERIFY(!b.ctx.view.RefreshInProgress);
     }
 
-    void tooManyCardsInAPanel() {
+    // A panel of 100 slots holds 101 cards in sequence, but has only a hundred indexes.
+    void fullPanels_data() {
+        QTest::addColumn<int>("inPanelTwo");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("100 cards fill panel 2") << 100 << 101;
+        QTest::newRow("the 101st is one too many") << 101 << 100;
+    }
+    void fullPanels() {
+        QFETCH(int, inPanelTwo);
+        QFETCH(int, shown);
         Board b;
         b.ctx.board.Use_Date = true;
-        b.addMany(100, 2, kD);
+        b.addMany(inPanelTwo, 2, kD);
         b.add({3, kD});
-        FakeSurface surface(8, 120);
+        FakeSurface surface(8, 100);
         RefreshBoard(b.ctx, surface);
-        QCOMPARE(b.t.prompter.messages(),
-                 QStringList{QStringLiteral("You have too many cards in one of the panels, reduce "
-                                            "the number") +
-                             kNl +
-                             QStringLiteral(" of cards to the number of slots or less. Change the "
-                                            "view or move cards out")});
-        QCOMPARE(surface.shown.back().cards.size(), size_t(99));
+        const std::vector<PlacedCard>& cards = surface.shown.back().cards;
+        QCOMPARE(int(cards.size()), shown);
+        QCOMPARE(cards[99].index, 300);
+        QCOMPARE(PanelOfCardIndex(cards[99].index), 2);
+        QCOMPARE(b.ctx.view.CardRefs[300], 100);
+        if (inPanelTwo == 100) {
+            QVERIFY(b.t.prompter.calls.isEmpty());
+            QCOMPARE(b.ctx.view.CardRefs[301], 101); // panel 3's first card
+        } else {
+            QCOMPARE(b.t.prompter.messages(),
+                     QStringList{QStringLiteral("You have too many cards in one of the panels, "
+                                                "reduce the number") +
+                                 kNl +
+                                 QStringLiteral(" of cards to the number of slots or less. Change "
+                                                "the view or move cards out")});
+        }
     }
 
     void reminder() {

@@ -329,6 +329,35 @@ private slots:
         QVERIFY(surface.shown.back().cards.front().reminder);
     }
 
+    // A tick's refresh is told apart from one the user asks for, also when "Stop Ripple of
+    // Cards" makes it a reload of the board window.
+    void tickRefreshesAreMarked() {
+        Timer t;
+        t.t.ctx.options.RefreshIntervalMs = 30000;
+        QList<bool> byTimer;
+        t.timer.runRefresh = [&](AppContext& ctx, BoardSurface&) {
+            byTimer << ctx.view.RefreshByTimer;
+        };
+        t.timer.tick();
+        t.timer.refresh();
+        QCOMPARE(byTimer, (QList<bool>{true, false}));
+        QVERIFY(!t.t.ctx.view.RefreshByTimer);
+
+        ProjectFile file;
+        Project p(file.path);
+        p.ctx.options.RefreshIntervalMs = 30000;
+        p.ctx.board.Reload = true;
+        QList<bool> reloads;
+        p.ctx.shell.ReloadBoard = [&] { reloads << p.ctx.view.RefreshByTimer; };
+        frmMain board(p.ctx);
+        RefreshTimer timer(p.ctx, [&] { return board.boardScene(); });
+        timer.tick();
+        timer.refresh();
+        QCoreApplication::processEvents();
+        QCOMPARE(reloads, (QList<bool>{true, false}));
+        QVERIFY(!p.ctx.view.RefreshByTimer);
+    }
+
     // A card saved by another copy of the program shows at this one's next tick.
     void otherUsersCardAtNextTick() {
         ProjectFile file;

@@ -1,5 +1,6 @@
 #include "FakeSurface.h"
 #include "TestContext.h"
+#include "board/PlacementWarnings.h"
 #include "board/RefreshBoard.h"
 #include "data/Schema.h"
 #include "db/SqlText.h"
@@ -63,6 +64,15 @@ struct Board {
     void add(int panel, QTime at = QTime(9, 0), const QDate& start = kD) {
         db().execute(insert(panel, start, at));
     }
+    // Time bands from 08:00 to 17:00 in 30-minute bands, `units` slots to a band.
+    void timeBanded(int units = 2) {
+        ctx.board.Time_banding = true;
+        ctx.board.Start_Time = QTime(8, 0);
+        ctx.board.End_Time = QTime(17, 0);
+        ctx.board.Time_banding_int = QTime(0, 30);
+        ctx.board.Time_banding_units = units;
+        ctx.board.BandCount = 19;
+    }
 
     void refresh() { RefreshBoard(ctx, surface); }
 };
@@ -119,8 +129,9 @@ private slots:
         QCOMPARE(b.t.prompter.calls.size(), 2);
     }
 
-    // Messages of the board itself and of the placement come at every tick, unchanged or not.
-    void unchangedTickRepeatsWarnings() {
+    // Messages of the board itself and of the placement come at every refresh the user asks
+    // for, unchanged or not.
+    void unchangedRefreshRepeatsWarnings() {
         Board empty;
         empty.ctx.board.Warn_NoCards = true;
         empty.refresh();
@@ -130,11 +141,7 @@ private slots:
                  QStringList(2, QStringLiteral("There are No ZelCards for this date")));
 
         Board banded;
-        banded.ctx.board.Time_banding = true;
-        banded.ctx.board.Start_Time = QTime(8, 0);
-        banded.ctx.board.End_Time = QTime(17, 0);
-        banded.ctx.board.Time_banding_int = QTime(0, 30);
-        banded.ctx.board.BandCount = 19;
+        banded.timeBanded();
         banded.add(2, QTime(7, 30));
         banded.add(9); // beyond the last panel
         banded.refresh();
@@ -146,6 +153,61 @@ private slots:
         QCOMPARE(banded.boardQueries, 1);
         // The slots check runs once per board; everything else comes again.
         QCOMPARE(banded.t.prompter.messages(), once + once.mid(0, 2));
+    }
+
+    // A refresh gives its placement's warnings in one message once the cards are shown; a tick
+    // of the timer gives them only when they have changed.
+    void placementWarningsComeTogether() {
+        Board b;
+        b.timeBanded(1);
+        for (int i = 0; i < 3; ++i)
+            b.add(2, QTime(8, 0)); // one slot a band: the second and third have no room
+        b.add(3, QTime(7, 30));
+        const QString full = QStringLiteral("You need to increase your slot spacing - see "
+                                            "settings\nyou already have 1 appointment covering ");
+        const QString early = QStringLiteral("You have an appointment at %1 that's earlier than "
+                                             "your start time");
+        const QString both =
+            full + QStringLiteral("08:00\n(2 times)\n\n") + early.arg(QStringLiteral("07:30"));
+        b.refresh();
+        QCOMPARE(b.t.prompter.messages(), QStringList{both});
+        QCOMPARE(b.t.prompter.calls[0].title, QString());
+        QCOMPARE(b.t.prompter.calls[0].icon, int(Prompter::Information));
+        QCOMPARE(b.surface.shown.size(), size_t(1)); // the cards came first
+        b.refresh();
+        QCOMPARE(b.t.prompter.messages(), QStringList(2, both));
+
+        b.ctx.view.RefreshByTimer = true;
+        b.refresh();
+        QCOMPARE(b.t.prompter.calls.size(), 2);
+        b.add(4, QTime(7, 45));
+        b.refresh();
+        QCOMPARE(b.boardQueries, 2);
+        const QString more = both + QStringLiteral("\n\n") + early.arg(QStringLiteral("07:45"));
+        QCOMPARE(b.t.prompter.messages(), (QStringList{both, both, more}));
+        b.refresh();
+        QCOMPARE(b.t.prompter.calls.size(), 3);
+    }
+
+    void warningsMessageTitleAndIcon() {
+        const PromptCall conflict{QStringLiteral("conflict"), QStringLiteral("Time conflicts"),
+                                  Prompter::Warning};
+        const PromptCall early{QStringLiteral("early"), {}, Prompter::Information};
+        const PromptCall lone = PlacementWarningsMessage({conflict});
+        QCOMPARE(lone.text, QStringLiteral("conflict"));
+        QCOMPARE(lone.title, QStringLiteral("Time conflicts"));
+
+        const PromptCall shared = PlacementWarningsMessage({conflict, conflict});
+        QCOMPARE(shared.text, QStringLiteral("conflict\n(2 times)"));
+        QCOMPARE(shared.title, QStringLiteral("Time conflicts"));
+        QCOMPARE(shared.icon, Prompter::Warning);
+
+        const PromptCall mixed = PlacementWarningsMessage({early, conflict, early});
+        QCOMPARE(mixed.text, QStringLiteral("early\n(2 times)\n\nconflict"));
+        QCOMPARE(mixed.title, QString());
+        QCOMPARE(mixed.icon, Prompter::Warning);
+
+        QVERIFY(PlacementWarningsMessage({}).text.isEmpty());
     }
 
     // Anything that may change the cards rebuilds them at the next tick.

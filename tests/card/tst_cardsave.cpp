@@ -308,7 +308,7 @@ private slots:
         QTest::addColumn<QString>("period");
         QTest::addColumn<bool>("ignorePanelOne");
         QTest::addColumn<int>("maxPanels");
-        QTest::addColumn<QString>("kind"); // new, copy or existing
+        QTest::addColumn<QString>("kind"); // new, copy, existing, 100th (its panel's) or find
         QTest::addColumn<int>("panel");
         QTest::addColumn<int>("reference"); // the pressed panel, or the panel of the board button
         QTest::addColumn<QDate>("start");
@@ -321,6 +321,8 @@ private slots:
         QTest::newRow("week, Friday") << "w" << false << 20 << "new" << 3 << 3 << kFriday << 5 << kFriday << none;
         QTest::newRow("week, Friday, ignore panel 1") << "w" << true << 20 << "new" << 3 << 3 << kFriday << 6 << kFriday << none;
         QTest::newRow("week, opened from panel 1") << "w" << true << 20 << "existing" << 1 << 1 << kFriday << 1 << kFriday << none;
+        QTest::newRow("week, 100th card of panel 1") << "w" << true << 20 << "100th" << 1 << 1 << kFriday << 1 << kFriday << none;
+        QTest::newRow("week, panel 2 opened from Find") << "w" << true << 20 << "find" << 2 << 0 << kFriday << 6 << kFriday << none;
         QTest::newRow("week, copy from panel 1") << "w" << true << 20 << "copy" << 1 << 0 << kFriday << 6 << kFriday << none;
         QTest::newRow("week, panel 9 kept") << "w" << false << 20 << "existing" << 9 << 9 << kFriday << 9 << kFriday << none;
         QTest::newRow("week, panel 9 kept, ignore panel 1") << "w" << true << 20 << "new" << 9 << 9 << kFriday << 9 << kFriday << none;
@@ -351,9 +353,10 @@ private slots:
         b.ctx.view.Period = period;
         b.ctx.board.MaxPanels = maxPanels;
         CardForm f;
-        if (kind == "existing") {
+        if (kind == "existing" || kind == "100th" || kind == "find") {
             f = b.open(b.add({.panel = panel, .start = start}));
-            b.ctx.card.BoardIndex = reference * 100 + 1;
+            b.ctx.card.BoardIndex =
+                kind == "find" ? 0 : reference * 100 + (kind == "100th" ? 100 : 1);
         } else {
             f = b.newCard({.panel = panel, .start = start});
             b.ctx.card.ClickedPanel = reference;
