@@ -131,23 +131,30 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
     }
     const RefreshMemo& done = fresh ? *fresh : *kept;
     const bool overfull = done.overfull;
-    // Shown over the cards they are about.
-    ShowPlacementWarnings(ctx, done.placementWarnings);
+    // The board's own complaints join the placement's, so an unchanged board says them once
+    // and not at every tick of the timer. Shown over the cards they are about.
+    std::vector<PromptCall> warnings = done.placementWarnings;
+    const auto complain = [&](const QString& text) {
+        PromptCall call;
+        call.text = text;
+        warnings.push_back(call);
+    };
+    if (overfull)
+        complain(QStringLiteral("You have too many cards in one of the panels, reduce the number") +
+                 kNl +
+                 QStringLiteral(" of cards to the number of slots or less. Change the view or "
+                                "move cards out"));
+    else if (ctx.view.NeedMoreSlots)
+        complain(QStringLiteral("You need to increase the number of slots or panels"));
+    ShowPlacementWarnings(ctx, warnings);
     if (fresh && fresh->replayable) kept = std::move(fresh);
 
     if (overfull) {
-        ctx.prompter.message(
-            QStringLiteral("You have too many cards in one of the panels, reduce the number") +
-            kNl +
-            QStringLiteral(
-                " of cards to the number of slots or less. Change the view or move cards "
-                "out"));
         ctx.view.RefreshInProgress = false;
         return;
     }
 
     if (ctx.view.NeedMoreSlots) {
-        ctx.prompter.message(QStringLiteral("You need to increase the number of slots or panels"));
         ctx.view.NeedMoreSlots = false;
         CheckSlotsRequired(ctx);
     }

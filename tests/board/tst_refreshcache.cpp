@@ -146,13 +146,18 @@ private slots:
         banded.add(9); // beyond the last panel
         banded.refresh();
         const QStringList once = banded.t.prompter.messages();
-        QCOMPARE(once.size(), 3);
+        QCOMPARE(once.size(), 2); // the warnings together, then the slots check
         QVERIFY(once[0].startsWith(QStringLiteral("You have an appointment at ")));
-        QCOMPARE(once[1], QStringLiteral("You need to increase the number of slots or panels"));
+        QVERIFY(once[0].endsWith(
+            QStringLiteral("\n\nYou need to increase the number of slots or panels")));
         banded.refresh();
         QCOMPARE(banded.boardQueries, 1);
         // The slots check runs once per board; everything else comes again.
-        QCOMPARE(banded.t.prompter.messages(), once + once.mid(0, 2));
+        QCOMPARE(banded.t.prompter.messages(), once + once.mid(0, 1));
+        // A tick on the unchanged board says none of it again.
+        banded.ctx.view.RefreshByTimer = true;
+        banded.refresh();
+        QCOMPARE(banded.t.prompter.messages().size(), 3);
     }
 
     // A refresh gives its placement's warnings in one message once the cards are shown; a tick
