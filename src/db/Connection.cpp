@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "JetFunctions.h"
 #include "LockFile.h"
+#include "RealPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,7 +206,7 @@ void Connection::close() {
 }
 
 QString Connection::lockFilePath(const QString& projectPath) {
-    const QFileInfo info(projectPath);
+    const QFileInfo info(RealFilePath(projectPath));
     return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".ldb"));
 }
 
@@ -400,8 +401,7 @@ void Connection::runSelectInto(const Translation& t) {
                       QStringLiteral("A table cannot be copied between files inside a transaction."));
     // Names the attached files; the open project itself is "main".
     auto schemaFor = [&](const QString& file, const char* alias, bool mustExist) -> QString {
-        if (file.isEmpty() || QFileInfo(file).absoluteFilePath() == path_ ||
-            QFileInfo(file).canonicalFilePath() == QFileInfo(path_).canonicalFilePath())
+        if (file.isEmpty() || RealFilePath(file) == RealFilePath(path_))
             return QStringLiteral("main");
         if (mustExist && !QFileInfo(file).isFile())
             throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(file));

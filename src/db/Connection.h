@@ -73,9 +73,11 @@ public:
     // Writes a compacted copy of the open database to a new file.
     void compactTo(const QString& destination);
 
-    // The lock file that marks a project as open: same name, extension "ldb".
+    // The lock file that marks a project as open: same name, extension "ldb", beside the
+    // real file, so every path that reaches the project finds the same lock.
     static QString lockFilePath(const QString& projectPath);
-    // True while some program holds the project open (its lock file is held).
+    // True while some program holds the project open (its lock file is held), under
+    // whichever path it was opened.
     static bool isInUse(const QString& projectPath);
 
     // For the layer's own classes.
