@@ -4,6 +4,7 @@
 #include "JetFunctions.h"
 #include "LockFile.h"
 #include "RealPath.h"
+#include "WholeNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ ColumnInfo::Type typeFromDecl(const QString& decl, int& size) {
         return ColumnInfo::Type::Text;
     }
     if (starts("SHORT") || starts("SMALLINT") || starts("BYTE") || starts("TINYINT")) {
-        size = 2;
+        size = starts("BYTE") || starts("TINYINT") ? 1 : 2;
         return ColumnInfo::Type::Short;
     }
     if (starts("LONG") || starts("INT")) {
@@ -124,7 +125,8 @@ void Connection::raise(int rc, const QString& context) const {
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
         msg.contains(QLatin1String("already exists")) || msg.contains(QLatin1String("duplicate column")))
         throw DbError(DbError::kSyntax, QStringLiteral("Syntax error in statement: %1%2.").arg(msg, where));
-    if (msg.contains(QLatin1String("DatePart")))
+    if (msg.contains(QLatin1String("DatePart")) || msg.startsWith(QLatin1String("Overflow: ")) ||
+        msg.startsWith(QLatin1String("Data type mismatch: ")))
         throw DbError(DbError::kTypeMismatch, msg + where);
     throw DbError(DbError::kUnspecified, msg + where);
 }
@@ -198,6 +200,7 @@ void Connection::create(const QString& path) {
 void Connection::close() {
     statements_.clear();
     counters_.clear();
+    writeColumns_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -237,6 +240,7 @@ std::shared_ptr<PreparedStatement> Connection::prepare(const std::string& sql) {
 void Connection::schemaChanged() {
     statements_.clear();
     counters_.clear();
+    writeColumns_.clear();
 }
 
 std::vector<ColumnInfo> Connection::describeColumns(sqlite3_stmt* stmt, int first) {
@@ -299,7 +303,7 @@ int Connection::execute(const QString& statement) {
     default:
         break;
     }
-    auto ps = prepare(t->sql);
+    auto ps = prepare(t->written.empty() ? t->sql : withWholeNumbers(*t));
     Stepper s{ps->stmt};
     int rc;
     while ((rc = sqlite3_step(ps->stmt)) == SQLITE_ROW) {
@@ -309,6 +313,70 @@ int Connection::execute(const QString& statement) {
     if (t->schemaChange)
         schemaChanged();
     return t->kind == Translation::Kind::Query ? 0 : sqlite3_changes(db_);
+}
+
+const std::vector<Connection::WriteColumn>& Connection::writeColumns(const QString& table) {
+    const QString key = table.toLower();
+    auto it = writeColumns_.constFind(key);
+    if (it != writeColumns_.constEnd()) return it.value();
+    std::vector<WriteColumn> columns;
+    auto ps = prepare("SELECT name, type FROM pragma_table_info(?1)");
+    {
+        Stepper s{ps->stmt};
+        const QByteArray n = table.toUtf8();
+        sqlite3_bind_text(ps->stmt, 1, n.constData(), int(n.size()), SQLITE_STATIC);
+        while (sqlite3_step(ps->stmt) == SQLITE_ROW) {
+            WriteColumn c;
+            c.name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
+            int size = 0;
+            const auto type = typeFromDecl(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 1))),
+                size);
+            if (const auto range = WholeRangeOf(type, size)) {
+                c.whole = true;
+                c.min = range->min;
+                c.max = range->max;
+            }
+            columns.push_back(std::move(c));
+        }
+    }
+    // A table that does not exist yet is looked up again once it does.
+    if (columns.empty()) {
+        static const std::vector<WriteColumn> none;
+        return none;
+    }
+    return *writeColumns_.insert(key, std::move(columns));
+}
+
+std::string Connection::withWholeNumbers(const Translation& t) {
+    const std::vector<WriteColumn>& columns = writeColumns(t.writeTable);
+    std::string sql;
+    size_t done = 0;
+    for (const Translation::WrittenValue& v : t.written) {
+        const WriteColumn* column = nullptr;
+        if (v.column.isEmpty()) {
+            if (v.position >= 0 && size_t(v.position) < columns.size())
+                column = &columns[size_t(v.position)];
+        } else {
+            for (const WriteColumn& c : columns)
+                if (c.name.compare(v.column, Qt::CaseInsensitive) == 0) column = &c;
+        }
+        if (!column || !column->whole) continue;
+        // A function, not a trigger: the value is rounded before the engine stores it.
+        sql.append(t.sql, done, v.begin - done);
+        sql += "jet_whole(";
+        sql.append(t.sql, v.begin, v.end - v.begin);
+        sql += QStringLiteral(", %1, %2, '%3')")
+                   .arg(column->min)
+                   .arg(column->max)
+                   .arg(QString(column->name).replace(QLatin1Char('\''), QLatin1String("''")))
+                   .toStdString();
+        done = v.end;
+    }
+    if (done == 0) return t.sql;
+    sql.append(t.sql, done);
+    return sql;
 }
 
 void Connection::beginTrans() { exec("BEGIN"); }

@@ -90,6 +90,14 @@ public:
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
 
 private:
+    // A table's column as a write sees it: its range when it holds whole numbers.
+    struct WriteColumn {
+        QString name;
+        bool whole = false;
+        qint64 min = 0, max = 0;
+    };
+    const std::vector<WriteColumn>& writeColumns(const QString& table);
+    std::string withWholeNumbers(const Translation& t);
     void runSelectInto(const Translation& t);
     void runAlterColumn(const Translation& t);
     void exec(const char* sql);
@@ -102,6 +110,7 @@ private:
 
     QHash<QByteArray, std::shared_ptr<PreparedStatement>> statements_;
     QHash<QString, bool> counters_; // "table.column" -> filled in by the engine
+    QHash<QString, std::vector<WriteColumn>> writeColumns_; // lower-case table name
     std::unique_ptr<LockFile> lock_;
 };
 
