@@ -131,7 +131,7 @@ void Connection::raise(int rc, const QString& context) const {
     throw DbError(DbError::kUnspecified, msg + where);
 }
 
-void Connection::open(const QString& path) {
+void Connection::open(const QString& path, Access access) {
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -141,8 +141,11 @@ void Connection::open(const QString& path) {
         throw DbError(DbError::kObjectNotFound,
                       QStringLiteral("The file '%1' is not a project database: it is empty.").arg(path_));
     const QByteArray native = QFile::encodeName(path_);
-    int rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
+    const bool readOnly = access == Access::ReadOnly;
+    int rc = sqlite3_open_v2(
+        native.constData(), &db_,
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK && !readOnly) {
         sqlite3_close(db_);
         db_ = nullptr;
         rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -167,10 +170,12 @@ void Connection::open(const QString& path) {
             throw;
         }
     }
-    // A shared folder cannot be trusted with write-ahead logging.
-    sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     registerJetFunctions(db_);
-    lock_ = std::make_unique<LockFile>(lockFilePath(path_));
+    if (!readOnly) {
+        // A shared folder cannot be trusted with write-ahead logging.
+        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        lock_ = std::make_unique<LockFile>(lockFilePath(path_));
+    }
     static std::atomic<quint64> openings{0};
     opening_ = ++openings;
 }
@@ -195,6 +200,10 @@ void Connection::create(const QString& path) {
         throw DbError(DbError::kUnspecified, QStringLiteral("The file '%1' cannot be created: %2.").arg(path, message));
     }
     open(path);
+}
+
+bool Connection::isReadOnly() const {
+    return db_ && sqlite3_db_readonly(db_, "main") == 1;
 }
 
 void Connection::close() {

@@ -40,10 +40,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void open(const QString& path); // throws DbError
+    // ReadOnly is for readings that must leave no trace: the file is opened so that nothing
+    // can write it, and no lock file is made. ReadWrite falls back to reading a file that
+    // cannot be written.
+    enum class Access { ReadWrite, ReadOnly };
+    void open(const QString& path, Access access = Access::ReadWrite); // throws DbError
     // Creates a new, empty database file and opens it; refuses a file that exists.
     void create(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
+    bool isReadOnly() const;
     void close();
     const QString& path() const { return path_; }
 
