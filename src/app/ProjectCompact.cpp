@@ -4,6 +4,7 @@
 #include "app/ReportError.h"
 #include "app/WaitCursor.h"
 #include "db/DbError.h"
+#include "db/RealPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,9 @@ void CompactProject(AppContext& ctx) {
 }
 
 void BackupAndCompact(AppContext& ctx) {
-    const QFileInfo project(ctx.session.ProjectPath);
-    if (!project.isFile()) throw projectMissing(ctx.session.ProjectPath);
+    if (!QFileInfo(ctx.session.ProjectPath).isFile()) throw projectMissing(ctx.session.ProjectPath);
+    // One project has one day's backup and one compaction, whichever path reaches it.
+    const QFileInfo project(RealFilePath(ctx.session.ProjectPath));
     const QString folder = project.absolutePath();
     const bool openingABackup = folder.endsWith(QLatin1Char('/') + kBackupFolder);
     const QString backupFolder = folder + QLatin1Char('/') + kBackupFolder;

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/RealPath.h"
 #include "db/Recordset.h"
 
 #include <QDir>
@@ -98,12 +99,14 @@ void checkCopy(const QString& copy) {
 
 void CopyProjectFile(const QString& source, const QString& destination) {
     const QFileInfo src(source);
-    const QFileInfo dst(destination);
     if (!src.isFile()) throw notFound(source);
-    if (!dst.absoluteDir().exists()) throw notFound(dst.absolutePath());
-    if (dst.exists() && dst.canonicalFilePath() == src.canonicalFilePath())
+    if (!QFileInfo(destination).absoluteDir().exists())
+        throw notFound(QFileInfo(destination).absolutePath());
+    // A destination that is a link keeps being one: the file it leads to is replaced.
+    const QFileInfo dst(RealFilePath(destination));
+    if (dst.filePath() == RealFilePath(source))
         throw notWritable(destination, QStringLiteral("it is the project being copied"));
-    if (Connection::isInUse(destination))
+    if (Connection::isInUse(dst.filePath()))
         throw notWritable(destination, QStringLiteral("it is in use by another program"));
 
     // An open read transaction keeps every writer from committing, so the copy is never torn.
@@ -138,7 +141,7 @@ void CopyProjectFile(const QString& source, const QString& destination) {
     reader.close();
     out.setPermissions(src.permissions());
     out.close();
-    replaceFile(out.fileName(), dst.absoluteFilePath());
+    replaceFile(out.fileName(), dst.filePath());
     out.setAutoRemove(false);
 }
 
@@ -151,9 +154,11 @@ void BackupProjectFile(const QString& source, const QString& destination) {
 
 void CompactProjectFile(const QString& path,
                         const std::function<void(const QString&)>& beforeCheck) {
-    const QFileInfo info(path);
-    if (!info.isFile()) throw notFound(path);
-    const QString project = info.absoluteFilePath();
+    if (!QFileInfo(path).isFile()) throw notFound(path);
+    // The copy replaces the real file, beside it: a project reached through a link stays
+    // shared instead of the link becoming a private copy.
+    const QFileInfo info(RealFilePath(path));
+    const QString project = info.filePath();
     if (Connection::isInUse(project)) throw inUse(path);
 
     RemoveUnlessKept copy{

@@ -5,6 +5,7 @@
 #include "app/WaitCursor.h"
 #include "data/RestoreDefaults.h"
 #include "db/DbError.h"
+#include "db/RealPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,9 +61,7 @@ QString withDefaultExtension(const QString& chosen) {
 
 // The same file under another spelling ("./", a link) is the open project too.
 bool isOpenProject(const QString& chosen, const QString& projectPath) {
-    if (chosen == projectPath) return true;
-    const QString a = QFileInfo(chosen).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(projectPath).canonicalFilePath();
+    return chosen == projectPath || RealFilePath(chosen) == RealFilePath(projectPath);
 }
 
 int ask(AppContext& ctx, const QString& question) {

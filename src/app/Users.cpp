@@ -1,9 +1,14 @@
 #include "Users.h"
 
+#include "app/ProjectFileOps.h"
 #include "app/ReportError.h"
+#include "data/Schema.h"
 #include "db/DbError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <cmath>
 #include <sodium.h>
 
@@ -60,6 +65,29 @@ QString programFile(const AppContext& ctx, const QString& relative) {
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder + QLatin1Char('/') + relative;
+}
+
+// The project a new user starts with: their own copy of the default project shipped in the
+// program's folder, made the first time. An installed program's folder is read-only, and a
+// project is written, backed up and compacted where it lies, so the copy lives in the user's
+// data folder, this platform's counterpart of the program folder for files that change. A
+// project already there is the user's and is never replaced; a program shipped without a
+// default gets an empty project instead.
+QString userDefaultProject(const AppContext& ctx, const QString& login) {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Data");
+    const QString project = folder + QStringLiteral("/ZelCards.mdb");
+    if (QFileInfo::exists(project)) return project;
+    if (!QDir().mkpath(folder))
+        throw DbError(DbError::kPermissionDenied,
+                      QStringLiteral("The folder '%1' cannot be created.").arg(folder),
+                      QStringLiteral("ZelCards"));
+    const QString shipped = programFile(ctx, QStringLiteral("Data/ZelCards.mdb"));
+    if (QFileInfo(shipped).isFile())
+        CopyProjectFile(shipped, project);
+    else
+        CreateProject(project, login, ctx.clock.now());
+    return project;
 }
 
 } // namespace
@@ -251,7 +279,9 @@ void FirstTimeLogic::createUser(const QString& login, const QString& password, b
     const QString& section = UserSettings::kSection;
     const QString strength = fullUser ? QStringLiteral("9") : QStringLiteral("1");
 
-    StorePassword(st, login, password); // first, so a failure leaves nothing half written
+    // First the steps that may fail, so that a failure leaves no user half written.
+    const QString project = userDefaultProject(ctx_, login);
+    StorePassword(st, login, password);
     st.write(login, QStringLiteral("qryByPeriod"), QString());
     st.write(login, QStringLiteral("showcount"), QStringLiteral("N"));
     st.write(login, kStrength, strength);
@@ -273,7 +303,7 @@ void FirstTimeLogic::createUser(const QString& login, const QString& password, b
     s.IconPath = st.read(section, QStringLiteral("iconpath"));
     s.LoginId = login;
     s.Strength = strength;
-    s.ProjectPath = programFile(ctx_, QStringLiteral("Data/ZelCards.mdb"));
+    s.ProjectPath = project;
     st.write(section, QStringLiteral("A"), s.ProjectPath);
     s.RecentProjects[0] = s.ProjectPath;
 }

@@ -150,6 +150,8 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
     ctx.view.SelectedDate = ctx.clock.today();
     if (a.zoom) ctx.options.Zoom = *a.zoom;
 
+    // A picture of the board is a reading: the project is opened so that nothing can change it.
+    ctx.connection.get().open(ctx.session.ProjectPath, Connection::Access::ReadOnly);
     LoadBoardSettings(ctx);
     if (a.period || a.dateOperator) {
         if (a.period) ctx.view.Period = *a.period;

@@ -300,7 +300,8 @@ int TimeBandCount(const QTime& start, const QTime& end, const QTime& band) {
 
 void LoadBoardSettings(AppContext& ctx) {
     Connection& db = EnsureConnectionOpen(ctx);
-    recordUser(ctx, db);
+    // A reading of the board (a picture of it, a file the user may not write) leaves no trace.
+    if (!db.isReadOnly()) recordUser(ctx, db);
     readStoredPreferences(ctx);
     ctx.options.Zoom = normalisedZoom(ctx.options.Zoom);
     readProjectRow(ctx, db);

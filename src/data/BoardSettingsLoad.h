@@ -12,9 +12,9 @@ namespace zel {
 // Reads what the board needs at every load of the board window: the project's settings
 // (tblOrg's project row, tblTCA, tblPanel), the user's own options (the user row of tblOrg
 // and the settings store) and the view, into ctx.board, ctx.options, ctx.view and the texts
-// of ctx.texts. Also records the user in tblUsers. The zoom is taken from ctx.options.Zoom
-// (the Zoom menu's state); the widths and SlotSpacing it leaves are zoomed. Throws DbError;
-// the board load reports it.
+// of ctx.texts. Also records the user in tblUsers, unless the connection is read-only. The zoom is
+// taken from ctx.options.Zoom (the Zoom menu's state); the widths and SlotSpacing it leaves are
+// zoomed. Throws DbError; the board load reports it.
 void LoadBoardSettings(AppContext& ctx);
 
 // Writes the user's options and the given view to the user's row of tblOrg, creating the row

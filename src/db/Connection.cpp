@@ -3,6 +3,8 @@
 #include "DbError.h"
 #include "JetFunctions.h"
 #include "LockFile.h"
+#include "RealPath.h"
+#include "WholeNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +43,7 @@ ColumnInfo::Type typeFromDecl(const QString& decl, int& size) {
         return ColumnInfo::Type::Text;
     }
     if (starts("SHORT") || starts("SMALLINT") || starts("BYTE") || starts("TINYINT")) {
-        size = 2;
+        size = starts("BYTE") || starts("TINYINT") ? 1 : 2;
         return ColumnInfo::Type::Short;
     }
     if (starts("LONG") || starts("INT")) {
@@ -123,12 +125,13 @@ void Connection::raise(int rc, const QString& context) const {
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
         msg.contains(QLatin1String("already exists")) || msg.contains(QLatin1String("duplicate column")))
         throw DbError(DbError::kSyntax, QStringLiteral("Syntax error in statement: %1%2.").arg(msg, where));
-    if (msg.contains(QLatin1String("DatePart")))
+    if (msg.contains(QLatin1String("DatePart")) || msg.startsWith(QLatin1String("Overflow: ")) ||
+        msg.startsWith(QLatin1String("Data type mismatch: ")))
         throw DbError(DbError::kTypeMismatch, msg + where);
     throw DbError(DbError::kUnspecified, msg + where);
 }
 
-void Connection::open(const QString& path) {
+void Connection::open(const QString& path, Access access) {
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -138,8 +141,11 @@ void Connection::open(const QString& path) {
         throw DbError(DbError::kObjectNotFound,
                       QStringLiteral("The file '%1' is not a project database: it is empty.").arg(path_));
     const QByteArray native = QFile::encodeName(path_);
-    int rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
+    const bool readOnly = access == Access::ReadOnly;
+    int rc = sqlite3_open_v2(
+        native.constData(), &db_,
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK && !readOnly) {
         sqlite3_close(db_);
         db_ = nullptr;
         rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -164,10 +170,12 @@ void Connection::open(const QString& path) {
             throw;
         }
     }
-    // A shared folder cannot be trusted with write-ahead logging.
-    sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     registerJetFunctions(db_);
-    lock_ = std::make_unique<LockFile>(lockFilePath(path_));
+    if (!readOnly) {
+        // A shared folder cannot be trusted with write-ahead logging.
+        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        lock_ = std::make_unique<LockFile>(lockFilePath(path_));
+    }
     static std::atomic<quint64> openings{0};
     opening_ = ++openings;
 }
@@ -194,9 +202,14 @@ void Connection::create(const QString& path) {
     open(path);
 }
 
+bool Connection::isReadOnly() const {
+    return db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
 void Connection::close() {
     statements_.clear();
     counters_.clear();
+    writeColumns_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -205,7 +218,7 @@ void Connection::close() {
 }
 
 QString Connection::lockFilePath(const QString& projectPath) {
-    const QFileInfo info(projectPath);
+    const QFileInfo info(RealFilePath(projectPath));
     return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".ldb"));
 }
 
@@ -236,6 +249,7 @@ std::shared_ptr<PreparedStatement> Connection::prepare(const std::string& sql) {
 void Connection::schemaChanged() {
     statements_.clear();
     counters_.clear();
+    writeColumns_.clear();
 }
 
 std::vector<ColumnInfo> Connection::describeColumns(sqlite3_stmt* stmt, int first) {
@@ -298,7 +312,7 @@ int Connection::execute(const QString& statement) {
     default:
         break;
     }
-    auto ps = prepare(t->sql);
+    auto ps = prepare(t->written.empty() ? t->sql : withWholeNumbers(*t));
     Stepper s{ps->stmt};
     int rc;
     while ((rc = sqlite3_step(ps->stmt)) == SQLITE_ROW) {
@@ -308,6 +322,70 @@ int Connection::execute(const QString& statement) {
     if (t->schemaChange)
         schemaChanged();
     return t->kind == Translation::Kind::Query ? 0 : sqlite3_changes(db_);
+}
+
+const std::vector<Connection::WriteColumn>& Connection::writeColumns(const QString& table) {
+    const QString key = table.toLower();
+    auto it = writeColumns_.constFind(key);
+    if (it != writeColumns_.constEnd()) return it.value();
+    std::vector<WriteColumn> columns;
+    auto ps = prepare("SELECT name, type FROM pragma_table_info(?1)");
+    {
+        Stepper s{ps->stmt};
+        const QByteArray n = table.toUtf8();
+        sqlite3_bind_text(ps->stmt, 1, n.constData(), int(n.size()), SQLITE_STATIC);
+        while (sqlite3_step(ps->stmt) == SQLITE_ROW) {
+            WriteColumn c;
+            c.name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
+            int size = 0;
+            const auto type = typeFromDecl(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 1))),
+                size);
+            if (const auto range = WholeRangeOf(type, size)) {
+                c.whole = true;
+                c.min = range->min;
+                c.max = range->max;
+            }
+            columns.push_back(std::move(c));
+        }
+    }
+    // A table that does not exist yet is looked up again once it does.
+    if (columns.empty()) {
+        static const std::vector<WriteColumn> none;
+        return none;
+    }
+    return *writeColumns_.insert(key, std::move(columns));
+}
+
+std::string Connection::withWholeNumbers(const Translation& t) {
+    const std::vector<WriteColumn>& columns = writeColumns(t.writeTable);
+    std::string sql;
+    size_t done = 0;
+    for (const Translation::WrittenValue& v : t.written) {
+        const WriteColumn* column = nullptr;
+        if (v.column.isEmpty()) {
+            if (v.position >= 0 && size_t(v.position) < columns.size())
+                column = &columns[size_t(v.position)];
+        } else {
+            for (const WriteColumn& c : columns)
+                if (c.name.compare(v.column, Qt::CaseInsensitive) == 0) column = &c;
+        }
+        if (!column || !column->whole) continue;
+        // A function, not a trigger: the value is rounded before the engine stores it.
+        sql.append(t.sql, done, v.begin - done);
+        sql += "jet_whole(";
+        sql.append(t.sql, v.begin, v.end - v.begin);
+        sql += QStringLiteral(", %1, %2, '%3')")
+                   .arg(column->min)
+                   .arg(column->max)
+                   .arg(QString(column->name).replace(QLatin1Char('\''), QLatin1String("''")))
+                   .toStdString();
+        done = v.end;
+    }
+    if (done == 0) return t.sql;
+    sql.append(t.sql, done);
+    return sql;
 }
 
 void Connection::beginTrans() { exec("BEGIN"); }
@@ -400,8 +478,7 @@ void Connection::runSelectInto(const Translation& t) {
                       QStringLiteral("A table cannot be copied between files inside a transaction."));
     // Names the attached files; the open project itself is "main".
     auto schemaFor = [&](const QString& file, const char* alias, bool mustExist) -> QString {
-        if (file.isEmpty() || QFileInfo(file).absoluteFilePath() == path_ ||
-            QFileInfo(file).canonicalFilePath() == QFileInfo(path_).canonicalFilePath())
+        if (file.isEmpty() || RealFilePath(file) == RealFilePath(path_))
             return QStringLiteral("main");
         if (mustExist && !QFileInfo(file).isFile())
             throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(file));

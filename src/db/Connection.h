@@ -40,10 +40,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void open(const QString& path); // throws DbError
+    // ReadOnly is for readings that must leave no trace: the file is opened so that nothing
+    // can write it, and no lock file is made. ReadWrite falls back to reading a file that
+    // cannot be written.
+    enum class Access { ReadWrite, ReadOnly };
+    void open(const QString& path, Access access = Access::ReadWrite); // throws DbError
     // Creates a new, empty database file and opens it; refuses a file that exists.
     void create(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
+    bool isReadOnly() const;
     void close();
     const QString& path() const { return path_; }
 
@@ -73,9 +78,11 @@ public:
     // Writes a compacted copy of the open database to a new file.
     void compactTo(const QString& destination);
 
-    // The lock file that marks a project as open: same name, extension "ldb".
+    // The lock file that marks a project as open: same name, extension "ldb", beside the
+    // real file, so every path that reaches the project finds the same lock.
     static QString lockFilePath(const QString& projectPath);
-    // True while some program holds the project open (its lock file is held).
+    // True while some program holds the project open (its lock file is held), under
+    // whichever path it was opened.
     static bool isInUse(const QString& projectPath);
 
     // For the layer's own classes.
@@ -88,6 +95,14 @@ public:
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
 
 private:
+    // A table's column as a write sees it: its range when it holds whole numbers.
+    struct WriteColumn {
+        QString name;
+        bool whole = false;
+        qint64 min = 0, max = 0;
+    };
+    const std::vector<WriteColumn>& writeColumns(const QString& table);
+    std::string withWholeNumbers(const Translation& t);
     void runSelectInto(const Translation& t);
     void runAlterColumn(const Translation& t);
     void exec(const char* sql);
@@ -100,6 +115,7 @@ private:
 
     QHash<QByteArray, std::shared_ptr<PreparedStatement>> statements_;
     QHash<QString, bool> counters_; // "table.column" -> filled in by the engine
+    QHash<QString, std::vector<WriteColumn>> writeColumns_; // lower-case table name
     std::unique_ptr<LockFile> lock_;
 };
 

@@ -1,6 +1,8 @@
 #include "JetFunctions.h"
 
+#include "DbError.h"
 #include "JetDate.h"
+#include "WholeNumber.h"
 
 #include <QLocale>
 #include <sqlite3.h>
@@ -94,9 +96,49 @@ void formatFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// jet_whole(value, min, max, column): the value a whole-number column stores, as a recordset
+// would store it: numbers and numeric texts rounded, halves to even; an empty text is Null.
+void wholeFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    const WholeRange range{sqlite3_value_int64(argv[1]), sqlite3_value_int64(argv[2])};
+    const QString column = argText(argv[3]);
+    try {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            sqlite3_result_null(ctx);
+            return;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            sqlite3_result_int64(ctx,
+                                 StoredWhole(sqlite3_value_double(v), range, argText(v), column));
+            return;
+        case SQLITE_TEXT: {
+            const QString text = argText(v).trimmed();
+            if (text.isEmpty()) {
+                sqlite3_result_null(ctx);
+                return;
+            }
+            bool ok = false;
+            const double n = text.toDouble(&ok);
+            if (!ok) ThrowTypeMismatch(text, column);
+            sqlite3_result_int64(ctx, StoredWhole(n, range, text, column));
+            return;
+        }
+        default:
+            ThrowTypeMismatch(QStringLiteral("(binary data)"), column);
+        }
+    } catch (const DbError& e) {
+        const QByteArray message = e.description().toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+    }
+}
+
 } // namespace
 
 void registerJetFunctions(sqlite3* db) {
+    sqlite3_create_function_v2(db, "jet_whole", 4,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               wholeFn, nullptr, nullptr, nullptr);
     for (int argc = 2; argc <= 4; ++argc)
         sqlite3_create_function_v2(db, "jet_datepart", argc, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr,
                                    datePartFn, nullptr, nullptr, nullptr);

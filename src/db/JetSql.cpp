@@ -341,6 +341,129 @@ void translateAlterTable(Translation& tr, const Tokens& t, const QString& text) 
     syntax(QStringLiteral("ALTER TABLE"), text);
 }
 
+// The significant position of the ")" that closes the "(" at sig[open], or `end`.
+size_t closingBracket(const Tokens& t, const std::vector<int>& sig, size_t open, size_t end) {
+    int depth = 0;
+    for (size_t k = open; k < end; ++k) {
+        if (t[sig[k]].isSymbol("("))
+            ++depth;
+        else if (t[sig[k]].isSymbol(")") && --depth == 0)
+            return k;
+    }
+    return end;
+}
+
+// The first significant position in [from, to) outside brackets holding the word, or `to`.
+size_t topLevelWord(const Tokens& t, const std::vector<int>& sig, size_t from, size_t to,
+                    const char* word) {
+    int depth = 0;
+    for (size_t k = from; k < to; ++k) {
+        const JetToken& tok = t[sig[k]];
+        if (tok.isSymbol("("))
+            ++depth;
+        else if (tok.isSymbol(")"))
+            --depth;
+        else if (depth == 0 && tok.is(word))
+            return k;
+    }
+    return to;
+}
+
+// The significant positions [from, to) split at the commas outside brackets.
+std::vector<std::pair<size_t, size_t>> splitAtCommas(const Tokens& t, const std::vector<int>& sig,
+                                                     size_t from, size_t to) {
+    std::vector<std::pair<size_t, size_t>> parts;
+    int depth = 0;
+    size_t start = from;
+    for (size_t k = from; k < to; ++k) {
+        const JetToken& tok = t[sig[k]];
+        if (tok.isSymbol("("))
+            ++depth;
+        else if (tok.isSymbol(")"))
+            --depth;
+        else if (depth == 0 && tok.isSymbol(",")) {
+            parts.emplace_back(start, k);
+            start = k + 1;
+        }
+    }
+    parts.emplace_back(start, to);
+    return parts;
+}
+
+// A value an INSERT or UPDATE writes, as token indexes [first, last).
+struct ValueTokens {
+    QString column;
+    int position = -1;
+    int first = 0, last = 0;
+};
+
+// The values of "UPDATE table SET column = value, ..." and of "INSERT INTO table [(columns)]
+// VALUES (...), ... | SELECT ...". Forms whose values cannot be told apart (a starred
+// select list, a join) give none: their values are stored as they come.
+std::vector<ValueTokens> writtenValues(const Tokens& t, QString& table) {
+    const auto sig = significant(t);
+    size_t end = sig.size();
+    while (end > 0 && t[sig[end - 1]].isSymbol(";"))
+        --end;
+    std::vector<ValueTokens> out;
+    const auto add = [&](size_t a, size_t b, const QString& column, int position) {
+        if (a < b) out.push_back({column, position, sig[a], sig[b - 1] + 1});
+        return a < b;
+    };
+    if (t[sig[0]].is("update")) {
+        if (end < 6 || !t[sig[1]].isName() || !t[sig[2]].is("set")) return {};
+        table = t[sig[1]].name();
+        const size_t last = topLevelWord(t, sig, 3, topLevelWord(t, sig, 3, end, "where"), "from");
+        for (const auto& [a, b] : splitAtCommas(t, sig, 3, last)) {
+            // The column, perhaps qualified by its table, then "=".
+            size_t eq = a;
+            while (eq < b && !t[sig[eq]].isSymbol("="))
+                ++eq;
+            if (eq == a || eq == b || !t[sig[eq - 1]].isName() ||
+                !add(eq + 1, b, t[sig[eq - 1]].name(), -1))
+                return {};
+        }
+        return out;
+    }
+    if (end < 5 || !t[sig[1]].is("into") || !t[sig[2]].isName()) return {};
+    table = t[sig[2]].name();
+    size_t k = 3;
+    QStringList columns;
+    if (t[sig[k]].isSymbol("(")) {
+        const size_t close = closingBracket(t, sig, k, end);
+        for (const auto& [a, b] : splitAtCommas(t, sig, k + 1, close)) {
+            if (b != a + 1 || !t[sig[a]].isName()) return {};
+            columns << t[sig[a]].name();
+        }
+        k = close + 1;
+    }
+    const auto value = [&](size_t a, size_t b, int i) {
+        return add(a, b, columns.value(i), columns.isEmpty() ? i : -1);
+    };
+    if (k < end && t[sig[k]].is("values")) {
+        for (++k; k < end && t[sig[k]].isSymbol("(");) {
+            const size_t close = closingBracket(t, sig, k, end);
+            int i = 0;
+            for (const auto& [a, b] : splitAtCommas(t, sig, k + 1, close))
+                if (!value(a, b, i++)) return {};
+            k = close + 1;
+            if (k < end && t[sig[k]].isSymbol(",")) ++k;
+        }
+        return out;
+    }
+    if (k < end && t[sig[k]].is("select")) {
+        ++k;
+        if (k < end && (t[sig[k]].is("distinct") || t[sig[k]].is("distinctrow"))) ++k;
+        int i = 0;
+        for (auto [a, b] : splitAtCommas(t, sig, k, topLevelWord(t, sig, k, end, "from"))) {
+            if (b > a && t[sig[b - 1]].isSymbol("*")) return {};
+            if (!value(a, topLevelWord(t, sig, a, b, "as"), i++)) return {};
+        }
+        return out;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string JetSql::columnDefinition(const QString& column, const QString& jetType, bool primaryKey) {
@@ -434,7 +557,25 @@ Translation JetSql::translateUncached(const QString& text) {
     }
     tr.kind = Translation::Kind::Command;
     tr.schemaChange = head.is("create") || head.is("drop");
-    tr.sql = stripEnd(render(t)).toStdString();
+    if (!head.is("insert") && !head.is("update")) {
+        tr.sql = stripEnd(render(t)).toStdString();
+        return tr;
+    }
+    const std::vector<ValueTokens> values = writtenValues(t, tr.writeTable);
+    // The text as stripEnd leaves it, token by token, so that each value's place is known.
+    for (auto it = t.begin(); it != t.end() && it->type == JetToken::Space; ++it)
+        it->text.clear();
+    for (auto it = t.rbegin(); it != t.rend() && (it->type == JetToken::Space || it->isSymbol(";"));
+         ++it)
+        *it = {JetToken::Space, QString()};
+    std::vector<size_t> at(t.size() + 1);
+    for (size_t i = 0; i < t.size(); ++i) {
+        at[i] = tr.sql.size();
+        tr.sql += render(t, int(i), int(i) + 1).toStdString();
+    }
+    at[t.size()] = tr.sql.size();
+    for (const ValueTokens& v : values)
+        tr.written.push_back({v.column, v.position, at[size_t(v.first)], at[size_t(v.last)]});
     return tr;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -26,6 +27,17 @@ struct Translation {
     std::string rowidSql;
 
     bool schemaChange = false; // CREATE, ALTER, DROP: cached column facts are stale
+
+    // Command: the table an INSERT or UPDATE writes and where each value it writes stands
+    // in `sql` (bytes [begin, end)), named by its column or, for an INSERT without a column
+    // list, by its position; the connection rounds the values that whole-number columns get.
+    struct WrittenValue {
+        QString column;
+        int position = -1;
+        size_t begin = 0, end = 0;
+    };
+    QString writeTable;
+    std::vector<WrittenValue> written;
 
     // SelectInto: files are empty for the open database.
     QString targetFile, targetTable, sourceFile, sourceTable;

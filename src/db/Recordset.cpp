@@ -4,10 +4,10 @@
 #include "EngineValue.h"
 #include "JetDate.h"
 #include "RecordFilter.h"
+#include "WholeNumber.h"
 
 #include <QHash>
 #include <bit>
-#include <cmath>
 #include <sqlite3.h>
 
 namespace zel {
@@ -29,8 +29,7 @@ struct Cell {
 }
 
 [[noreturn]] void mismatch(const ColumnInfo& c, const QVariant& v) {
-    throw DbError(DbError::kTypeMismatch,
-                  QStringLiteral("Data type mismatch: '%1' cannot be stored in the field %2.").arg(v.toString(), c.name));
+    ThrowTypeMismatch(v.toString(), c.name);
 }
 
 bool isNumber(const QVariant& v) {
@@ -186,14 +185,8 @@ struct Recordset::Impl {
                 n = v.toDouble();
             else if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
                 return c;
-            if (!ok || !std::isfinite(n))
-                mismatch(col, v);
-            const double rounded = std::nearbyint(n); // halves to even
-            const double limit = col.type == ColumnInfo::Type::Short ? 32767 : 2147483647;
-            if (rounded > limit || rounded < -limit - 1)
-                throw DbError(DbError::kTypeMismatch,
-                              QStringLiteral("Overflow: %1 does not fit the field %2.").arg(v.toString(), col.name));
-            integer(std::int64_t(rounded));
+            if (!ok) mismatch(col, v);
+            integer(StoredWhole(n, *WholeRangeOf(col), v.toString(), col.name));
             return c;
         }
         case ColumnInfo::Type::Double: {

@@ -349,6 +349,45 @@ private slots:
         QVERIFY(f.t.prompter.calls.isEmpty());
     }
 
+    void aProjectReachedThroughALinkIsStillOneProject() {
+        Fixture f;
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("desk")));
+        const QString link = f.path(QStringLiteral("desk/Week.mdb"));
+        QVERIFY(QFile::link(f.project, link));
+        fillWithSlack(f.project);
+        const QByteArray before = bytesOf(f.project);
+        f.t.ctx.session.ProjectPath = link;
+
+        // Another user has it open under its own path: the day's compaction leaves it alone.
+        {
+            Connection other;
+            other.open(f.project);
+            QVERIFY(Connection::isInUse(link));
+            BackupAndCompact(f.t.ctx);
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(bytesOf(f.project), before);
+        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
+                 QStringList{"Week_Wednesday_2454174.mdb"});
+
+        // Opened through the link, it is seen in use under its own path.
+        {
+            Connection viaLink;
+            viaLink.open(link);
+            QVERIFY(Connection::isInUse(f.project));
+        }
+        QCOMPARE(entries(f.path(QStringLiteral("desk"))), QStringList{"Week.mdb"});
+
+        // Alone the next day: compacted where it lies, and the link still leads to it.
+        f.t.clock.set(kWednesday.addDays(1));
+        BackupAndCompact(f.t.ctx);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo(f.project).size() < before.size());
+        QCOMPARE(cardCount(link), 3);
+        QCOMPARE(entries(f.path(QStringLiteral("desk"))), QStringList{"Week.mdb"});
+        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))).size(), 2);
+    }
+
     void newProject_data() {
         QTest::addColumn<int>("clearCards");
         QTest::addColumn<int>("keepSettings");
@@ -442,6 +481,11 @@ private slots:
             << "8"
             << "Other.mdb" << inUse << "Save As: This File Exists And Is In Use!"
             << int(Prompter::Critical);
+        QTest::newRow("save as: file in use, reached through a link")
+            << "saveas"
+            << "8"
+            << "Linked.mdb" << inUse << "Save As: This File Exists And Is In Use!"
+            << int(Prompter::Critical);
         QTest::newRow("new: open project")
             << "new"
             << "9"
@@ -460,6 +504,7 @@ private slots:
         CreateProject(other);
         Connection holder; // another user working in Other.mdb
         holder.open(other);
+        QVERIFY(QFile::link(other, f.path(QStringLiteral("Linked.mdb"))));
         const QByteArray projectBytes = bytesOf(f.project);
         const QByteArray otherBytes = bytesOf(other);
         f.t.prompter.answers << (target.isEmpty() ? f.project : f.path(target));

@@ -1,4 +1,5 @@
 #include "TestContext.h"
+#include "TestDataFolder.h"
 #include "app/SignOn.h"
 #include "app/Users.h"
 #include "app/frmSetPassword.h"
@@ -71,6 +72,10 @@ class TestSignOnWindows : public QObject {
     Q_OBJECT
 
 private slots:
+    // First-time set-up puts a project in the user's data folder.
+    void initTestCase() { UseEmptyTestDataFolder(); }
+    void cleanupTestCase() { UseEmptyTestDataFolder(); }
+
     void signOnLooksAsItShould() {
         TestContext t;
         t.ctx.session.CommandLineLogin = "bob";

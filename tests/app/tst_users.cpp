@@ -1,7 +1,12 @@
 #include "TestContext.h"
+#include "TestDataFolder.h"
 #include "app/Users.h"
+#include "data/Schema.h"
+#include "db/Recordset.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -16,12 +21,30 @@ void addUser(TestContext& t, const QString& login, const QString& password,
     t.settings.write(login, QStringLiteral("Strength"), strength);
 }
 
+QString projectName(const QString& path) {
+    Connection c;
+    c.open(path);
+    Recordset rs(c, QStringLiteral("SELECT System_name FROM tblOrg"));
+    return rs.value(0).toString();
+}
+
+void nameProject(const QString& path, const QString& name) {
+    Connection c;
+    c.open(path);
+    c.execute(QStringLiteral("UPDATE tblOrg SET System_name = '%1'").arg(name));
+}
+
 } // namespace
 
 class TestUsers : public QObject {
     Q_OBJECT
 
+    QString dataFolder_;
+
 private slots:
+    void init() { dataFolder_ = UseEmptyTestDataFolder(); }
+    void cleanupTestCase() { UseEmptyTestDataFolder(); }
+
     void scrambleRoundTripsForEverySeed() {
         // Codes 1 and 254 at the ends: the old form loses 0, and 255 after a running value of 255.
         const QString text = QStringLiteral("s Zoë~\x01\xfe") + QChar(0xe9) + QStringLiteral("9");
@@ -254,7 +277,8 @@ private slots:
         QCOMPARE(t.settings.read(sec, "iconpath"), "/opt/zel/");
         QCOMPARE(t.settings.read(sec, "MaxMRU"), "4");
         QCOMPARE(t.settings.read(sec, "MRUList"), "ABCD");
-        QCOMPARE(t.settings.read(sec, "A"), "/opt/zel/Data/ZelCards.mdb");
+        const QString project = dataFolder_ + "/Data/ZelCards.mdb";
+        QCOMPARE(t.settings.read(sec, "A"), project);
         QCOMPARE(t.settings.read(sec, "B"), "/p/b.mdb");
         QCOMPARE(t.settings.read(sec, "D"), "/p/d.mdb");
         QCOMPARE(t.settings.read(sec, "scramblekey"),
@@ -263,12 +287,64 @@ private slots:
         QCOMPARE(s.IconPath, "/opt/zel/");
         QCOMPARE(s.LoginId, "ann");
         QCOMPARE(s.Strength, "1");
-        QCOMPARE(s.ProjectPath, "/opt/zel/Data/ZelCards.mdb");
+        QCOMPARE(s.ProjectPath, project);
+        QCOMPARE(projectName(project), "ZelCard System"); // nothing shipped: an empty project
         QCOMPARE(t.prompter.calls.size(), 2);
 
         // The new user signs on at once.
         SignOnLogic signOn(t.ctx);
         QCOMPARE(signOn.ok("ANN", "secret1", false), SignOnLogic::Succeeded);
+    }
+
+    void firstTimeStartsInTheUsersOwnCopyOfTheShippedProject() {
+        QTemporaryDir program;
+        QVERIFY(QDir(program.path()).mkdir("Data"));
+        const QString shipped = program.filePath("Data/ZelCards.mdb");
+        CreateProject(shipped);
+        nameProject(shipped, "Shipped");
+        const QByteArray shippedBytes = [&] {
+            QFile f(shipped);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString copy = dataFolder_ + "/Data/ZelCards.mdb";
+
+        // Where the copy would go is blocked: said so, and no user is made.
+        QVERIFY(QDir().mkpath(dataFolder_));
+        {
+            QFile blocker(dataFolder_ + "/Data");
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        TestContext t;
+        t.ctx.session.ProgramFolder = program.path();
+        FirstTimeLogic blocked(t.ctx);
+        QCOMPARE(blocked.ok("ann", "secret1", "secret1", true), FirstTimeLogic::Stay);
+        QCOMPARE(t.prompter.messages(),
+                 QStringList{"An unexpected error has occurred\n"
+                             "If the problem persists contact the administrator\n"
+                             "The folder '" +
+                             dataFolder_ + "/Data' cannot be created., 70, ZelCards"});
+        QCOMPARE(t.prompter.titles(), QStringList{"First Time Set Up"});
+        QVERIFY(t.settings.sections().isEmpty());
+        QVERIFY(QFile::remove(dataFolder_ + "/Data"));
+
+        QCOMPARE(blocked.ok("ann", "secret1", "secret1", true), FirstTimeLogic::Done);
+        QCOMPARE(t.ctx.session.ProjectPath, copy);
+        QCOMPARE(t.settings.read(UserSettings::kSection, "A"), copy);
+        QCOMPARE(projectName(copy), "Shipped");
+        QFile shippedAfter(shipped);
+        QVERIFY(shippedAfter.open(QIODevice::ReadOnly));
+        QCOMPARE(shippedAfter.readAll(), shippedBytes);
+        QCOMPARE(QDir(program.filePath("Data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"ZelCards.mdb"});
+
+        // The copy is the user's from now on: set-up run again keeps it.
+        nameProject(copy, "Mine");
+        TestContext again;
+        again.ctx.session.ProgramFolder = program.path();
+        QCOMPARE(FirstTimeLogic(again.ctx).ok("bob", "secret2", "secret2", true),
+                 FirstTimeLogic::Done);
+        QCOMPARE(again.ctx.session.ProjectPath, copy);
+        QCOMPARE(projectName(copy), "Mine");
     }
 
     void changePasswordStages() {

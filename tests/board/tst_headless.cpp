@@ -1,6 +1,9 @@
 #include "data/Schema.h"
 #include "db/Connection.h"
+#include "db/Recordset.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,6 +80,42 @@ private slots:
         const QJsonObject later = board({"--date", "2007-03-15", "--zoom", "50"});
         QCOMPARE(later[u"cards"].toArray().size(), 0);
         QCOMPARE(later[u"panels"].toArray()[0][u"width"].toInt(), 875);
+    }
+
+    void aPictureOfTheBoardChangesNothing() {
+        // The project's folder holds only the project: the outputs go elsewhere.
+        QTemporaryDir out;
+        const auto files = [&] {
+            return QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const auto bytes = [&] {
+            QFile f(project_);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto users = [&] {
+            Connection db;
+            db.open(project_, Connection::Access::ReadOnly);
+            Recordset rs(db, QStringLiteral("SELECT userId, userdate FROM tblUsers"));
+            QStringList rows;
+            for (; !rs.eof(); rs.moveNext())
+                rows << rs.value(0).toString() + QLatin1Char(' ') + rs.value(1).toString();
+            return rows;
+        };
+        const QStringList usersBefore = users();
+        const QStringList filesBefore = files();
+        const QByteArray bytesBefore = bytes();
+        const QDateTime modifiedBefore = QFileInfo(project_).lastModified();
+
+        const QString json = out.filePath(QStringLiteral("board.json"));
+        QCOMPARE(zelcards({"--date", "2030-01-02", "--login", "ann", "--json", json}), 0);
+        QCOMPARE(zelcards({"--png", out.filePath(QStringLiteral("board.png"))}), 0);
+        QVERIFY(QFile::exists(json));
+
+        QCOMPARE(files(), filesBefore); // no lock file left, no AutoBackup
+        QCOMPARE(bytes(), bytesBefore);
+        QCOMPARE(QFileInfo(project_).lastModified(), modifiedBefore);
+        QCOMPARE(users(), usersBefore);
     }
 
     void picture() {

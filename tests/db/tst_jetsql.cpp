@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "ErrorOf.h"
 
 #include "db/DbError.h"
 #include "db/JetDate.h"
@@ -197,6 +198,105 @@ private slots:
             QVERIFY(!e.description().isEmpty());
         }
         QCOMPARE(rowsOf(db, QStringLiteral("SELECT Zel3 FROM tblZelCards WHERE Zel_Ref = 1")), QStringList{"Smith"});
+    }
+
+    // A value written to a whole-number column, by a statement and by a recordset alike.
+    void wholeNumberColumnsStoreRoundedIntegers_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");  // in statement form
+        QTest::addColumn<QString>("stored"); // what reads back; "7" (unchanged) after an error
+        QTest::addColumn<long>("error");
+        const long none = 0, mismatch = DbError::kTypeMismatch;
+        QTest::newRow("half down to even") << "S"
+                                           << "1234.5"
+                                           << "1234" << none;
+        QTest::newRow("half up to even") << "S"
+                                         << "1235.5"
+                                         << "1236" << none;
+        QTest::newRow("negative half") << "S"
+                                       << "-2.5"
+                                       << "-2" << none;
+        QTest::newRow("below a half") << "L"
+                                      << "99.49"
+                                      << "99" << none;
+        QTest::newRow("numeric text") << "L"
+                                      << "' 17.5 '"
+                                      << "18" << none;
+        QTest::newRow("empty text is Null") << "L"
+                                            << "''"
+                                            << "Null" << none;
+        QTest::newRow("byte top") << "B"
+                                  << "255.4"
+                                  << "255" << none;
+        QTest::newRow("byte over") << "B"
+                                   << "255.5"
+                                   << "7" << mismatch;
+        QTest::newRow("byte negative") << "B"
+                                       << "-1"
+                                       << "7" << mismatch;
+        QTest::newRow("short bottom") << "S"
+                                      << "-32768.4"
+                                      << "-32768" << none;
+        QTest::newRow("short over") << "S"
+                                    << "32767.5"
+                                    << "7" << mismatch;
+        QTest::newRow("long over") << "L"
+                                   << "2147483648"
+                                   << "7" << mismatch;
+        QTest::newRow("not a number") << "L"
+                                      << "'abc'"
+                                      << "7" << mismatch;
+    }
+    void wholeNumberColumnsStoreRoundedIntegers() {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        QFETCH(long, error);
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS tblWhole"));
+        db.execute(QStringLiteral(
+            "CREATE TABLE tblWhole (Id COUNTER PRIMARY KEY, B BYTE, S SHORT, L LONG)"));
+        db.execute(QStringLiteral("INSERT INTO tblWhole (B, S, L) VALUES (7, 7, 7)"));
+        const QString read = QStringLiteral("SELECT %1 FROM tblWhole").arg(column);
+
+        QCOMPARE(
+            errorOf([&] {
+                db.execute(
+                    QStringLiteral("UPDATE tblWhole SET %1 = %2 WHERE Id = 1").arg(column, value));
+            }),
+            error);
+        QCOMPARE(rowsOf(db, read), QStringList{stored});
+
+        db.execute(QStringLiteral("UPDATE tblWhole SET %1 = 7").arg(column));
+        const QVariant typed = value.startsWith(QLatin1Char('\''))
+                                   ? QVariant(value.mid(1, value.size() - 2))
+                                   : QVariant(value.toDouble());
+        Recordset rs(db, QStringLiteral("tblWhole"));
+        QCOMPARE(errorOf([&] {
+                     rs.setValue(column, typed);
+                     rs.update();
+                 }),
+                 error);
+        QCOMPARE(rowsOf(db, read), QStringList{stored});
+        db.execute(QStringLiteral("DROP TABLE tblWhole"));
+    }
+
+    void everyFormOfWriteRoundsWholeNumbers() {
+        db.execute(QStringLiteral(
+            "CREATE TABLE tblForms (Id COUNTER PRIMARY KEY, S SHORT, T TEXT(20), L LONG)"));
+        for (const char* sql : {
+                 "INSERT INTO tblForms (S, T) VALUES (1.5, '2.5')",
+                 "insert into tblForms values (7.5, 2.5, 'x', 3.5);",
+                 "INSERT INTO [tblForms] ([L], S) VALUES (10.5, (11.5)), (12.5, 13.5)",
+                 "INSERT INTO tblForms (S, L) SELECT L + 0.5, S * 1.5 AS x FROM tblForms WHERE Id "
+                 "= 8",
+                 "UPDATE tblForms SET S = S + 0.5, T = 'y, z' WHERE Id = 1",
+                 "UPDATE tblForms SET L = (SELECT Max(S) FROM tblForms) / 4.0 WHERE Id = 1",
+             })
+            db.execute(QString::fromLatin1(sql));
+        QCOMPARE(
+            rowsOf(db, QStringLiteral("SELECT Id, S, T, L FROM tblForms ORDER BY Id")),
+            (QStringList{"1|2|y, z|4", "8|2|x|4", "9|12|Null|10", "10|14|Null|12", "11|4|Null|3"}));
+        db.execute(QStringLiteral("DROP TABLE tblForms"));
     }
 
     void cacheReturnsSameTranslation() {
