@@ -234,10 +234,21 @@ std::shared_ptr<PreparedStatement> Connection::prepare(const std::string& sql) {
     if (it != statements_.constEnd() && it.value().use_count() == 1)
         return it.value();
     auto ps = std::make_shared<PreparedStatement>();
-    const int rc = sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &ps->stmt,
-                                      nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &ps->stmt, &tail);
     if (rc != SQLITE_OK)
         raise(rc);
+    // The engine prepares nothing for blank text and only the first of several statements.
+    const char* end = sql.data() + sql.size();
+    while (tail && tail < end && (*tail == ' ' || (*tail >= '\t' && *tail <= '\r')))
+        ++tail;
+    if (!ps->stmt || (tail && tail < end)) {
+        const QString text = QString::fromUtf8(sql.data(), qsizetype(sql.size()));
+        throw DbError(DbError::kSyntax,
+                      QStringLiteral("Syntax error in statement: not exactly one statement in '%1'.")
+                          .arg(text));
+    }
     if (it == statements_.constEnd()) {
         if (statements_.size() > 256)
             statements_.clear();

@@ -9,11 +9,16 @@ namespace {
 bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 bool isWordChar(QChar c) { return isWordStart(c) || c.isDigit(); }
 
-[[noreturn]] void unterminated(const QString& text, qsizetype at) {
+[[noreturn]] void refuse(const QString& text, qsizetype at, const char* what) {
     throw DbError(DbError::kSyntax,
-                  QStringLiteral("Syntax error in query: unterminated text at position %1 of '%2'.")
+                  QStringLiteral("Syntax error in query: %1 at position %2 of '%3'.")
+                      .arg(QLatin1String(what))
                       .arg(at + 1)
                       .arg(text));
+}
+
+[[noreturn]] void unterminated(const QString& text, qsizetype at) {
+    refuse(text, at, "unterminated text");
 }
 
 } // namespace
@@ -66,6 +71,9 @@ std::vector<JetToken> lexJet(const QString& text) {
             const qsizetype close = text.indexOf(QLatin1Char(']'), i);
             if (close < 0)
                 unterminated(text, start);
+            const qsizetype nul = QStringView(text).mid(i, close - i).indexOf(QChar(0));
+            if (nul >= 0)
+                refuse(text, i + nul, "a NUL character");
             i = close + 1;
             out.push_back({JetToken::Bracketed, text.mid(start, i - start)});
         } else if (c == QLatin1Char('#')) {
@@ -74,6 +82,9 @@ std::vector<JetToken> lexJet(const QString& text) {
                 unterminated(text, start);
             out.push_back({JetToken::DateLit, text.mid(i + 1, close - i - 1)});
             i = close + 1;
+        } else if (c.unicode() == 0) {
+            // The engine would take it for the end of the statement.
+            refuse(text, start, "a NUL character");
         } else {
             static const char* const pairs[] = {"<>", "<=", ">=", "!=", "==", "||"};
             int len = 1;

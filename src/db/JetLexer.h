@@ -20,7 +20,8 @@ struct JetToken {
     QString name() const { return type == Bracketed ? text.mid(1, text.size() - 2) : text; }
 };
 
-// Splits text into tokens; throws DbError on an unterminated string, bracket or date.
+// Splits text into tokens; throws DbError on an unterminated string, bracket or date, and on
+// a NUL outside a literal.
 std::vector<JetToken> lexJet(const QString& text);
 
 } // namespace zel

@@ -37,13 +37,24 @@ std::vector<int> significant(const Tokens& t) {
     return s;
 }
 
+// A literal with NUL characters is built from pieces: the engine reads a NUL inside quotes as
+// the end of the statement.
+QString literal(const QString& value) {
+    if (!value.contains(QChar(0)))
+        return quoteValue(value);
+    QStringList pieces;
+    for (const QString& piece : value.split(QChar(0)))
+        pieces << quoteValue(piece);
+    return QLatin1Char('(') + pieces.join(QStringLiteral("||char(0)||")) + QLatin1Char(')');
+}
+
 QString render(const Tokens& t, int from = 0, int to = -1) {
     if (to < 0)
         to = int(t.size());
     QString out;
     for (int i = from; i < to; ++i) {
         const JetToken& k = t[i];
-        out += k.type == JetToken::String ? quoteValue(k.text) : k.text;
+        out += k.type == JetToken::String ? literal(k.text) : k.text;
     }
     return out;
 }
@@ -89,6 +100,22 @@ void rewriteValues(Tokens& t, const QString& text) {
                 tok.text = QStringLiteral("jet_format");
         }
     }
+}
+
+// One statement per call: a single ";" may end it, with nothing but blanks after it. The
+// ending is removed here, so that the engine never sees an empty statement or a second one.
+void endStatement(Tokens& t, const QString& text) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isSymbol(";"))
+            continue;
+        for (size_t j = i + 1; j < t.size(); ++j)
+            if (t[j].type != JetToken::Space)
+                syntax(QStringLiteral("text after the end of the statement"), text);
+        t.resize(i);
+        break;
+    }
+    if (significant(t).empty())
+        syntax(QStringLiteral("empty statement"), text);
 }
 
 // Tables whose stored order callers rely on when they give no ORDER BY.
@@ -511,15 +538,13 @@ std::string JetSql::columnDefinition(const QString& column, const QString& jetTy
 
 Translation JetSql::translateUncached(const QString& text) {
     Tokens t = lexJet(text);
+    endStatement(t, text);
     const auto sig = significant(t);
-    if (sig.empty())
-        syntax(QStringLiteral("empty statement"), text);
     Translation tr;
     const JetToken& head = t[sig[0]];
 
     // A bare table name opens the table.
-    if (head.isName() && (sig.size() == 1 || (sig.size() == 2 && t[sig[1]].isSymbol(";"))) &&
-        !head.is("select")) {
+    if (head.isName() && sig.size() == 1 && !head.is("select")) {
         Tokens table = lexJet(QStringLiteral("SELECT * FROM ") + head.text);
         finishQuery(tr, table, text);
         return tr;

@@ -73,6 +73,8 @@ private slots:
         row("bare table name keeps stored order", "tblOrg", {"zzzzzzzz project|me|False", "zzzzzzbob|bob|False"});
         row("view", "SELECT count(*) FROM qryAllRecs WHERE Removed = False", {"5"});
         row("DISTINCT", "SELECT DISTINCT Owning_Panel FROM tblZelCards ORDER BY Owning_Panel", {"1", "2", "3"});
+        QTest::newRow("NUL in a literal") << QStringLiteral("SELECT 'a%1b'").arg(QChar(0))
+                                          << QStringList{QStringLiteral("a%1b").arg(QChar(0))};
     }
 
     void statements() {
@@ -185,6 +187,20 @@ private slots:
         QTest::newRow("unknown type") << "CREATE TABLE tblX (a WIDGET)" << DbError::kSyntax;
         QTest::newRow("text too long") << "UPDATE tblZelCards SET Zel3 = '1234567890123456789012345678901' WHERE Zel_Ref = 1"
                                        << DbError::kTooLong;
+        // One statement per call, with nothing the engine would read as a comment or a parameter.
+        const char* const refused[] = {
+            ";",
+            " ; ; ",
+            "-- x",
+            "/* c */",
+            "UPDATE tblZelCards SET Zel3 = 'x' WHERE Zel_Ref = 1; DROP TABLE tblFlip",
+            "SELECT Zel_Ref FROM tblZelCards;;",
+        };
+        for (const char* sql : refused)
+            QTest::newRow(sql) << QString::fromLatin1(sql) << DbError::kSyntax;
+        QTest::newRow("NUL outside a literal")
+            << QStringLiteral("UPDATE tblZelCards SET Zel3 = 'x' WHERE Zel_Ref = 1%1 OR True").arg(QChar(0))
+            << DbError::kSyntax;
     }
 
     void errors() {
@@ -198,6 +214,7 @@ private slots:
             QVERIFY(!e.description().isEmpty());
         }
         QCOMPARE(rowsOf(db, QStringLiteral("SELECT Zel3 FROM tblZelCards WHERE Zel_Ref = 1")), QStringList{"Smith"});
+        QVERIFY(db.isTable(QStringLiteral("tblFlip")));
     }
 
     // A value written to a whole-number column, by a statement and by a recordset alike.
