@@ -82,6 +82,8 @@ std::vector<JetToken> lexJet(const QString& text) {
                 unterminated(text, start);
             out.push_back({JetToken::DateLit, text.mid(i + 1, close - i - 1)});
             i = close + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+            refuse(text, start, "a comment"); // the dialect has none; "--" is two minus signs
         } else if (c.unicode() == 0) {
             // The engine would take it for the end of the statement.
             refuse(text, start, "a NUL character");

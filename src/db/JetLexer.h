@@ -21,7 +21,7 @@ struct JetToken {
 };
 
 // Splits text into tokens; throws DbError on an unterminated string, bracket or date, and on
-// a NUL outside a literal.
+// what the dialect does not have but the engine would act on: comments and a NUL outside a literal.
 std::vector<JetToken> lexJet(const QString& text);
 
 } // namespace zel

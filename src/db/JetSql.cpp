@@ -48,14 +48,50 @@ QString literal(const QString& value) {
     return QLatin1Char('(') + pieces.join(QStringLiteral("||char(0)||")) + QLatin1Char(')');
 }
 
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+           c.unicode() >= 0x80;
+}
+
+// True where the engine would read two characters of neighbouring tokens as one token:
+// "--" and "/*" would start comments, "''" join two texts, "x'41'" make a blob.
+bool fuses(QChar a, QChar b) {
+    const char pairs[][3] = {"--", "->", "/*", "''", "<<", ">>"};
+    for (const char* p : pairs)
+        if (a == QLatin1Char(p[0]) && b == QLatin1Char(p[1]))
+            return true;
+    return isNameChar(a) && (isNameChar(b) || b == QLatin1Char('\''));
+}
+
+// Blanks beyond ASCII are names to the engine.
+QString blank(const QString& space) {
+    QString out = space;
+    for (QChar& c : out)
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\f') &&
+            c != QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return out;
+}
+
+// Appends the engine text of a token so that it stays one token to the engine, whatever was
+// rewritten or removed around it; returns where that text starts.
+qsizetype append(QString& out, const JetToken& k) {
+    const QString piece = k.type == JetToken::String ? literal(k.text)
+                          : k.type == JetToken::Space ? blank(k.text)
+                                                      : k.text;
+    if (!piece.isEmpty() && !out.isEmpty() && fuses(out.back(), piece.front()))
+        out += QLatin1Char(' ');
+    const qsizetype start = out.size();
+    out += piece;
+    return start;
+}
+
 QString render(const Tokens& t, int from = 0, int to = -1) {
     if (to < 0)
         to = int(t.size());
     QString out;
-    for (int i = from; i < to; ++i) {
-        const JetToken& k = t[i];
-        out += k.type == JetToken::String ? literal(k.text) : k.text;
-    }
+    for (int i = from; i < to; ++i)
+        append(out, t[i]);
     return out;
 }
 
@@ -594,11 +630,17 @@ Translation JetSql::translateUncached(const QString& text) {
          ++it)
         *it = {JetToken::Space, QString()};
     std::vector<size_t> at(t.size() + 1);
+    QString sql;
+    size_t bytes = 0; // of sql in UTF-8
     for (size_t i = 0; i < t.size(); ++i) {
-        at[i] = tr.sql.size();
-        tr.sql += render(t, int(i), int(i) + 1).toStdString();
+        const qsizetype before = sql.size();
+        const qsizetype start = append(sql, t[i]);
+        bytes += size_t(start - before); // the blank that keeps two tokens apart
+        at[i] = bytes;
+        bytes += size_t(QStringView(sql).mid(start).toUtf8().size());
     }
-    at[t.size()] = tr.sql.size();
+    at[t.size()] = bytes;
+    tr.sql = sql.toStdString();
     for (const ValueTokens& v : values)
         tr.written.push_back({v.column, v.position, at[size_t(v.first)], at[size_t(v.last)]});
     return tr;

@@ -73,6 +73,9 @@ private slots:
         row("bare table name keeps stored order", "tblOrg", {"zzzzzzzz project|me|False", "zzzzzzbob|bob|False"});
         row("view", "SELECT count(*) FROM qryAllRecs WHERE Removed = False", {"5"});
         row("DISTINCT", "SELECT DISTINCT Owning_Panel FROM tblZelCards ORDER BY Owning_Panel", {"1", "2", "3"});
+        // -- is two minus signs, also where True becomes a negative number.
+        row("minus minus", "SELECT Zel_Ref--1 FROM tblZelCards WHERE Zel_Ref = 2", {"3"});
+        row("minus True", "SELECT Zel_Ref-True FROM tblZelCards WHERE Zel_Ref = 2", {"3"});
         QTest::newRow("NUL in a literal") << QStringLiteral("SELECT 'a%1b'").arg(QChar(0))
                                           << QStringList{QStringLiteral("a%1b").arg(QChar(0))};
     }
@@ -193,6 +196,8 @@ private slots:
             " ; ; ",
             "-- x",
             "/* c */",
+            "SELECT TOP 1 Zel_Ref FROM tblZelCards -- note",
+            "UPDATE tblZelCards SET Zel3 = 'x' WHERE Zel_Ref = 1 /* note */",
             "UPDATE tblZelCards SET Zel3 = 'x' WHERE Zel_Ref = 1; DROP TABLE tblFlip",
             "SELECT Zel_Ref FROM tblZelCards;;",
         };
@@ -314,6 +319,12 @@ private slots:
             rowsOf(db, QStringLiteral("SELECT Id, S, T, L FROM tblForms ORDER BY Id")),
             (QStringList{"1|2|y, z|4", "8|2|x|4", "9|12|Null|10", "10|14|Null|12", "11|4|Null|3"}));
         db.execute(QStringLiteral("DROP TABLE tblForms"));
+    }
+
+    void commandKeepsItsWhere() {
+        QCOMPARE(db.execute(QStringLiteral("UPDATE tblZelCards SET Y_Coord = Zel_Ref--1 WHERE Zel_Ref = 2;  ")), 1);
+        QCOMPARE(rowsOf(db, QStringLiteral("SELECT Y_Coord FROM tblZelCards WHERE Y_Coord Is Not Null")),
+                 QStringList{"3"});
     }
 
     void cacheReturnsSameTranslation() {
