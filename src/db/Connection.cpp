@@ -123,6 +123,7 @@ void Connection::raise(int rc, const QString& context) const {
         break;
     }
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
+        msg.contains(QLatin1String("unrecognized token")) ||
         msg.contains(QLatin1String("already exists")) || msg.contains(QLatin1String("duplicate column")))
         throw DbError(DbError::kSyntax, QStringLiteral("Syntax error in statement: %1%2.").arg(msg, where));
     if (msg.contains(QLatin1String("DatePart")) || msg.startsWith(QLatin1String("Overflow: ")) ||

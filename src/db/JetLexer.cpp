@@ -6,8 +6,17 @@ namespace zel {
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-bool isWordChar(QChar c) { return isWordStart(c) || c.isDigit(); }
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+// Words end where the engine's own names end: it takes every character beyond ASCII as part
+// of a name, so the two never disagree on where a name stops.
+bool isWordStart(QChar c) {
+    return isAsciiLetter(c) || c == QLatin1Char('_') || (c.unicode() >= 0x80 && !c.isSpace());
+}
+bool isWordChar(QChar c) { return isWordStart(c) || isDigit(c); }
 
 [[noreturn]] void refuse(const QString& text, qsizetype at, const char* what) {
     throw DbError(DbError::kSyntax,
@@ -19,6 +28,24 @@ bool isWordChar(QChar c) { return isWordStart(c) || c.isDigit(); }
 
 [[noreturn]] void unterminated(const QString& text, qsizetype at) {
     refuse(text, at, "unterminated text");
+}
+
+// Characters the engine would read as a parameter, a name quote or an end of text; the
+// dialect has none of them outside a literal.
+const char* foreignSymbol(QChar c) {
+    switch (c.unicode()) {
+    case '?':
+    case ':':
+    case '@':
+    case '$':
+        return "a parameter";
+    case '`':
+        return "a back-quoted name";
+    case 0:
+        return "a NUL character";
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -38,16 +65,20 @@ std::vector<JetToken> lexJet(const QString& text) {
             while (i < n && isWordChar(text[i]))
                 ++i;
             out.push_back({JetToken::Word, text.mid(start, i - start)});
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && text[i + 1].isDigit())) {
-            while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.')))
+        } else if (isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(text[i + 1]))) {
+            while (i < n && (isDigit(text[i]) || text[i] == QLatin1Char('.')))
                 ++i;
-            if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E')) && i + 1 < n &&
-                (text[i + 1].isDigit() || text[i + 1] == QLatin1Char('-') ||
-                 text[i + 1] == QLatin1Char('+'))) {
-                i += 2;
-                while (i < n && text[i].isDigit())
+            const bool sign =
+                i + 2 < n && (text[i + 1] == QLatin1Char('-') || text[i + 1] == QLatin1Char('+'));
+            if (i + 1 < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E')) &&
+                (isDigit(text[i + 1]) || (sign && isDigit(text[i + 2])))) {
+                i += sign ? 2 : 1;
+                while (i < n && isDigit(text[i]))
                     ++i;
             }
+            // "1abc" or "0x1F" would reach the engine as something other than a number.
+            if (i < n && isWordChar(text[i]))
+                refuse(text, start, "a malformed number");
             out.push_back({JetToken::Number, text.mid(start, i - start)});
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             QString value;
@@ -84,9 +115,8 @@ std::vector<JetToken> lexJet(const QString& text) {
             i = close + 1;
         } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
             refuse(text, start, "a comment"); // the dialect has none; "--" is two minus signs
-        } else if (c.unicode() == 0) {
-            // The engine would take it for the end of the statement.
-            refuse(text, start, "a NUL character");
+        } else if (const char* what = foreignSymbol(c)) {
+            refuse(text, start, what);
         } else {
             static const char* const pairs[] = {"<>", "<=", ">=", "!=", "==", "||"};
             int len = 1;

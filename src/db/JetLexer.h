@@ -21,7 +21,8 @@ struct JetToken {
 };
 
 // Splits text into tokens; throws DbError on an unterminated string, bracket or date, and on
-// what the dialect does not have but the engine would act on: comments and a NUL outside a literal.
+// what the dialect does not have but the engine would act on: comments, parameters, back-quoted
+// names, a NUL outside a literal, and numbers that run into a name ("0x1F").
 std::vector<JetToken> lexJet(const QString& text);
 
 } // namespace zel

@@ -200,6 +200,13 @@ private slots:
             "UPDATE tblZelCards SET Zel3 = 'x' WHERE Zel_Ref = 1 /* note */",
             "UPDATE tblZelCards SET Zel3 = 'x' WHERE Zel_Ref = 1; DROP TABLE tblFlip",
             "SELECT Zel_Ref FROM tblZelCards;;",
+            "SELECT Zel_Ref FROM tblZelCards WHERE Zel3 = ?",
+            "SELECT Zel_Ref FROM tblZelCards WHERE Zel3 = :name",
+            "SELECT Zel_Ref FROM tblZelCards WHERE Zel3 = @name",
+            "SELECT Zel_Ref FROM tblZelCards WHERE Zel3 = $name",
+            "SELECT `Zel3` FROM tblZelCards",
+            "SELECT Zel_Ref FROM tblZelCards WHERE Zel_Ref = 0x1",
+            "SELECT 7 \\ 2",
         };
         for (const char* sql : refused)
             QTest::newRow(sql) << QString::fromLatin1(sql) << DbError::kSyntax;
