@@ -182,6 +182,10 @@ void finishQuery(Translation& tr, Tokens& t, const QString& text) {
         t[sig[k]].text = QStringLiteral("DISTINCT");
         distinct = true;
         ++k;
+    } else if (k < sig.size() && t[sig[k]].is("all")) {
+        // The default; dropped so that TOP and the rowid column can follow SELECT directly.
+        t[sig[k]] = {JetToken::Space, QString()};
+        ++k;
     }
     if (k < sig.size() && t[sig[k]].is("top")) {
         if (k + 1 >= sig.size() || t[sig[k + 1]].type != JetToken::Number)

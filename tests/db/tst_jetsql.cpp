@@ -73,6 +73,8 @@ private slots:
         row("bare table name keeps stored order", "tblOrg", {"zzzzzzzz project|me|False", "zzzzzzbob|bob|False"});
         row("view", "SELECT count(*) FROM qryAllRecs WHERE Removed = False", {"5"});
         row("DISTINCT", "SELECT DISTINCT Owning_Panel FROM tblZelCards ORDER BY Owning_Panel", {"1", "2", "3"});
+        row("SELECT ALL", "SELECT ALL Zel3 FROM tblZelCards WHERE Zel_Ref = 1", {"Smith"});
+        row("SELECT ALL TOP", "SELECT ALL TOP 1 Zel_Ref FROM tblZelCards ORDER BY Zel_Ref DESC", {"6"});
         // -- is two minus signs, also where True becomes a negative number.
         row("minus minus", "SELECT Zel_Ref--1 FROM tblZelCards WHERE Zel_Ref = 2", {"3"});
         row("minus True", "SELECT Zel_Ref-True FROM tblZelCards WHERE Zel_Ref = 2", {"3"});
