@@ -133,6 +133,23 @@ void wholeFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// The dialect's &: Null stands for an empty text, and only Null & Null is Null.
+void concatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QByteArray out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        out.append(p, sqlite3_value_bytes(argv[i]));
+        any = true;
+    }
+    if (any)
+        sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(ctx);
+}
+
 } // namespace
 
 void registerJetFunctions(sqlite3* db) {
@@ -142,6 +159,9 @@ void registerJetFunctions(sqlite3* db) {
     for (int argc = 2; argc <= 4; ++argc)
         sqlite3_create_function_v2(db, "jet_datepart", argc, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr,
                                    datePartFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_concat", -1,
+                               SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr,
+                               concatFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jet_format", 2, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, formatFn,
                                nullptr, nullptr, nullptr);
 }

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace zel {
 
 namespace {
@@ -136,6 +138,148 @@ void rewriteValues(Tokens& t, const QString& text) {
                 tok.text = QStringLiteral("jet_format");
         }
     }
+}
+
+// Words that end an operand of &: clauses, and operators that bind looser than & does.
+bool endsOperand(const JetToken& t) {
+    static const char* const words[] = {
+        "select", "distinct", "distinctrow", "all",   "top",    "from",    "where",  "group",
+        "having", "order",    "by",          "asc",   "desc",   "union",   "into",   "values",
+        "set",    "as",       "on",          "join",  "inner",  "outer",   "left",   "right",
+        "and",    "or",       "not",         "xor",   "eqv",    "imp",     "like",   "is",
+        "in",     "between",  "exists",      "case",  "when",   "then",    "else",   "end",
+        "escape", "collate",  "limit",       "glob",  "regexp", "match",   "update", "delete",
+        "insert", "percent"};
+    for (const char* w : words)
+        if (t.is(w))
+            return true;
+    return false;
+}
+
+// Operators that bind tighter than &, so they stay inside its operands.
+bool bindsTighter(const JetToken& t) {
+    static const char* const symbols[] = {".", "+", "-", "*", "/", "\\", "^", "%", "||"};
+    for (const char* s : symbols)
+        if (t.isSymbol(s))
+            return true;
+    return t.is("mod");
+}
+
+// Jet's & joins texts, taking Null for an empty text unless every part is Null, and binds
+// looser than arithmetic but tighter than comparisons; the engine's || does neither.
+// "a + 1 & b & c" becomes jet_concat(a + 1, b, c).
+void joinTexts(Tokens& t, const QString& text) {
+    const auto sig = significant(t);
+    const size_t n = sig.size();
+    std::vector<size_t> match(n, n); // the other bracket of each bracket
+    std::vector<size_t> open;
+    for (size_t k = 0; k < n; ++k) {
+        if (t[sig[k]].isSymbol("(")) {
+            open.push_back(k);
+        } else if (t[sig[k]].isSymbol(")") && !open.empty()) {
+            match[k] = open.back();
+            match[open.back()] = k;
+            open.pop_back();
+        }
+    }
+    auto isValue = [&](size_t k) {
+        const JetToken& x = t[sig[k]];
+        if (x.type != JetToken::Word)
+            return x.type != JetToken::Symbol;
+        if (x.is("left") || x.is("right")) // the functions, not the joins
+            return k + 1 < n && t[sig[k + 1]].isSymbol("(");
+        return !endsOperand(x) && !x.is("mod");
+    };
+    // The first position of the operand that ends at `last`, walking left.
+    auto operandStart = [&](size_t last) {
+        size_t k = last + 1, first = last + 1;
+        bool wantValue = true;
+        while (k > 0) {
+            --k;
+            const JetToken& x = t[sig[k]];
+            if (wantValue && x.isSymbol(")") && match[k] < n) {
+                k = match[k];
+                if (k > 0 && t[sig[k - 1]].type == JetToken::Word && isValue(k - 1))
+                    --k; // a function's name
+            } else if (wantValue && isValue(k)) {
+            } else if (!wantValue && bindsTighter(x)) {
+                wantValue = true;
+                first = k; // a sign stays with its operand even when nothing stands before it
+                continue;
+            } else {
+                break;
+            }
+            wantValue = false;
+            first = k;
+        }
+        return first;
+    };
+    // The last position of the operand that starts at `first`, walking right.
+    auto operandEnd = [&](size_t first) {
+        size_t last = first;
+        bool wantValue = true;
+        for (size_t k = first; k < n; ++k) {
+            const JetToken& x = t[sig[k]];
+            if (wantValue && (x.isSymbol("-") || x.isSymbol("+"))) {
+                last = k + 1;
+                continue;
+            }
+            if (wantValue && x.isSymbol("(") && match[k] < n) {
+                k = match[k];
+            } else if (wantValue && isValue(k)) {
+                if (x.type == JetToken::Word && k + 1 < n && t[sig[k + 1]].isSymbol("(") &&
+                    match[k + 1] < n)
+                    k = match[k + 1]; // a function's arguments
+            } else if (!wantValue && bindsTighter(x)) {
+                wantValue = true;
+                continue;
+            } else {
+                break;
+            }
+            wantValue = false;
+            last = k + 1;
+        }
+        return last; // one past the end
+    };
+
+    std::vector<size_t> before, after; // token indexes that a call opens before or closes after
+    for (size_t k = 0; k < n; ++k) {
+        if (!t[sig[k]].isSymbol("&"))
+            continue;
+        const size_t first = k == 0 ? k : operandStart(k - 1);
+        if (first >= k)
+            syntax(QStringLiteral("& without a text before it"), text);
+        before.push_back(size_t(sig[first]));
+        size_t end = k;
+        while (end < n && t[sig[end]].isSymbol("&")) {
+            t[sig[end]].text = QStringLiteral(",");
+            if (t[sig[end] - 1].type == JetToken::Space) // "a, b" rather than "a , b"
+                t[sig[end] - 1].text.clear();
+            const size_t next = operandEnd(end + 1);
+            if (next <= end + 1)
+                syntax(QStringLiteral("& without a text after it"), text);
+            end = next;
+        }
+        after.push_back(size_t(sig[end - 1])); // later &s inside it come next
+    }
+    if (before.empty())
+        return;
+    // Real tokens, so that whatever reads the statement next sees the call's brackets.
+    Tokens out;
+    out.reserve(t.size() + 3 * before.size());
+    size_t b = 0, a = 0;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    for (size_t i = 0; i < t.size(); ++i) {
+        for (; b < before.size() && before[b] == i; ++b) {
+            out.push_back({JetToken::Word, QStringLiteral("jet_concat")});
+            out.push_back({JetToken::Symbol, QStringLiteral("(")});
+        }
+        out.push_back(std::move(t[i]));
+        for (; a < after.size() && after[a] == i; ++a)
+            out.push_back({JetToken::Symbol, QStringLiteral(")")});
+    }
+    t = std::move(out);
 }
 
 // One statement per call: a single ";" may end it, with nothing but blanks after it. The
@@ -579,9 +723,9 @@ std::string JetSql::columnDefinition(const QString& column, const QString& jetTy
 Translation JetSql::translateUncached(const QString& text) {
     Tokens t = lexJet(text);
     endStatement(t, text);
-    const auto sig = significant(t);
+    auto sig = significant(t);
     Translation tr;
-    const JetToken& head = t[sig[0]];
+    const JetToken head = t[sig[0]]; // a copy: rewriting replaces the tokens
 
     // A bare table name opens the table.
     if (head.isName() && sig.size() == 1 && !head.is("select")) {
@@ -591,6 +735,7 @@ Translation JetSql::translateUncached(const QString& text) {
     }
     if (head.is("create") && sig.size() > 1 && t[sig[1]].is("table")) {
         rewriteValues(t, text);
+        joinTexts(t, text);
         translateCreateTable(tr, t, text);
         return tr;
     }
@@ -604,6 +749,8 @@ Translation JetSql::translateUncached(const QString& text) {
         return tr;
     }
     rewriteValues(t, text);
+    joinTexts(t, text);
+    sig = significant(t);
     if (head.is("select")) {
         if (!trySelectInto(tr, t, text))
             finishQuery(tr, t, text);

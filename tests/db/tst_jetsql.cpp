@@ -78,6 +78,18 @@ private slots:
         // -- is two minus signs, also where True becomes a negative number.
         row("minus minus", "SELECT Zel_Ref--1 FROM tblZelCards WHERE Zel_Ref = 2", {"3"});
         row("minus True", "SELECT Zel_Ref-True FROM tblZelCards WHERE Zel_Ref = 2", {"3"});
+        // & joins texts, below arithmetic and above comparison; Null is an empty text unless
+        // both sides are Null.
+        row("& joins", "SELECT Zel3 & ' of ' & Zel4 FROM tblZelCards WHERE Zel_Ref = 1", {"Smith of London"});
+        row("& with one Null", "SELECT 'a' & Zel3 & Zel4 FROM tblZelCards WHERE Zel_Ref = 5", {"a"});
+        row("& of Nulls", "SELECT Zel3 & Zel4 FROM tblZelCards WHERE Zel_Ref = 5", {"Null"});
+        row("& below + and -", "SELECT 1 + 2 & 3 - 4", {"3-1"});
+        row("& above =", "SELECT Zel_Ref FROM tblZelCards WHERE Zel3 & Zel4 = 'SmithLondon'", {"1"});
+        row("& in Like", "SELECT Zel_Ref FROM tblZelCards WHERE Zel3 Like '%' & 'MIT' & '%' ORDER BY 1",
+            {"1", "3"});
+        row("& of calls and brackets",
+            "SELECT upper(Zel3) & (Zel_Ref * 2 & 'x') & Max(Zel4) FROM tblZelCards WHERE Zel_Ref = 2",
+            {"JONES4xLeeds"});
         QTest::newRow("NUL in a literal") << QStringLiteral("SELECT 'a%1b'").arg(QChar(0))
                                           << QStringList{QStringLiteral("a%1b").arg(QChar(0))};
     }
@@ -328,6 +340,21 @@ private slots:
             rowsOf(db, QStringLiteral("SELECT Id, S, T, L FROM tblForms ORDER BY Id")),
             (QStringList{"1|2|y, z|4", "8|2|x|4", "9|12|Null|10", "10|14|Null|12", "11|4|Null|3"}));
         db.execute(QStringLiteral("DROP TABLE tblForms"));
+    }
+
+    void joinedTextsKeepTheSetWritable() {
+        Recordset rs(db, QStringLiteral("SELECT Zel3 FROM tblZelCards WHERE Zel3 & Zel4 = 'SmithLondon'"));
+        rs.setValue(QStringLiteral("Zel3"), QStringLiteral("Smyth"));
+        rs.update();
+        QCOMPARE(rowsOf(db, QStringLiteral("SELECT Zel3 FROM tblZelCards WHERE Zel_Ref = 1")), QStringList{"Smyth"});
+        db.execute(QStringLiteral("UPDATE tblZelCards SET Zel3 = 'Smith' WHERE Zel_Ref = 1"));
+        // Beside a whole-number column, whose values are rounded one by one.
+        QCOMPARE(db.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = Zel4 & '-' & Zel3, Owning_Panel = 2.5 "
+                                           "WHERE Zel_Ref = 6")),
+                 1);
+        QCOMPARE(rowsOf(db, QStringLiteral("SELECT Zel4, Owning_Panel FROM tblZelCards WHERE Zel_Ref = 6")),
+                 QStringList{"-O'Brien|2"});
+        db.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = Null, Owning_Panel = 1 WHERE Zel_Ref = 6"));
     }
 
     void commandKeepsItsWhere() {
