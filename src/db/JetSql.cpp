@@ -78,7 +78,9 @@ QString blank(const QString& space) {
 // Appends the engine text of a token so that it stays one token to the engine, whatever was
 // rewritten or removed around it; returns where that text starts.
 qsizetype append(QString& out, const JetToken& k) {
-    const QString piece = k.type == JetToken::String ? literal(k.text)
+    // A date that no rewriting reached (a pragma's, say) is still one literal.
+    const bool quoted = k.type == JetToken::String || k.type == JetToken::DateLit;
+    const QString piece = quoted                       ? literal(k.text)
                           : k.type == JetToken::Space ? blank(k.text)
                                                       : k.text;
     if (!piece.isEmpty() && !out.isEmpty() && fuses(out.back(), piece.front()))

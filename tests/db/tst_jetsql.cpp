@@ -90,6 +90,7 @@ private slots:
         row("& of calls and brackets",
             "SELECT upper(Zel3) & (Zel_Ref * 2 & 'x') & Max(Zel4) FROM tblZelCards WHERE Zel_Ref = 2",
             {"JONES4xLeeds"});
+        row("date literal in a pragma", "PRAGMA table_info(#tblFlip)--#)", {});
         QTest::newRow("NUL in a literal") << QStringLiteral("SELECT 'a%1b'").arg(QChar(0))
                                           << QStringList{QStringLiteral("a%1b").arg(QChar(0))};
     }
