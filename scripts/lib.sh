@@ -1,4 +1,5 @@
-# Shared by scripts/test and scripts/run: the Debian 12 packages the build needs, and the build.
+# Shared by scripts/test, scripts/run and scripts/fuzz: the Debian 12 packages the build and the
+# fuzz targets need, and the build.
 # Source it; it moves to the repository root.
 
 ZEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,6 +10,8 @@ ZEL_PACKAGES=(
     xvfb xauth fonts-dejavu-core
     # drives the program on a virtual display when its windows are checked by hand
     xdotool
+    # builds the fuzz targets (scripts/fuzz)
+    clang libclang-rt-14-dev
 )
 
 zel_install_packages() {

@@ -1,0 +1,1 @@
+UPDATE tblTCA SET Display_name = 'Start ''date''', Showme = True WHERE Zel_Cardname = 'lblZel_Start'

@@ -1,0 +1,1 @@
+SELECT * from tblZelCards where tblZelCards.Zel_Start = #03/15/07# and tblzelCards.Removed = False OR (tblZelCards.Zel_Start <= #03/15/07# and tblZelCards.Zel_End >= #03/15/07#) and tblzelCards.Removed = False ORDER BY tblZelCards.Owning_Panel,tblZelCards.Zel_Start,tblZelCards.Start_Time,tblZelCards.Zel_Ref;

@@ -1,0 +1,1 @@
+UPDATE tblZelCards SET Y_Coord = Y_Coord - 1, Zel3 = Zel3 & ' ' & Zel4 WHERE Zel_Ref = 7

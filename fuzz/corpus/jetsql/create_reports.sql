@@ -1,0 +1,1 @@
+CREATE TABLE tblReports(Reportname TEXT(50) PRIMARY KEY,Updatedby TEXT(50),Reportqry TEXT(255),Grouped BIT,Fieldsnum SMALLINT)

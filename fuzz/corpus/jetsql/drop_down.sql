@@ -1,0 +1,1 @@
+SELECT DISTINCT Zel3 as reqdinfo, Max(tblZelCards.Zel_Ref) AS MaxOfZel_Ref From tblZelCards WHERE Zel3 Like '%smith%' GROUP BY Zel3 ORDER BY Zel3

@@ -1,0 +1,1 @@
+Select * INTO [Project.mdb].tblColours FROM [Colours.qvd].tblColours WHERE Colour > 0

@@ -1,0 +1,1 @@
+INSERT INTO tblPanel (Panel, Display_name, Slots_Number) VALUES (3, "Van 3", 12)

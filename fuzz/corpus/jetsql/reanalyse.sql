@@ -1,0 +1,1 @@
+SELECT qryAllRecs.*, tblFlip.rank AS Owning_Panel FROM tblFlip INNER JOIN qryAllRecs ON tblFlip.flipfield =  qryAllRecs.Zel3 where qryAllRecs.Zel_Start = #03/15/07# and qryAllRecs.Removed = False

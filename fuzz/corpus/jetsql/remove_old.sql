@@ -1,0 +1,1 @@
+DELETE * from tblZelCards WHERE Zel_End < #01/01/2007# AND Removed = True

@@ -1,0 +1,1 @@
+SELECT Top 1 count(*) as slotsnumreq from tblZelCards where tblzelCards.Removed = False GROUP BY tblZelCards.Owning_Panel order by count(*)Desc

@@ -1,0 +1,1 @@
+select * from tblUsers where tblusers.zelrefopen = 12

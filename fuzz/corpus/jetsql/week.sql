@@ -1,0 +1,1 @@
+SELECT Zel_Ref FROM tblZelCards WHERE DatePart('ww',tblZelCards.Zel_Start, 2,0) = 53 and format(Zel_Start, 'Short date') <> '' and Start_Time < #09:00:00#
