@@ -39,6 +39,22 @@ DbError inUse(const QString& path) {
         kSource);
 }
 
+DbError changedMeanwhile(const QString& path) {
+    return DbError(kProjectInUse,
+                   QStringLiteral("The project '%1' was changed by another program while it was "
+                                  "being compacted; it was left as it was.")
+                       .arg(path),
+                   kSource);
+}
+
+// The engine counts every committed change in the file's header.
+QByteArray changeCounter(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) return {};
+    const QByteArray bytes = f.read(4);
+    return bytes.size() == 4 ? bytes : QByteArray();
+}
+
 // Removes a temporary file on every way out unless it was put in place.
 struct RemoveUnlessKept {
     QString path;
@@ -106,8 +122,9 @@ void CopyProjectFile(const QString& source, const QString& destination) {
     const QFileInfo dst(RealFilePath(destination));
     if (dst.filePath() == RealFilePath(source))
         throw notWritable(destination, QStringLiteral("it is the project being copied"));
-    if (Connection::isInUse(dst.filePath()))
-        throw notWritable(destination, QStringLiteral("it is in use by another program"));
+    // Held until the copy is in place, so no one's save to the destination is replaced.
+    const auto alone = Connection::holdAlone(dst.filePath());
+    if (!alone) throw notWritable(destination, QStringLiteral("it is in use by another program"));
 
     // An open read transaction keeps every writer from committing, so the copy is never torn.
     Connection reader;
@@ -159,21 +176,25 @@ void CompactProjectFile(const QString& path,
     // shared instead of the link becoming a private copy.
     const QFileInfo info(RealFilePath(path));
     const QString project = info.filePath();
-    if (Connection::isInUse(project)) throw inUse(path);
+    // Held from before the copy until the copy is in place: a program that opened the project
+    // in between and saved would otherwise have its save replaced by the older copy.
+    const auto alone = Connection::holdAlone(project);
+    if (!alone) throw inUse(path);
+    const QByteArray counter = changeCounter(project);
 
     RemoveUnlessKept copy{
         freshName(info.absolutePath(), info.completeBaseName() + QStringLiteral("-compact"))};
     {
         Connection c;
-        c.open(project);
+        c.open(project, Connection::Access::ReadOnly);
         c.compactTo(copy.path);
     }
     if (beforeCheck) beforeCheck(copy.path);
     if (!syncPath(copy.path))
         throw notWritable(copy.path, QStringLiteral("it could not be flushed to disk"));
     checkCopy(copy.path);
-    // Whoever opened the project meanwhile would go on writing to the file being replaced.
-    if (Connection::isInUse(project)) throw inUse(path);
+    // A program that writes the file without going through the lock file still is not undone.
+    if (counter.isEmpty() || changeCounter(project) != counter) throw changedMeanwhile(path);
     QFile::setPermissions(copy.path, info.permissions());
     replaceFile(copy.path, project);
     copy.keep = true;

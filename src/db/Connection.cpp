@@ -142,6 +142,17 @@ void Connection::open(const QString& path, Access access) {
                       QStringLiteral("The file '%1' is not a project database: it is empty.").arg(path_));
     const QByteArray native = QFile::encodeName(path_);
     const bool readOnly = access == Access::ReadOnly;
+    // The lock comes before the file is opened: a program holding the project alone to
+    // replace it makes this wait, so nothing is written to the file it is replacing.
+    std::unique_ptr<LockFile> lock;
+    if (!readOnly) {
+        lock = std::make_unique<LockFile>(lockFilePath(path_));
+        if (lock->timedOut())
+            throw DbError(DbError::kRowLocked,
+                          QStringLiteral("The project '%1' is being compacted or copied by another "
+                                         "program; try again when it is done.")
+                              .arg(path_));
+    }
     int rc = sqlite3_open_v2(
         native.constData(), &db_,
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -174,8 +185,8 @@ void Connection::open(const QString& path, Access access) {
     if (!readOnly) {
         // A shared folder cannot be trusted with write-ahead logging.
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        lock_ = std::make_unique<LockFile>(lockFilePath(path_));
     }
+    lock_ = std::move(lock);
     static std::atomic<quint64> openings{0};
     opening_ = ++openings;
 }
@@ -223,6 +234,10 @@ QString Connection::lockFilePath(const QString& projectPath) {
 }
 
 bool Connection::isInUse(const QString& projectPath) { return LockFile::isHeld(lockFilePath(projectPath)); }
+
+std::unique_ptr<LockFile::SoleHold> Connection::holdAlone(const QString& projectPath) {
+    return LockFile::holdAlone(lockFilePath(projectPath));
+}
 
 JetSql::Ptr Connection::translate(const QString& text) { return jet_.translate(text); }
 

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace zel;
 
@@ -606,6 +609,89 @@ private slots:
         QCOMPARE(bytesOf(f.project), before);
         QCOMPARE(integrity(f.project), QStringLiteral("ok"));
         QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
+    }
+
+    // A program that writes the file directly, without the lock file, between the copy and
+    // the replacement: its change stays and the compaction gives up.
+    void aChangeDuringCompactionIsNeverUndone() {
+        Fixture f;
+        fillWithSlack(f.project);
+        long number = 0;
+        QString text;
+        try {
+            CompactProjectFile(f.project, [&](const QString&) {
+                sqlite3* db = nullptr;
+                QCOMPARE(sqlite3_open(QFile::encodeName(f.project).constData(), &db), SQLITE_OK);
+                QCOMPARE(sqlite3_exec(db, "UPDATE tblZelCards SET Zel3 = 'saved'", nullptr,
+                                      nullptr, nullptr),
+                         SQLITE_OK);
+                sqlite3_close(db);
+            });
+        } catch (const DbError& e) {
+            number = e.number();
+            text = e.description();
+        }
+        QCOMPARE(number, kProjectInUse);
+        QCOMPARE(text, "The project '" + f.project +
+                           "' was changed by another program while it was being compacted; it "
+                           "was left as it was.");
+        QCOMPARE(scalar(f.project, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
+                 QStringLiteral("3"));
+        QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
+    }
+
+    // The program that opens the project during a compaction waits for it, then saves to
+    // the compacted file; its save is not replaced by the older copy.
+    void anOpenerDuringCompactionWaitsForIt() {
+        Fixture f;
+        fillWithSlack(f.project);
+        std::thread other;
+        CompactProjectFile(f.project, [&](const QString&) {
+            other = std::thread([&] { run(f.project, "UPDATE tblZelCards SET Zel3 = 'saved'"); });
+            // Time for the opener to reach the file if nothing made it wait.
+            QThread::msleep(300);
+        });
+        other.join();
+        QCOMPARE(scalar(f.project, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
+                 QStringLiteral("3"));
+        QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
+    }
+
+    // Two programs at once: one saving over and over, one compacting over and over. Every
+    // save it was told of is in the file at the end.
+    void compactionsAmongSavesLoseNoSave() {
+        Fixture f;
+        fillWithSlack(f.project);
+        run(f.project, "UPDATE tblZelCards SET Y_Coord = 0");
+        std::atomic<bool> done{false};
+        int saved = 0;
+        std::thread writer([&] {
+            for (int i = 0; i < 150; ++i) {
+                try {
+                    Connection c;
+                    c.open(f.project);
+                    saved += c.execute("UPDATE tblZelCards SET Y_Coord = Y_Coord + 1");
+                } catch (const DbError&) {
+                }
+                QThread::msleep(2);
+            }
+            done = true;
+        });
+        int compactions = 0;
+        while (!done) {
+            try {
+                CompactProjectFile(f.project);
+                ++compactions;
+            } catch (const DbError&) {
+            }
+            // A gap for the writer: compacting without pause would keep it out for good.
+            QThread::msleep(10);
+        }
+        writer.join();
+        QVERIFY(saved > 0);
+        QCOMPARE(scalar(f.project, "SELECT sum(Y_Coord) FROM tblZelCards"), QString::number(saved));
+        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
+        qInfo("%d saves, %d compactions", saved, compactions);
     }
 };
 
