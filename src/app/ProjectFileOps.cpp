@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -53,6 +56,20 @@ QByteArray changeCounter(const QString& path) {
     if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) return {};
     const QByteArray bytes = f.read(4);
     return bytes.size() == 4 ? bytes : QByteArray();
+}
+
+// People who share a folder through a group keep their access after anyone compacts. The
+// owner is kept where the system allows it; the group and mode always are.
+void keepOwnerAndMode(const QString& original, const QString& copy) {
+    struct stat st {};
+    const QByteArray from = QFile::encodeName(original), to = QFile::encodeName(copy);
+    if (::stat(from.constData(), &st) != 0)
+        throw notWritable(original, QString::fromLocal8Bit(strerror(errno)));
+    if (::chown(to.constData(), st.st_uid, st.st_gid) != 0 &&
+        ::chown(to.constData(), uid_t(-1), st.st_gid) != 0)
+        throw notWritable(copy, QStringLiteral("its group cannot be set"));
+    if (::chmod(to.constData(), st.st_mode & 07777) != 0)
+        throw notWritable(copy, QString::fromLocal8Bit(strerror(errno)));
 }
 
 // Removes a temporary file on every way out unless it was put in place.
@@ -195,7 +212,7 @@ void CompactProjectFile(const QString& path,
     checkCopy(copy.path);
     // A program that writes the file without going through the lock file still is not undone.
     if (counter.isEmpty() || changeCounter(project) != counter) throw changedMeanwhile(path);
-    QFile::setPermissions(copy.path, info.permissions());
+    keepOwnerAndMode(project, copy.path);
     replaceFile(copy.path, project);
     copy.keep = true;
 }

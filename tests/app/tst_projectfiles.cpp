@@ -11,7 +11,9 @@
 #include <QtTest>
 #include <atomic>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace zel;
 
@@ -609,6 +611,26 @@ private slots:
         QCOMPARE(bytesOf(f.project), before);
         QCOMPARE(integrity(f.project), QStringLiteral("ok"));
         QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
+    }
+
+    // A group sharing a folder keeps its access after a compaction.
+    void compactionKeepsOwnerGroupAndMode() {
+        Fixture f;
+        fillWithSlack(f.project);
+        const QByteArray native = QFile::encodeName(f.project);
+        const bool root = ::geteuid() == 0;
+        // Another owner and group only where this test may give them.
+        const uid_t owner = root ? 1 : ::geteuid();
+        const gid_t group = root ? 2 : ::getegid();
+        QCOMPARE(::chown(native.constData(), owner, group), 0);
+        QCOMPARE(::chmod(native.constData(), 02660), 0);
+        CompactProjectFile(f.project);
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, owner);
+        QCOMPARE(st.st_gid, group);
+        QCOMPARE(st.st_mode & 07777, mode_t(02660));
+        QCOMPARE(cardCount(f.project), 3);
     }
 
     // A program that writes the file directly, without the lock file, between the copy and
