@@ -191,8 +191,11 @@ void Connection::open(const QString& path, Access access) {
     opening_ = ++openings;
 }
 
-void Connection::create(const QString& path) {
+void Connection::create(const QString& name) {
     close();
+    // The engine reads a name such as "file:x.mdb" as an address of another file; an absolute
+    // path is always just the file it names.
+    const QString path = QFileInfo(name).absoluteFilePath();
     // NewOnly refuses a file that exists, even one that appears after any earlier check.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -499,7 +502,7 @@ void Connection::runSelectInto(const Translation& t) {
             throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(file));
         auto ps = prepare(std::string("ATTACH DATABASE ?1 AS ") + alias);
         Stepper s{ps->stmt};
-        const QByteArray f = QFile::encodeName(file);
+        const QByteArray f = QFile::encodeName(QFileInfo(file).absoluteFilePath());
         sqlite3_bind_text(ps->stmt, 1, f.constData(), int(f.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(ps->stmt);
         if (rc != SQLITE_DONE)

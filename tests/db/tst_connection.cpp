@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <sqlite3.h>
@@ -134,6 +135,28 @@ private slots:
         QCOMPARE(rowsOf(d, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"5"});
         d.execute(QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('after')"));
         QCOMPARE(rowsOf(d, QStringLiteral("SELECT Max(Zel_Ref) FROM tblZelCards")), QStringList{"7"});
+    }
+
+    // A name that reads as an address is still only the file of that name.
+    void aNameIsAlwaysAPlainFile() {
+        QTemporaryDir here;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(here.path()));
+        const QString other = here.filePath(QStringLiteral("x.mdb"));
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        }
+        Connection c;
+        c.create(QStringLiteral("file:x.mdb"));
+        c.execute(QStringLiteral("CREATE TABLE tblT (Id LONG)"));
+        c.close();
+        QDir::setCurrent(before);
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+        QCOMPARE(integrity(here.filePath(QStringLiteral("file:x.mdb"))), QStringLiteral("ok"));
     }
 
     void selectIntoAnotherFile() {
