@@ -66,6 +66,11 @@ ColumnInfo::Type typeFromDecl(const QString& decl, int& size) {
     return ColumnInfo::Type::Other;
 }
 
+QString quoteName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
 } // namespace
 
 PreparedStatement::~PreparedStatement() { sqlite3_finalize(stmt); }
@@ -316,6 +321,21 @@ void Connection::exec(const char* sql) {
         raise(rc);
 }
 
+void Connection::execOne(const QString& statement) {
+    const QByteArray sql = statement.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) raise(rc);
+    const PreparedStatement owner{stmt};
+    if (!stmt || !QByteArray(tail).trimmed().isEmpty())
+        throw DbError(DbError::kSyntax,
+                      QStringLiteral("Syntax error in statement: a table definition holds more "
+                                     "than one statement."));
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) raise(rc);
+}
+
 int Connection::execute(const QString& statement) {
     if (!db_)
         throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
@@ -544,7 +564,7 @@ void Connection::runSelectInto(const Translation& t) {
     if (!createSql(dst, t.targetTable).isEmpty())
         throw DbError(DbError::kSyntax, QStringLiteral("Table '%1' already exists.").arg(t.targetTable));
 
-    auto q = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); };
+    const auto q = quoteName;
     const QString target = dst + QLatin1Char('.') + q(t.targetTable);
     const QString from = QStringLiteral(" FROM ") + src + QLatin1Char('.') + q(t.sourceTable) +
                          (t.whereClause.empty() ? QString() : QLatin1Char(' ') + QString::fromStdString(t.whereClause));
@@ -559,8 +579,10 @@ void Connection::runSelectInto(const Translation& t) {
     }
     exec("SAVEPOINT zc_into");
     try {
+        // Exactly one statement each: the source's stored text is another file's, and must not
+        // bring statements of its own.
         for (const QString& step : steps)
-            exec(step.toUtf8().constData());
+            execOne(step);
         exec("RELEASE zc_into");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK TO zc_into; RELEASE zc_into", nullptr, nullptr, nullptr);
@@ -621,8 +643,8 @@ void Connection::runAlterColumn(const Translation& t) {
     sql.replace(at, before.size(), def(t.newSize));
     if (t.newSize < oldSize) {
         const int rc = sqlite3_exec(db_,
-                                    QStringLiteral("SELECT 1 FROM \"%1\" WHERE length(\"%2\") > %3 LIMIT 1")
-                                        .arg(t.table, columnName)
+                                    QStringLiteral("SELECT 1 FROM %1 WHERE length(%2) > %3 LIMIT 1")
+                                        .arg(quoteName(t.table), quoteName(columnName))
                                         .arg(t.newSize)
                                         .toUtf8(),
                                     [](void*, int, char**, char**) { return 1; }, nullptr, nullptr);

@@ -108,6 +108,8 @@ private:
     void runSelectInto(const Translation& t);
     void runAlterColumn(const Translation& t);
     void exec(const char* sql);
+    // Prepares exactly one statement and runs it; any text after it is an error.
+    void execOne(const QString& statement);
 
     sqlite3* db_ = nullptr;
     quint64 opening_ = 0;

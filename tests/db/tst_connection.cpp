@@ -159,6 +159,55 @@ private slots:
         QCOMPARE(integrity(here.filePath(QStringLiteral("file:x.mdb"))), QStringLiteral("ok"));
     }
 
+    // A colour file whose stored table text carries a second statement: copying from it
+    // runs nothing of it, and the project keeps its tables.
+    void aCopiedTableRunsNothingOfItsFile() {
+        const QString crafted = dir.filePath(QStringLiteral("Crafted.qvd"));
+        {
+            Connection m;
+            m.create(crafted);
+            m.execute(QStringLiteral("CREATE TABLE tblColours (ColNum LONG)"));
+        }
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(crafted).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = 'CREATE "
+                              "TABLE tblColours (ColNum LONG); DROP TABLE tblKeep' WHERE name = "
+                              "'tblColours'",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        const QString path = project("victim.mdb");
+        Connection c;
+        c.open(path);
+        c.execute(QStringLiteral("CREATE TABLE tblKeep (Id LONG)"));
+        try {
+            c.execute(QStringLiteral("Select * INTO tblColours FROM [%1].tblColours").arg(crafted));
+            QFAIL("copied");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kSyntax);
+        }
+        QVERIFY(c.isTable(QStringLiteral("tblKeep")));
+        QVERIFY(!c.isTable(QStringLiteral("tblColours")));
+    }
+
+    // The size check finds long texts whatever the table is called.
+    void shrinkingATextFieldChecksItsTexts() {
+        const QString path = project("names.mdb");
+        Connection c;
+        c.open(path);
+        c.execute(QStringLiteral("CREATE TABLE [q\"t] (Name TEXT(50))"));
+        c.execute(QStringLiteral("INSERT INTO [q\"t] VALUES ('%1')").arg(QString(40, 'x')));
+        try {
+            c.execute(QStringLiteral("ALTER TABLE [q\"t] ALTER COLUMN Name TEXT(10)"));
+            QFAIL("shrunk");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kTooLong);
+        }
+        c.close();
+        QCOMPARE(integrity(path), QStringLiteral("ok"));
+    }
+
     void selectIntoAnotherFile() {
         const QString master = dir.filePath(QStringLiteral("Colours.qvd"));
         {
