@@ -48,6 +48,7 @@ QString parseArgs(const QStringList& args, BoardArgs& out) {
         } else if (name == u"--png") {
             out.png = value;
         } else if (name == u"--login") {
+            if (value.trimmed().isEmpty()) return QStringLiteral("--login needs a login");
             out.login = value;
         } else if (name == u"--date") {
             out.date = QDate::fromString(value, Qt::ISODate);

@@ -103,6 +103,12 @@ void Connection::raise(int rc, const QString& context) const {
                                      "less data.")
                           .arg(column, limit));
     }
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && context == u"open")
+        throw DbError(DbError::kRowLocked,
+                      QStringLiteral("The project '%1' cannot be read: another program has been "
+                                     "writing to it for longer than the engine waits. Try again "
+                                     "when it is done.")
+                          .arg(path_));
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -160,6 +160,7 @@ private slots:
 
         QCOMPARE(zelcards({"--date", "2007-03-14"}), 1); // neither --json nor --png
         QCOMPARE(zelcards({"--zoom", "80", "--png", png}), 1);
+        QCOMPARE(zelcards({"--login", "", "--png", png}), 1);
     }
 };
 

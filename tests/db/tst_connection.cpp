@@ -208,6 +208,27 @@ private slots:
         QCOMPARE(integrity(path), QStringLiteral("ok"));
     }
 
+    // A writer that holds the file past the wait: the open says the project is busy, not
+    // that a record is locked.
+    void aProjectBusyAtOpenSaysSo() {
+        const QString path = project("busy.mdb");
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QString text;
+        try {
+            Connection c;
+            c.open(path);
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kRowLocked);
+            text = e.description();
+        }
+        sqlite3_close(db);
+        QCOMPARE(text, "The project '" + path +
+                           "' cannot be read: another program has been writing to it for longer "
+                           "than the engine waits. Try again when it is done.");
+    }
+
     void selectIntoAnotherFile() {
         const QString master = dir.filePath(QStringLiteral("Colours.qvd"));
         {
