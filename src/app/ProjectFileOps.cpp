@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -37,6 +40,36 @@ DbError inUse(const QString& path) {
                        "only when no one else is using it.")
             .arg(path),
         kSource);
+}
+
+DbError changedMeanwhile(const QString& path) {
+    return DbError(kProjectInUse,
+                   QStringLiteral("The project '%1' was changed by another program while it was "
+                                  "being compacted; it was left as it was.")
+                       .arg(path),
+                   kSource);
+}
+
+// The engine counts every committed change in the file's header.
+QByteArray changeCounter(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) return {};
+    const QByteArray bytes = f.read(4);
+    return bytes.size() == 4 ? bytes : QByteArray();
+}
+
+// People who share a folder through a group keep their access after anyone compacts. The
+// owner is kept where the system allows it; the group and mode always are.
+void keepOwnerAndMode(const QString& original, const QString& copy) {
+    struct stat st {};
+    const QByteArray from = QFile::encodeName(original), to = QFile::encodeName(copy);
+    if (::stat(from.constData(), &st) != 0)
+        throw notWritable(original, QString::fromLocal8Bit(strerror(errno)));
+    if (::chown(to.constData(), st.st_uid, st.st_gid) != 0 &&
+        ::chown(to.constData(), uid_t(-1), st.st_gid) != 0)
+        throw notWritable(copy, QStringLiteral("its group cannot be set"));
+    if (::chmod(to.constData(), st.st_mode & 07777) != 0)
+        throw notWritable(copy, QString::fromLocal8Bit(strerror(errno)));
 }
 
 // Removes a temporary file on every way out unless it was put in place.
@@ -106,8 +139,9 @@ void CopyProjectFile(const QString& source, const QString& destination) {
     const QFileInfo dst(RealFilePath(destination));
     if (dst.filePath() == RealFilePath(source))
         throw notWritable(destination, QStringLiteral("it is the project being copied"));
-    if (Connection::isInUse(dst.filePath()))
-        throw notWritable(destination, QStringLiteral("it is in use by another program"));
+    // Held until the copy is in place, so no one's save to the destination is replaced.
+    const auto alone = Connection::holdAlone(dst.filePath());
+    if (!alone) throw notWritable(destination, QStringLiteral("it is in use by another program"));
 
     // An open read transaction keeps every writer from committing, so the copy is never torn.
     Connection reader;
@@ -159,22 +193,26 @@ void CompactProjectFile(const QString& path,
     // shared instead of the link becoming a private copy.
     const QFileInfo info(RealFilePath(path));
     const QString project = info.filePath();
-    if (Connection::isInUse(project)) throw inUse(path);
+    // Held from before the copy until the copy is in place: a program that opened the project
+    // in between and saved would otherwise have its save replaced by the older copy.
+    const auto alone = Connection::holdAlone(project);
+    if (!alone) throw inUse(path);
+    const QByteArray counter = changeCounter(project);
 
     RemoveUnlessKept copy{
         freshName(info.absolutePath(), info.completeBaseName() + QStringLiteral("-compact"))};
     {
         Connection c;
-        c.open(project);
+        c.open(project, Connection::Access::ReadOnly);
         c.compactTo(copy.path);
     }
     if (beforeCheck) beforeCheck(copy.path);
     if (!syncPath(copy.path))
         throw notWritable(copy.path, QStringLiteral("it could not be flushed to disk"));
     checkCopy(copy.path);
-    // Whoever opened the project meanwhile would go on writing to the file being replaced.
-    if (Connection::isInUse(project)) throw inUse(path);
-    QFile::setPermissions(copy.path, info.permissions());
+    // A program that writes the file without going through the lock file still is not undone.
+    if (counter.isEmpty() || changeCounter(project) != counter) throw changedMeanwhile(path);
+    keepOwnerAndMode(project, copy.path);
     replaceFile(copy.path, project);
     copy.keep = true;
 }

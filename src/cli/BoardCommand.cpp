@@ -6,6 +6,7 @@
 #include "board/BoardScene.h"
 #include "data/BoardSettingsLoad.h"
 #include "data/SettingsStore.h"
+#include "db/RealPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 namespace zel {
 
@@ -21,7 +23,8 @@ namespace {
 QJsonArray messagesJson(const UnattendedPrompter& prompter) {
     QJsonArray out;
     for (const auto& m : prompter.shown)
-        out.append(QJsonObject{{QStringLiteral("title"), m.title}, {QStringLiteral("text"), m.text}});
+        out.append(
+            QJsonObject{{QStringLiteral("title"), m.title}, {QStringLiteral("text"), m.text}});
     return out;
 }
 
@@ -45,6 +48,7 @@ QString parseArgs(const QStringList& args, BoardArgs& out) {
         } else if (name == u"--png") {
             out.png = value;
         } else if (name == u"--login") {
+            if (value.trimmed().isEmpty()) return QStringLiteral("--login needs a login");
             out.login = value;
         } else if (name == u"--date") {
             out.date = QDate::fromString(value, Qt::ISODate);
@@ -68,6 +72,19 @@ QString parseArgs(const QStringList& args, BoardArgs& out) {
         }
     }
     if (out.json.isEmpty() == out.png.isEmpty()) return QStringLiteral("give --json or --png");
+    return {};
+}
+
+// Why the board may not be written to `path`, or empty. A project is never an output: not
+// the one being shown, not any other database file, not any name a project would have.
+QString refusedOutput(const QString& path, const QString& project) {
+    if (RealFilePath(path) == RealFilePath(project)) return QStringLiteral("it is the project");
+    if (path.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        return QStringLiteral("it is named as a project file");
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) &&
+        existing.read(16) == QByteArray("SQLite format 3", 16))
+        return QStringLiteral("it is a database file");
     return {};
 }
 
@@ -132,6 +149,11 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
         io.err << "zelcards board: no project file " << a.project << '\n';
         return kCliRefused;
     }
+    const QString output = a.png.isEmpty() ? a.json : a.png;
+    if (const QString why = refusedOutput(output, a.project); !why.isEmpty()) {
+        io.err << "zelcards board: will not write the board to " << output << ": " << why << '\n';
+        return kCliRefused;
+    }
 
     UnattendedPrompter prompter;
     MemorySettingsStore settings;
@@ -168,20 +190,21 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
     RecordingScene scene(ctx);
     BuildBoard(ctx, scene, width, width, 1080 * 15);
 
-    if (!a.png.isEmpty()) {
-        if (!scene.renderImage().save(a.png, "PNG")) {
-            io.err << "zelcards board: cannot write " << a.png << '\n';
-            return kCliFailed;
-        }
-        return kCliOk;
+    // Written under a temporary name and renamed into place, so a failure leaves no half file.
+    QSaveFile out(output);
+    bool written = out.open(QIODevice::WriteOnly);
+    if (written && !a.png.isEmpty()) {
+        written = scene.renderImage().save(&out, "PNG");
+    } else if (written) {
+        const QByteArray json =
+            QJsonDocument(boardJson(scene.layout(), scene.shown, messagesJson(prompter)))
+                .toJson(QJsonDocument::Indented);
+        written = out.write(json) == json.size();
     }
-    QFile out(a.json);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        io.err << "zelcards board: cannot write " << a.json << '\n';
+    if (!written || !out.commit()) {
+        io.err << "zelcards board: cannot write " << output << '\n';
         return kCliFailed;
     }
-    out.write(QJsonDocument(boardJson(scene.layout(), scene.shown, messagesJson(prompter)))
-                  .toJson(QJsonDocument::Indented));
     return kCliOk;
 }
 

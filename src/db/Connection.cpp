@@ -66,6 +66,11 @@ ColumnInfo::Type typeFromDecl(const QString& decl, int& size) {
     return ColumnInfo::Type::Other;
 }
 
+QString quoteName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
 } // namespace
 
 PreparedStatement::~PreparedStatement() { sqlite3_finalize(stmt); }
@@ -98,6 +103,12 @@ void Connection::raise(int rc, const QString& context) const {
                                      "less data.")
                           .arg(column, limit));
     }
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && context == u"open")
+        throw DbError(DbError::kRowLocked,
+                      QStringLiteral("The project '%1' cannot be read: another program has been "
+                                     "writing to it for longer than the engine waits. Try again "
+                                     "when it is done.")
+                          .arg(path_));
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -143,6 +154,17 @@ void Connection::open(const QString& path, Access access) {
                       QStringLiteral("The file '%1' is not a project database: it is empty.").arg(path_));
     const QByteArray native = QFile::encodeName(path_);
     const bool readOnly = access == Access::ReadOnly;
+    // The lock comes before the file is opened: a program holding the project alone to
+    // replace it makes this wait, so nothing is written to the file it is replacing.
+    std::unique_ptr<LockFile> lock;
+    if (!readOnly) {
+        lock = std::make_unique<LockFile>(lockFilePath(path_));
+        if (lock->timedOut())
+            throw DbError(DbError::kRowLocked,
+                          QStringLiteral("The project '%1' is being compacted or copied by another "
+                                         "program; try again when it is done.")
+                              .arg(path_));
+    }
     int rc = sqlite3_open_v2(
         native.constData(), &db_,
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -175,14 +197,17 @@ void Connection::open(const QString& path, Access access) {
     if (!readOnly) {
         // A shared folder cannot be trusted with write-ahead logging.
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        lock_ = std::make_unique<LockFile>(lockFilePath(path_));
     }
+    lock_ = std::move(lock);
     static std::atomic<quint64> openings{0};
     opening_ = ++openings;
 }
 
-void Connection::create(const QString& path) {
+void Connection::create(const QString& name) {
     close();
+    // The engine reads a name such as "file:x.mdb" as an address of another file; an absolute
+    // path is always just the file it names.
+    const QString path = QFileInfo(name).absoluteFilePath();
     // NewOnly refuses a file that exists, even one that appears after any earlier check.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -224,6 +249,10 @@ QString Connection::lockFilePath(const QString& projectPath) {
 }
 
 bool Connection::isInUse(const QString& projectPath) { return LockFile::isHeld(lockFilePath(projectPath)); }
+
+std::unique_ptr<LockFile::SoleHold> Connection::holdAlone(const QString& projectPath) {
+    return LockFile::holdAlone(lockFilePath(projectPath));
+}
 
 JetSql::Ptr Connection::translate(const QString& text) { return jet_.translate(text); }
 
@@ -308,6 +337,21 @@ void Connection::exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raise(rc);
+}
+
+void Connection::execOne(const QString& statement) {
+    const QByteArray sql = statement.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) raise(rc);
+    const PreparedStatement owner{stmt};
+    if (!stmt || !QByteArray(tail).trimmed().isEmpty())
+        throw DbError(DbError::kSyntax,
+                      QStringLiteral("Syntax error in statement: a table definition holds more "
+                                     "than one statement."));
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) raise(rc);
 }
 
 int Connection::execute(const QString& statement) {
@@ -496,7 +540,7 @@ void Connection::runSelectInto(const Translation& t) {
             throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(file));
         auto ps = prepare(std::string("ATTACH DATABASE ?1 AS ") + alias);
         Stepper s{ps->stmt};
-        const QByteArray f = QFile::encodeName(file);
+        const QByteArray f = QFile::encodeName(QFileInfo(file).absoluteFilePath());
         sqlite3_bind_text(ps->stmt, 1, f.constData(), int(f.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(ps->stmt);
         if (rc != SQLITE_DONE)
@@ -538,7 +582,7 @@ void Connection::runSelectInto(const Translation& t) {
     if (!createSql(dst, t.targetTable).isEmpty())
         throw DbError(DbError::kSyntax, QStringLiteral("Table '%1' already exists.").arg(t.targetTable));
 
-    auto q = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); };
+    const auto q = quoteName;
     const QString target = dst + QLatin1Char('.') + q(t.targetTable);
     const QString from = QStringLiteral(" FROM ") + src + QLatin1Char('.') + q(t.sourceTable) +
                          (t.whereClause.empty() ? QString() : QLatin1Char(' ') + QString::fromStdString(t.whereClause));
@@ -553,8 +597,10 @@ void Connection::runSelectInto(const Translation& t) {
     }
     exec("SAVEPOINT zc_into");
     try {
+        // Exactly one statement each: the source's stored text is another file's, and must not
+        // bring statements of its own.
         for (const QString& step : steps)
-            exec(step.toUtf8().constData());
+            execOne(step);
         exec("RELEASE zc_into");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK TO zc_into; RELEASE zc_into", nullptr, nullptr, nullptr);
@@ -615,8 +661,8 @@ void Connection::runAlterColumn(const Translation& t) {
     sql.replace(at, before.size(), def(t.newSize));
     if (t.newSize < oldSize) {
         const int rc = sqlite3_exec(db_,
-                                    QStringLiteral("SELECT 1 FROM \"%1\" WHERE length(\"%2\") > %3 LIMIT 1")
-                                        .arg(t.table, columnName)
+                                    QStringLiteral("SELECT 1 FROM %1 WHERE length(%2) > %3 LIMIT 1")
+                                        .arg(quoteName(t.table), quoteName(columnName))
                                         .arg(t.newSize)
                                         .toUtf8(),
                                     [](void*, int, char**, char**) { return 1; }, nullptr, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JetSql.h"
+#include "LockFile.h"
 
 #include <QString>
 #include <QVariant>
@@ -11,8 +12,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zel {
-
-class LockFile;
 
 // Column facts derived once per prepared statement.
 struct ColumnInfo {
@@ -84,6 +83,9 @@ public:
     // True while some program holds the project open (its lock file is held), under
     // whichever path it was opened.
     static bool isInUse(const QString& projectPath);
+    // Holds the project against every program that opens it through a Connection, until the
+    // hold ends; null while another program has it open.
+    static std::unique_ptr<LockFile::SoleHold> holdAlone(const QString& projectPath);
 
     // For the layer's own classes.
     sqlite3* handle() const { return db_; }
@@ -106,6 +108,8 @@ private:
     void runSelectInto(const Translation& t);
     void runAlterColumn(const Translation& t);
     void exec(const char* sql);
+    // Prepares exactly one statement and runs it; any text after it is an error.
+    void execOne(const QString& statement);
 
     sqlite3* db_ = nullptr;
     quint64 opening_ = 0;

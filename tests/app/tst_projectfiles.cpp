@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zel;
 
@@ -606,6 +611,109 @@ private slots:
         QCOMPARE(bytesOf(f.project), before);
         QCOMPARE(integrity(f.project), QStringLiteral("ok"));
         QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
+    }
+
+    // A group sharing a folder keeps its access after a compaction.
+    void compactionKeepsOwnerGroupAndMode() {
+        Fixture f;
+        fillWithSlack(f.project);
+        const QByteArray native = QFile::encodeName(f.project);
+        const bool root = ::geteuid() == 0;
+        // Another owner and group only where this test may give them.
+        const uid_t owner = root ? 1 : ::geteuid();
+        const gid_t group = root ? 2 : ::getegid();
+        QCOMPARE(::chown(native.constData(), owner, group), 0);
+        QCOMPARE(::chmod(native.constData(), 02660), 0);
+        CompactProjectFile(f.project);
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, owner);
+        QCOMPARE(st.st_gid, group);
+        QCOMPARE(st.st_mode & 07777, mode_t(02660));
+        QCOMPARE(cardCount(f.project), 3);
+    }
+
+    // A program that writes the file directly, without the lock file, between the copy and
+    // the replacement: its change stays and the compaction gives up.
+    void aChangeDuringCompactionIsNeverUndone() {
+        Fixture f;
+        fillWithSlack(f.project);
+        long number = 0;
+        QString text;
+        try {
+            CompactProjectFile(f.project, [&](const QString&) {
+                sqlite3* db = nullptr;
+                QCOMPARE(sqlite3_open(QFile::encodeName(f.project).constData(), &db), SQLITE_OK);
+                QCOMPARE(sqlite3_exec(db, "UPDATE tblZelCards SET Zel3 = 'saved'", nullptr,
+                                      nullptr, nullptr),
+                         SQLITE_OK);
+                sqlite3_close(db);
+            });
+        } catch (const DbError& e) {
+            number = e.number();
+            text = e.description();
+        }
+        QCOMPARE(number, kProjectInUse);
+        QCOMPARE(text, "The project '" + f.project +
+                           "' was changed by another program while it was being compacted; it "
+                           "was left as it was.");
+        QCOMPARE(scalar(f.project, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
+                 QStringLiteral("3"));
+        QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
+    }
+
+    // The program that opens the project during a compaction waits for it, then saves to
+    // the compacted file; its save is not replaced by the older copy.
+    void anOpenerDuringCompactionWaitsForIt() {
+        Fixture f;
+        fillWithSlack(f.project);
+        std::thread other;
+        CompactProjectFile(f.project, [&](const QString&) {
+            other = std::thread([&] { run(f.project, "UPDATE tblZelCards SET Zel3 = 'saved'"); });
+            // Time for the opener to reach the file if nothing made it wait.
+            QThread::msleep(300);
+        });
+        other.join();
+        QCOMPARE(scalar(f.project, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
+                 QStringLiteral("3"));
+        QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
+    }
+
+    // Two programs at once: one saving over and over, one compacting over and over. Every
+    // save it was told of is in the file at the end.
+    void compactionsAmongSavesLoseNoSave() {
+        Fixture f;
+        fillWithSlack(f.project);
+        run(f.project, "UPDATE tblZelCards SET Y_Coord = 0");
+        std::atomic<bool> done{false};
+        int saved = 0;
+        std::thread writer([&] {
+            for (int i = 0; i < 150; ++i) {
+                try {
+                    Connection c;
+                    c.open(f.project);
+                    saved += c.execute("UPDATE tblZelCards SET Y_Coord = Y_Coord + 1");
+                } catch (const DbError&) {
+                }
+                QThread::msleep(2);
+            }
+            done = true;
+        });
+        int compactions = 0;
+        while (!done) {
+            try {
+                CompactProjectFile(f.project);
+                ++compactions;
+            } catch (const DbError&) {
+            }
+            // A gap for the writer: compacting without pause would keep it out for good.
+            QThread::msleep(10);
+        }
+        writer.join();
+        QVERIFY(saved > 0);
+        QCOMPARE(scalar(f.project, "SELECT sum(Y_Coord) FROM tblZelCards"), QString::number(saved));
+        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
+        qInfo("%d saves, %d compactions", saved, compactions);
     }
 };
 

@@ -118,6 +118,38 @@ private slots:
         QCOMPARE(users(), usersBefore);
     }
 
+    // Neither output may land on a project: it would be gone, replaced by a picture.
+    void anOutputIsNeverAProject_data() {
+        QTest::addColumn<QString>("name"); // in the project's folder
+        QTest::addColumn<QString>("option");
+        QTest::newRow("the project") << "Board.mdb"
+                                     << "--json";
+        QTest::newRow("the project spelt another way")
+            << "./../" + QFileInfo(dir_.path()).fileName() + "/Board.mdb"
+            << "--png";
+        QTest::newRow("another project") << "Other.mdb"
+                                         << "--png";
+        QTest::newRow("a database under another name") << "Other.dat"
+                                                       << "--json";
+        QTest::newRow("a new project's name") << "New.MDB"
+                                              << "--json";
+    }
+    void anOutputIsNeverAProject() {
+        QFETCH(QString, name);
+        QFETCH(QString, option);
+        const QString path = dir_.filePath(name);
+        if (name.startsWith(u"Other")) QVERIFY(QFile::copy(project_, path));
+        const auto bytes = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        QCOMPARE(zelcards({option, path}), 1);
+        QCOMPARE(bytes(), before);
+        QCOMPARE(QFile::exists(path), !before.isEmpty());
+        if (name.startsWith(u"Other")) QFile::remove(path);
+    }
+
     void picture() {
         const QString png = dir_.filePath(QStringLiteral("board.png"));
         QCOMPARE(zelcards({"--date", "2007-03-14", "--png", png}), 0);
@@ -128,6 +160,7 @@ private slots:
 
         QCOMPARE(zelcards({"--date", "2007-03-14"}), 1); // neither --json nor --png
         QCOMPARE(zelcards({"--zoom", "80", "--png", png}), 1);
+        QCOMPARE(zelcards({"--login", "", "--png", png}), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <sqlite3.h>
@@ -134,6 +135,98 @@ private slots:
         QCOMPARE(rowsOf(d, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"5"});
         d.execute(QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('after')"));
         QCOMPARE(rowsOf(d, QStringLiteral("SELECT Max(Zel_Ref) FROM tblZelCards")), QStringList{"7"});
+    }
+
+    // A name that reads as an address is still only the file of that name.
+    void aNameIsAlwaysAPlainFile() {
+        QTemporaryDir here;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(here.path()));
+        const QString other = here.filePath(QStringLiteral("x.mdb"));
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        }
+        Connection c;
+        c.create(QStringLiteral("file:x.mdb"));
+        c.execute(QStringLiteral("CREATE TABLE tblT (Id LONG)"));
+        c.close();
+        QDir::setCurrent(before);
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+        QCOMPARE(integrity(here.filePath(QStringLiteral("file:x.mdb"))), QStringLiteral("ok"));
+    }
+
+    // A colour file whose stored table text carries a second statement: copying from it
+    // runs nothing of it, and the project keeps its tables.
+    void aCopiedTableRunsNothingOfItsFile() {
+        const QString crafted = dir.filePath(QStringLiteral("Crafted.qvd"));
+        {
+            Connection m;
+            m.create(crafted);
+            m.execute(QStringLiteral("CREATE TABLE tblColours (ColNum LONG)"));
+        }
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(crafted).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = 'CREATE "
+                              "TABLE tblColours (ColNum LONG); DROP TABLE tblKeep' WHERE name = "
+                              "'tblColours'",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        const QString path = project("victim.mdb");
+        Connection c;
+        c.open(path);
+        c.execute(QStringLiteral("CREATE TABLE tblKeep (Id LONG)"));
+        try {
+            c.execute(QStringLiteral("Select * INTO tblColours FROM [%1].tblColours").arg(crafted));
+            QFAIL("copied");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kSyntax);
+        }
+        QVERIFY(c.isTable(QStringLiteral("tblKeep")));
+        QVERIFY(!c.isTable(QStringLiteral("tblColours")));
+    }
+
+    // The size check finds long texts whatever the table is called.
+    void shrinkingATextFieldChecksItsTexts() {
+        const QString path = project("names.mdb");
+        Connection c;
+        c.open(path);
+        c.execute(QStringLiteral("CREATE TABLE [q\"t] (Name TEXT(50))"));
+        c.execute(QStringLiteral("INSERT INTO [q\"t] VALUES ('%1')").arg(QString(40, 'x')));
+        try {
+            c.execute(QStringLiteral("ALTER TABLE [q\"t] ALTER COLUMN Name TEXT(10)"));
+            QFAIL("shrunk");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kTooLong);
+        }
+        c.close();
+        QCOMPARE(integrity(path), QStringLiteral("ok"));
+    }
+
+    // A writer that holds the file past the wait: the open says the project is busy, not
+    // that a record is locked.
+    void aProjectBusyAtOpenSaysSo() {
+        const QString path = project("busy.mdb");
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QString text;
+        try {
+            Connection c;
+            c.open(path);
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::kRowLocked);
+            text = e.description();
+        }
+        sqlite3_close(db);
+        QCOMPARE(text, "The project '" + path +
+                           "' cannot be read: another program has been writing to it for longer "
+                           "than the engine waits. Try again when it is done.");
     }
 
     void selectIntoAnotherFile() {
