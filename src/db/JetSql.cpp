@@ -566,9 +566,10 @@ size_t closingBracket(const Tokens& t, const std::vector<int>& sig, size_t open,
     return end;
 }
 
-// The first significant position in [from, to) outside brackets holding the word, or `to`.
-size_t topLevelWord(const Tokens& t, const std::vector<int>& sig, size_t from, size_t to,
-                    const char* word) {
+// The first significant position in [from, to) outside brackets whose token `matches`, or `to`.
+template <class Match>
+size_t topLevel(const Tokens& t, const std::vector<int>& sig, size_t from, size_t to,
+                Match matches) {
     int depth = 0;
     for (size_t k = from; k < to; ++k) {
         const JetToken& tok = t[sig[k]];
@@ -576,31 +577,29 @@ size_t topLevelWord(const Tokens& t, const std::vector<int>& sig, size_t from, s
             ++depth;
         else if (tok.isSymbol(")"))
             --depth;
-        else if (depth == 0 && tok.is(word))
+        else if (depth == 0 && matches(tok))
             return k;
     }
     return to;
+}
+
+// The first significant position in [from, to) outside brackets holding the word, or `to`.
+size_t topLevelWord(const Tokens& t, const std::vector<int>& sig, size_t from, size_t to,
+                    const char* word) {
+    return topLevel(t, sig, from, to, [word](const JetToken& tok) { return tok.is(word); });
 }
 
 // The significant positions [from, to) split at the commas outside brackets.
 std::vector<std::pair<size_t, size_t>> splitAtCommas(const Tokens& t, const std::vector<int>& sig,
                                                      size_t from, size_t to) {
     std::vector<std::pair<size_t, size_t>> parts;
-    int depth = 0;
-    size_t start = from;
-    for (size_t k = from; k < to; ++k) {
-        const JetToken& tok = t[sig[k]];
-        if (tok.isSymbol("("))
-            ++depth;
-        else if (tok.isSymbol(")"))
-            --depth;
-        else if (depth == 0 && tok.isSymbol(",")) {
-            parts.emplace_back(start, k);
-            start = k + 1;
-        }
+    const auto comma = [](const JetToken& tok) { return tok.isSymbol(","); };
+    for (size_t start = from;;) {
+        const size_t k = topLevel(t, sig, start, to, comma);
+        parts.emplace_back(start, k);
+        if (k == to) return parts;
+        start = k + 1;
     }
-    parts.emplace_back(start, to);
-    return parts;
 }
 
 // A value an INSERT or UPDATE writes, as token indexes [first, last).
