@@ -1,9 +1,9 @@
 #include "BenchProject.h"
 
-#include "app/Locale.h"
-#include "data/BoardSettingsLoad.h"
-#include "data/ProjectGenerator.h"
-#include "data/Schema.h"
+#include "core/Locale.h"
+#include "store/BoardSettingsLoad.h"
+#include "store/ProjectGenerator.h"
+#include "store/Schema.h"
 #include "db/Connection.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/UnattendedPrompter.h"
-#include "board/BoardScene.h"
-#include "data/SettingsStore.h"
+#include "core/AppContext.h"
+#include "core/UnattendedPrompter.h"
+#include "board/ui/BoardScene.h"
+#include "core/SettingsStore.h"
 
 #include <QDate>
 #include <QString>

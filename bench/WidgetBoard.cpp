@@ -1,6 +1,6 @@
 #include "WidgetBoard.h"
 
-#include "board/BoardScene.h"
+#include "board/ui/BoardScene.h"
 
 #include <QCoreApplication>
 

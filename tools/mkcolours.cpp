@@ -2,7 +2,7 @@
 // the program, from which projects copy their tblColours.
 //   mkcolours <colours.txt> <Colours.qvd>
 
-#include "data/Schema.h"
+#include "store/Schema.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlText.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include "board/frmMain.h"
+#include "board/ui/frmMain.h"
 
 class QMdiSubWindow;
 

@@ -1,7 +1,7 @@
 #include "SignOn.h"
 
-#include "app/frmFirstTimer.h"
-#include "app/frmSignOn.h"
+#include "session/ui/frmFirstTimer.h"
+#include "session/ui/frmSignOn.h"
 
 namespace zel {
 

@@ -1,8 +1,8 @@
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/Application.h"
-#include "app/QtPrompter.h"
-#include "cli/Cli.h"
-#include "data/SettingsStore.h"
+#include "ui/QtPrompter.h"
+#include "app/cli/Cli.h"
+#include "core/SettingsStore.h"
 
 #include <QApplication>
 

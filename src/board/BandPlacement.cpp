@@ -1,6 +1,6 @@
 #include "BandPlacement.h"
 
-#include "app/ReportError.h"
+#include "core/ReportError.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 

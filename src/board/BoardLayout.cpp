@@ -1,6 +1,6 @@
 #include "BoardLayout.h"
 
-#include "app/ReportError.h"
+#include "core/ReportError.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "db/Recordset.h"

@@ -1,6 +1,6 @@
 #include "BoardQuery.h"
 
-#include "data/BoardSettingsLoad.h"
+#include "store/BoardSettingsLoad.h"
 
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"

@@ -1,6 +1,6 @@
 #include "DragDrop.h"
 
-#include "app/ReportError.h"
+#include "core/ReportError.h"
 #include "card/PanelDate.h"
 #include "db/JetDate.h"
 #include "db/DbError.h"

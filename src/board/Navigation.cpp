@@ -1,15 +1,13 @@
 #include "Navigation.h"
 
-#include "app/ReportError.h"
-#include "app/WaitCursor.h"
+#include "core/ReportError.h"
+#include "core/WaitCursor.h"
 #include "board/BoardLayout.h"
-#include "data/BoardSettingsLoad.h"
+#include "store/BoardSettingsLoad.h"
 #include "db/DbError.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLocale>
-#include <QWidget>
 
 namespace zel {
 
@@ -55,12 +53,6 @@ QString stepUnit(const QString& period) {
 
 void storeView(AppContext& ctx) {
     StoreBoardOptions(ctx, ctx.view.DateOperator, ctx.view.Period);
-}
-
-bool findWindowOpen() {
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("frmSearch") && w->isVisible()) return true;
-    return false;
 }
 
 } // namespace
@@ -323,7 +315,7 @@ void DummyGotFocus(AppContext& ctx) {
     try {
         ctx.shell.ResumeRefresh();
         // Find works on the cards the board shows; they must stay put while it is open.
-        if (findWindowOpen()) ctx.shell.SuspendRefresh();
+        if (ctx.view.FindWindowOpen) ctx.shell.SuspendRefresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Dummy got the focus"));
     }

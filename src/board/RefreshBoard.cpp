@@ -1,6 +1,6 @@
 #include "RefreshBoard.h"
 
-#include "app/ReportError.h"
+#include "core/ReportError.h"
 #include "board/BoardQuery.h"
 #include "board/PlacementWarnings.h"
 #include "board/RefreshCache.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/Prompter.h"
+#include "core/AppContext.h"
+#include "core/Prompter.h"
 #include "board/BoardModel.h"
 #include "board/PlacementWarnings.h"
 #include "db/Connection.h"

@@ -1,6 +1,6 @@
 #include "card/CardSave.h"
 
-#include "app/ReportError.h"
+#include "core/ReportError.h"
 #include "board/BoardModel.h"
 #include "card/BookingConflicts.h"
 #include "card/DeducedPanel.h"

@@ -1,7 +1,7 @@
 #include "CardWindows.h"
 
-#include "app/ReportError.h"
-#include "app/WaitCursor.h"
+#include "core/ReportError.h"
+#include "core/WaitCursor.h"
 #include "card/CardSave.h"
 #include "card/PanelDate.h"
 #include "db/JetDate.h"

@@ -1,7 +1,7 @@
 #include "TestContext.h"
-#include "app/frmAbout.h"
+#include "ui/frmAbout.h"
 #include "app/QuitSignals.h"
-#include "app/frmMDIMain.h"
+#include "ui/frmMDIMain.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "TestContext.h"
 #include "board/BoardQuery.h"
 #include "board/RefreshBoard.h"
-#include "data/Schema.h"
+#include "store/Schema.h"
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
 #include "db/Recordset.h"

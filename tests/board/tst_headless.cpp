@@ -1,4 +1,4 @@
-#include "data/Schema.h"
+#include "store/Schema.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 

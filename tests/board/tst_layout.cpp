@@ -1,9 +1,9 @@
 #include "TestContext.h"
 #include "board/BoardLayout.h"
-#include "board/BoardScene.h"
-#include "board/BoxTextItem.h"
-#include "data/BoardSettingsLoad.h"
-#include "data/Schema.h"
+#include "board/ui/BoardScene.h"
+#include "board/ui/BoxTextItem.h"
+#include "store/BoardSettingsLoad.h"
+#include "store/Schema.h"
 #include "db/Recordset.h"
 
 #include <QGraphicsItem>

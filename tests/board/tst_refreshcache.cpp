@@ -2,7 +2,7 @@
 #include "TestContext.h"
 #include "board/PlacementWarnings.h"
 #include "board/RefreshBoard.h"
-#include "data/Schema.h"
+#include "store/Schema.h"
 #include "db/SqlText.h"
 
 #include <QLocale>

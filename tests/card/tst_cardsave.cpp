@@ -1,8 +1,8 @@
 #include "ScriptedPrompter.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "card/CardSave.h"
-#include "data/Schema.h"
-#include "data/SettingsStore.h"
+#include "store/Schema.h"
+#include "core/SettingsStore.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScriptedPrompter.h"
-#include "app/AppContext.h"
-#include "data/SettingsStore.h"
+#include "core/AppContext.h"
+#include "core/SettingsStore.h"
 
 // A context with a scripted prompter, an in-memory settings store and a pinned clock.
 struct TestContext {

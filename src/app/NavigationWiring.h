@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/AppContext.h"
+
+#include <functional>
+
+namespace zel {
+
+class RefreshTimer;
+class frmMDIMain;
+class frmMain;
+
+// Connects the main window's date bar (picker, step buttons, refresh switch), its Period
+// View, Date View and board option items, Choose Move Icon, Refresh Interval and the Zoom
+// menu to their handlers, and fills ctx.shell's SuspendRefresh, ResumeRefresh and
+// RefreshBoard with the refresh timer's. `board` gives the board window loaded now (null
+// while there is none); `reload` unloads the board window and loads it again. Returns the
+// refresh timer, owned by `main`.
+RefreshTimer* ConnectNavigation(AppContext& ctx, frmMDIMain& main, std::function<frmMain*()> board,
+                                std::function<void()> reload);
+
+} // namespace zel

@@ -1,0 +1,257 @@
+#include "BoardInteraction.h"
+
+#include "board/ui/BoardScene.h"
+#include "board/ui/frmDraginfo.h"
+
+#include <QDrag>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+#include <cmath>
+
+namespace zel {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+constexpr int kEdgeTickMs = 30;
+// Edge zones and steps in twips. The left zone is as deep as the top one: the board fills
+// its window, so a zone at the window's very edge could hardly be reached.
+constexpr int kNearEdge = 400, kFarEdge = 1000;
+constexpr int kHorizontalStep = 30, kVerticalStep = 50;
+
+int pixels(double twips) {
+    return std::max(1, int(std::lround(twips / kTwipsPerPixel)));
+}
+
+QGraphicsView* viewOf(const QGraphicsSceneEvent* event) {
+    return event->widget() ? qobject_cast<QGraphicsView*>(event->widget()->parentWidget())
+                           : nullptr;
+}
+
+// The card as it looks on the board, at screen size.
+QPixmap cardPicture(QGraphicsItem* card) {
+    const QRectF r = card->boundingRect();
+    QPixmap picture(QSize(pixels(r.width()), pixels(r.height())));
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.scale(1 / kTwipsPerPixel, 1 / kTwipsPerPixel);
+    QStyleOptionGraphicsItem option;
+    card->paint(&painter, &option, nullptr);
+    return picture;
+}
+
+} // namespace
+
+const char* const BoardInteraction::kMimeType = "application/x-zelcards-card";
+
+BoardInteraction::BoardInteraction(AppContext& ctx, BoardScene& scene)
+    : QObject(&scene), ctx_(ctx), scene_(scene) {
+    execDrag = [](QDrag& drag) { return drag.exec(Qt::MoveAction); };
+    edgeTimer_.setInterval(kEdgeTickMs);
+    connect(&edgeTimer_, &QTimer::timeout, this, [this] {
+        if (!scrollEdges()) edgeTimer_.stop();
+    });
+    scene.installEventFilter(this);
+}
+
+BoardInteraction::~BoardInteraction() {
+    delete draginfo_;
+}
+
+BoardInteraction::Hit BoardInteraction::hitTest(const QPointF& scenePos) const {
+    Hit hit;
+    for (QGraphicsItem* item : scene_.items(scenePos)) { // topmost first
+        QGraphicsItem* top = item->topLevelItem();
+        const int panel = top->data(0).toInt();
+        if (scene_.panelItem(panel) != top) continue; // titles and time lines
+        hit.panel = panel;
+        hit.inPanel = top->mapFromScene(scenePos);
+        if (item == scene_.panelLabelItem(panel))
+            hit.onLabel = true;
+        else if (item != top && item->data(0).toInt() >= 100)
+            hit.cardIndex = item->data(0).toInt();
+        return hit;
+    }
+    return hit;
+}
+
+DropOutcome BoardInteraction::dropAt(int index, const QPointF& scenePos) {
+    const Hit hit = hitTest(scenePos);
+    if (!hit.panel) return DropOutcome::Refused;
+    return DropCard(ctx_, index, hit.panel, hit.inPanel.y());
+}
+
+bool BoardInteraction::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &scene_) return false;
+    switch (event->type()) {
+    case QEvent::GraphicsSceneMousePress:
+        return mousePress(static_cast<QGraphicsSceneMouseEvent*>(event));
+    case QEvent::GraphicsSceneMouseRelease:
+        return mouseRelease(static_cast<QGraphicsSceneMouseEvent*>(event));
+    case QEvent::GraphicsSceneMouseDoubleClick:
+        return mouseDoubleClick(static_cast<QGraphicsSceneMouseEvent*>(event));
+    case QEvent::GraphicsSceneDragEnter:
+    case QEvent::GraphicsSceneDragMove:
+        dragMove(static_cast<QGraphicsSceneDragDropEvent*>(event));
+        return true;
+    case QEvent::GraphicsSceneDragLeave:
+        edgeTimer_.stop();
+        return true;
+    case QEvent::GraphicsSceneDrop: {
+        auto* drop = static_cast<QGraphicsSceneDragDropEvent*>(event);
+        const bool ours = draggedIndex_ && drop->mimeData()->hasFormat(kMimeType) &&
+                          hitTest(drop->scenePos()).panel;
+        if (ours) {
+            // The drop itself runs once the drag has ended: it may ask questions.
+            droppedAt_ = drop->scenePos();
+            drop->setDropAction(Qt::MoveAction);
+        }
+        drop->setAccepted(ours);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool BoardInteraction::mousePress(QGraphicsSceneMouseEvent* event) {
+    const Hit hit = hitTest(event->scenePos());
+    pressedPanel_ = 0;
+    if (hit.cardIndex) {
+        const bool swap = ctx_.options.SwapButtons;
+        const Qt::MouseButton open = swap ? Qt::RightButton : Qt::LeftButton;
+        const Qt::MouseButton drag = swap ? Qt::LeftButton : Qt::RightButton;
+        if (event->button() == open)
+            emit scene_.cardOpenRequested(hit.cardIndex);
+        else if (event->button() == drag)
+            startDrag(hit.cardIndex, event);
+        event->accept();
+        return true;
+    }
+    if (!hit.panel || hit.onLabel) return false; // the name label has handlers of its own
+    PointToBand(ctx_, hit.inPanel.y());
+    if (event->button() == Qt::LeftButton) pressedPanel_ = hit.panel;
+    event->accept();
+    return true;
+}
+
+bool BoardInteraction::mouseRelease(QGraphicsSceneMouseEvent* event) {
+    const int pressed = std::exchange(pressedPanel_, 0);
+    if (!pressed || event->button() != Qt::LeftButton) return false;
+    const Hit hit = hitTest(event->scenePos());
+    if (hit.panel == pressed && !hit.onLabel && !hit.cardIndex) InsertOrDeleteRow(ctx_);
+    return true;
+}
+
+bool BoardInteraction::mouseDoubleClick(QGraphicsSceneMouseEvent* event) {
+    const Hit hit = hitTest(event->scenePos());
+    if (hit.cardIndex) return true; // the press before it has acted on the card
+    if (!hit.panel || hit.onLabel || event->button() != Qt::LeftButton) return false;
+    // The second press of a double-click came after the first click had snapped the height,
+    // and its release is no click of its own.
+    SnapClickedY(ctx_);
+    pressedPanel_ = 0;
+    if (PanelDoubleClick(ctx_, hit.panel)) emit scene_.panelDoubleClicked(hit.panel);
+    return true;
+}
+
+void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {
+    ctx_.shell.SuspendRefresh();
+    QObject* source = event->widget() ? static_cast<QObject*>(event->widget()) : &scene_;
+    QDrag drag(source);
+    auto* mime = new QMimeData;
+    mime->setData(kMimeType, QByteArray::number(index));
+    drag.setMimeData(mime);
+    const QString icon = ctx_.settings.read(ctx_.session.LoginId, QStringLiteral("Moveicon"));
+    QPixmap picture;
+    if (!icon.isEmpty() && QFile::exists(icon)) picture.load(icon);
+    QGraphicsItem* card = scene_.cardItem(index);
+    if (picture.isNull() && card) {
+        picture = cardPicture(card);
+        const QPointF at = card->mapFromScene(event->scenePos()) / kTwipsPerPixel;
+        drag.setHotSpot(at.toPoint());
+    }
+    if (!picture.isNull()) drag.setPixmap(picture);
+
+    draggedIndex_ = index;
+    droppedAt_.reset();
+    execDrag(drag);
+    const std::optional<QPointF> dropped = droppedAt_;
+    endDrag();
+    if (dropped) dropAt(index, *dropped);
+    // A drag let go outside the board, or a drop refused, ends here too.
+    ctx_.shell.ResumeWhenIdle();
+}
+
+void BoardInteraction::dragMove(QGraphicsSceneDragDropEvent* event) {
+    if (!draggedIndex_ || !event->mimeData()->hasFormat(kMimeType)) {
+        event->ignore();
+        return;
+    }
+    dragView_ = viewOf(event);
+    if (dragView_) {
+        dragViewportPos_ = dragView_->mapFromScene(event->scenePos());
+        if (scrollEdges())
+            edgeTimer_.start();
+        else
+            edgeTimer_.stop();
+    }
+    const Hit hit = hitTest(event->scenePos());
+    if (hit.panel && dragView_ && dragView_->verticalScrollBar()->value() > 0) {
+        // The panel's own label may be scrolled out of sight.
+        if (!draginfo_) draginfo_ = new frmDraginfo;
+        const PanelInfo* panel = scene_.layout().panel(hit.panel);
+        const QPoint corner(dragView_->width() - pixels(2000), dragView_->height());
+        draginfo_->showPanel(panel->name, ToQColor(panel->labelColour),
+                             dragView_->mapToGlobal(corner));
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->setAccepted(hit.panel != 0);
+}
+
+bool BoardInteraction::scrollEdges() {
+    if (!dragView_) return false;
+    const QSize size = dragView_->viewport()->size();
+    const double x = dragViewportPos_.x() * kTwipsPerPixel;
+    const double y = dragViewportPos_.y() * kTwipsPerPixel;
+    const auto step = [](QScrollBar* bar, int twips) {
+        return pixels(EdgeScrollStep(int(bar->maximum() * kTwipsPerPixel), twips));
+    };
+    bool moved = false;
+    QScrollBar* h = dragView_->horizontalScrollBar();
+    if (h->isVisible()) {
+        const int before = h->value();
+        if (x < kNearEdge)
+            h->setValue(h->value() - step(h, kHorizontalStep));
+        else if (x > size.width() * kTwipsPerPixel - kFarEdge)
+            h->setValue(h->value() + step(h, kHorizontalStep));
+        moved |= h->value() != before;
+    }
+    QScrollBar* v = dragView_->verticalScrollBar();
+    if (v->isVisible()) {
+        const int before = v->value();
+        if (y < kNearEdge)
+            v->setValue(v->value() - step(v, kVerticalStep));
+        else if (y > size.height() * kTwipsPerPixel - kFarEdge)
+            v->setValue(v->value() + step(v, kVerticalStep));
+        moved |= v->value() != before;
+    }
+    return moved;
+}
+
+void BoardInteraction::endDrag() {
+    draggedIndex_ = 0;
+    droppedAt_.reset();
+    edgeTimer_.stop();
+    dragView_ = nullptr;
+    if (draginfo_) draginfo_->hide();
+}
+
+} // namespace zel

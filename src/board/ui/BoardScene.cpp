@@ -1,0 +1,458 @@
+#include "BoardScene.h"
+
+#include "board/ui/BoardInteraction.h"
+#include "board/ui/BoxTextItem.h"
+#include "board/RefreshBoard.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGraphicsLineItem>
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+
+namespace zel {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+constexpr int kTitleShadowOffset = 50;
+constexpr int kTotalsHeight = 300;
+constexpr int kTotalsInset = 50;        // from the panel's sides and foot
+constexpr int kTimeLabelGap = 20;       // between a time line and its caption
+const QColor kFrameGrey(240, 240, 240); // the system's button face
+const QColor kShadowGrey(0x80, 0x80, 0x80);
+const QColor kCerise(222, 49, 99);
+
+enum Z { kZTimeLine = 0, kZTimeLabel = 1, kZPanel = 2, kZTitle = 3 };
+
+// Fonts are sized in twips: the scene's unit. A point is 20 twips.
+QFont twipFont(const QString& family, double points, bool bold = false) {
+    QFont f = family.isEmpty() ? QFont() : QFont(family);
+    f.setPixelSize(std::max(1, int(std::lround(points * 20))));
+    f.setBold(bold);
+    return f;
+}
+
+// Black or white text on a card colour.
+QColor contrastColour(long c) {
+    if (c == 255 || c == 65280 || c == 0x40FF00) return Qt::black;
+    if (c == 0x800080) return Qt::white;
+    const int dark =
+        int((c & 255) < 128) + int(((c >> 8) & 255) < 128) + int(((c >> 16) & 255) < 128);
+    return dark >= 2 ? Qt::white : Qt::black;
+}
+
+// The scene's cosmetic pens stay the same width at every scale: the lines are pixels wide.
+QPen cosmeticPen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(colour, width, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+} // namespace
+
+QColor ToQColor(long c) {
+    if (c < 0 || c > 0xFFFFFF) return kFrameGrey; // system colours have no fixed value
+    return QColor(int(c & 255), int((c >> 8) & 255), int((c >> 16) & 255));
+}
+
+// A panel frame with its caption in the border, and its slot lines.
+class PanelItem : public QGraphicsItem {
+public:
+    PanelItem(const BoardLayout& layout, const QFont& captionFont)
+        : layout_(layout), font_(captionFont) {}
+
+    void setPanel(const PanelInfo& panel) {
+        setPos(panel.left, panel.top);
+        if (QSizeF(panel.width, panel.height) != size_) {
+            prepareGeometryChange();
+            size_ = QSizeF(panel.width, panel.height);
+        }
+        const QColor back = panel.frameColour < 0 ? kFrameGrey : ToQColor(panel.frameColour);
+        if (back != back_ || panel.frameCaption != caption_) {
+            back_ = back;
+            caption_ = panel.frameCaption;
+            update();
+        }
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF r = boundingRect();
+        p->fillRect(r, back_);
+        p->setFont(font_);
+        const QFontMetricsF fm(font_);
+        const qreal top = fm.height() / 2;
+        // An etched border: a dark line with a light one beside it.
+        const QRectF border = r.adjusted(15, top, -30, -30);
+        p->setBrush(Qt::NoBrush); // the view leaves the last item's brush set
+        p->setPen(cosmeticPen(kShadowGrey, 1));
+        p->drawRect(border);
+        p->setPen(cosmeticPen(Qt::white, 1));
+        p->drawRect(border.translated(15, 15));
+        const QRectF text(120, 0, fm.horizontalAdvance(caption_) + 60, fm.height());
+        p->fillRect(text, back_);
+        p->setPen(Qt::black);
+        p->drawText(text, Qt::AlignCenter, caption_);
+
+        p->setPen(cosmeticPen(ToQColor(layout_.slotColour), 2));
+        for (double y : layout_.slotLineY)
+            p->drawLine(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
+    }
+
+private:
+    const BoardLayout& layout_;
+    QFont font_;
+    QSizeF size_;
+    QColor back_ = kFrameGrey;
+    QString caption_;
+};
+
+// A card: a raised button in the card's colour with its caption lines. The caption is
+// laid out at its first paint and kept, as a board repaints far more often than it changes.
+// A refresh hands each panel's items new cards in turn; an item whose card looks the same
+// as before is left alone, so a refresh that changes nothing repaints nothing.
+class CardItem : public QGraphicsItem {
+public:
+    explicit CardItem(QGraphicsItem* panel) : QGraphicsItem(panel) {
+        setZValue(1); // above the panel's labels
+    }
+
+    void show(const PlacedCard& card, const QFont* font, const QPixmap* reminder) {
+        // Item data lives in a variant map; most refreshes leave both numbers as they were.
+        if (card.index != index_) setData(0, index_ = card.index);
+        if (card.ref != ref_) setData(1, ref_ = card.ref);
+        if (toolTip() != card.tooltip) setToolTip(card.tooltip);
+        setPos(card.left, card.top);
+        const QSizeF size(card.width, card.height);
+        if (size != size_) {
+            prepareGeometryChange();
+            size_ = size;
+            laidOut_ = false;
+        }
+        const QColor back = ToQColor(card.colour);
+        if (back != back_ || card.colour != colour_) {
+            colour_ = card.colour;
+            back_ = back;
+            // Plain arithmetic: a colour model conversion per card costs more than it shows.
+            light_ =
+                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2);
+            dark_ = QColor(back.red() / 2, back.green() / 2, back.blue() / 2);
+            fore_ = contrastColour(card.colour);
+            update();
+        }
+        const QPixmap* shownReminder = card.reminder ? reminder : nullptr;
+        if (card.caption != lines_ || font != font_ || shownReminder != reminder_) {
+            lines_ = card.caption;
+            font_ = font;
+            reminder_ = shownReminder;
+            laidOut_ = false;
+            update();
+        }
+        setVisible(true);
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF r = boundingRect();
+        p->fillRect(r, back_);
+        // Raised edges, one pixel each.
+        p->setPen(cosmeticPen(light_, 1));
+        const QPointF edgeTop[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
+        p->drawPolyline(edgeTop, 3);
+        p->setPen(cosmeticPen(dark_, 1));
+        const QPointF edgeBottom[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
+        p->drawPolyline(edgeBottom, 3);
+        if (reminder_) paintReminder(p);
+        if (lines_.isEmpty() || !font_) return;
+        if (!laidOut_) layOut();
+        p->setFont(*font_);
+        p->setPen(fore_);
+        for (const Line& line : placed_)
+            p->drawText(line.at, line.text);
+    }
+
+private:
+    struct Line {
+        QPointF at; // baseline start
+        QString text;
+    };
+
+    int index_ = -1, ref_ = -1; // as in data(0) and data(1)
+
+    QRectF iconRect() const {
+        const qreal side = std::min(size_.height() - 30, 240.0);
+        return QRectF(30, 15, side, side);
+    }
+    QRectF textBox() const {
+        QRectF box = boundingRect().adjusted(30, 15, -30, -15);
+        if (reminder_) box.setLeft(iconRect().right() + 15);
+        return box;
+    }
+
+    void paintReminder(QPainter* p) const {
+        const QRectF icon = iconRect();
+        if (!reminder_->isNull()) {
+            p->drawPixmap(icon, *reminder_, reminder_->rect());
+            return;
+        }
+        p->setPen(Qt::NoPen);
+        p->setBrush(kCerise);
+        p->drawEllipse(icon);
+    }
+
+    // Lines centred across; the block centred down when it fits, else from the top, and only
+    // whole lines that fit (the first always shows).
+    void layOut() {
+        laidOut_ = true;
+        placed_.clear();
+        const QRectF box = textBox();
+        const QFontMetricsF fm(*font_);
+        const qreal height = fm.height();
+        const qreal block = height * lines_.size();
+        qreal top = block <= box.height() ? box.top() + (box.height() - block) / 2 : box.top();
+        for (const QString& text : lines_) {
+            if (!placed_.empty() && top + height > box.bottom() + 1) break;
+            const QString shown = fm.elidedText(text, Qt::ElideRight, box.width());
+            const qreal width = fm.horizontalAdvance(shown);
+            placed_.push_back(
+                {QPointF(box.left() + std::max(0.0, (box.width() - width) / 2), top + fm.ascent()),
+                 shown});
+            top += height;
+        }
+    }
+
+    QSizeF size_;
+    long colour_ = -1;
+    QColor back_, light_, dark_, fore_;
+    QStringList lines_;
+    const QFont* font_ = nullptr;
+    const QPixmap* reminder_ = nullptr;
+    bool laidOut_ = false;
+    std::vector<Line> placed_;
+};
+
+BoardScene::BoardScene(AppContext& ctx, QObject* parent) : QGraphicsScene(parent), ctx_(ctx) {
+    // Cards come and go in thousands at each refresh; a spatial index would cost more to
+    // keep than it saves.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    interaction_ = new BoardInteraction(ctx, *this);
+    const QString icon = ctx.session.IconPath + QStringLiteral("ceriseT.ico");
+    if (!ctx.session.IconPath.isEmpty() && QFile::exists(icon)) reminderPicture_.load(icon);
+}
+
+BoardScene::~BoardScene() {
+    clear(); // before the fonts and picture the items point to
+}
+
+void BoardScene::buildFonts() {
+    const BoardSettings& b = ctx_.board;
+    const QString boardFont = ctx_.session.BoardFontName;
+    const QString normalFamily = QFont().family();
+    fonts_.normal = twipFont(normalFamily, 8);
+    fonts_.normalBold = twipFont(normalFamily, 8, true);
+    fonts_.small = twipFont(boardFont, b.CardFontSize);
+    fonts_.smallBold = twipFont(boardFont, b.CardFontSize, true);
+    fonts_.frame = twipFont(normalFamily, 8);
+    if (b.LabelWidth < 1000)
+        fonts_.label = twipFont(boardFont, b.LabelFontSize);
+    else if (b.LabelWidth == 3400)
+        fonts_.label = twipFont(normalFamily, 12, true);
+    else
+        fonts_.label = twipFont(normalFamily, 8);
+    fonts_.time =
+        ctx_.options.Zoom < 1 ? twipFont(boardFont, b.LabelFontSize) : twipFont(normalFamily, 8);
+    fonts_.totals = fonts_.time;
+    fonts_.title = twipFont(QStringLiteral("Verdana"), 26.25);
+    fonts_.title.setUnderline(true);
+}
+
+void BoardScene::clearStructure() {
+    clear(); // every item of the scene is the board's
+    panels_.clear();
+    labels_.clear();
+    totals_.clear();
+    timeLines_.clear();
+    timeLeft_.clear();
+    timeRight_.clear();
+    cardPools_.clear();
+    cardsByIndex_.clear();
+    title_ = titleShadow_ = nullptr;
+}
+
+void BoardScene::setBoardLayout(BoardLayout layout) {
+    clearStructure();
+    layout_ = std::move(layout);
+    buildFonts();
+    setBackgroundBrush(ToQColor(ctx_.board.BackColour));
+
+    for (const PanelInfo& info : layout_.panels) {
+        auto* panel = new PanelItem(layout_, fonts_.frame);
+        panel->setData(0, info.panel);
+        panel->setZValue(kZPanel);
+        addItem(panel);
+        auto* label = new BoxTextItem(panel, Qt::AlignCenter | Qt::TextWordWrap, true);
+        label->setData(0, info.panel);
+        label->setPos(50, 200);
+        label->setBox(ctx_.board.LabelWidth, 400);
+        label->setToolTip(QStringLiteral("Left Click to Change Name, Right Click to Move Panel"));
+        auto* totals = new BoxTextItem(panel, Qt::AlignCenter | Qt::TextWordWrap, true);
+        totals->setData(0, info.panel);
+        // Inside the panel's border, however narrow the zoom makes the panel.
+        totals->setBox(std::min(ctx_.board.LabelWidth, info.width - 2 * kTotalsInset),
+                       kTotalsHeight);
+        panels_.push_back(panel);
+        cardPools_.emplace_back();
+        labels_.push_back(label);
+        totals_.push_back(totals);
+    }
+
+    for (size_t k = 0; k < layout_.timeLines.size(); ++k) {
+        auto* line = new QGraphicsLineItem;
+        line->setPen(cosmeticPen(Qt::black, 1, Qt::DashLine));
+        line->setZValue(kZTimeLine);
+        addItem(line);
+        timeLines_.push_back(line);
+        for (auto* labels : {&timeLeft_, &timeRight_}) {
+            auto* label = new BoxTextItem(nullptr, Qt::AlignLeft | Qt::AlignTop, true);
+            label->setZValue(kZTimeLabel);
+            label->setData(0, int(k + 1));
+            addItem(label);
+            labels->push_back(label);
+        }
+    }
+
+    titleShadow_ = new BoxTextItem(nullptr, Qt::AlignLeft | Qt::AlignTop);
+    title_ = new BoxTextItem(nullptr, Qt::AlignLeft | Qt::AlignTop);
+    for (BoxTextItem* t : {titleShadow_, title_}) {
+        t->setZValue(kZTitle);
+        addItem(t);
+    }
+    arrange();
+    updateTexts();
+}
+
+void BoardScene::arrange() {
+    const int panelHeight = layout_.panelHeight;
+    // The totals stand one slot above the panel's foot, yet never lower than their own
+    // height: a zoomed slot is shorter than they are.
+    const int totalsTop =
+        ctx_.board.Time_banding
+            ? panelHeight - std::max(ctx_.board.SlotSpacing, kTotalsHeight + kTotalsInset)
+            : panelHeight - 500;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i]->setPos(layout_.panels[i].left, layout_.panels[i].top);
+        panels_[i]->setPanel(layout_.panels[i]);
+        totals_[i]->setPos(50, totalsTop);
+    }
+    const int width = layout_.canvasWidth;
+    for (size_t k = 0; k < timeLines_.size(); ++k) {
+        const TimeLine& t = layout_.timeLines[k];
+        timeLines_[k]->setLine(0, t.y, width, t.y);
+        // Each caption stands in its band, just below its line, so the line never strikes
+        // it through; its font shrinks to a band that the zoom makes narrow.
+        const int height = std::max(0, t.labelHeight - kTimeLabelGap);
+        timeLeft_[k]->setPos(0, t.y + kTimeLabelGap);
+        timeLeft_[k]->setBox(1000, height);
+        timeRight_[k]->setPos(width - 1000, t.y + kTimeLabelGap);
+        timeRight_[k]->setBox(1000, height);
+    }
+    if (title_) {
+        title_->setPos(layout_.titleX, layout_.titleY);
+        titleShadow_->setPos(layout_.titleX + kTitleShadowOffset, layout_.titleY);
+    }
+    setSceneRect(0, 0, layout_.canvasWidth, layout_.canvasHeight);
+}
+
+void BoardScene::updateTexts() {
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        const PanelInfo& info = layout_.panels[i];
+        panels_[i]->setPanel(info);
+        labels_[i]->setLook(info.name, fonts_.label, Qt::black, ToQColor(info.labelColour));
+        totals_[i]->setLook(info.totals, fonts_.totals, Qt::black);
+        totals_[i]->setVisible(info.totalsVisible);
+    }
+    for (size_t k = 0; k < timeLines_.size(); ++k) {
+        timeLeft_[k]->setLook(layout_.timeLines[k].left, fonts_.time, Qt::black);
+        timeRight_[k]->setLook(layout_.timeLines[k].right, fonts_.time, Qt::black);
+    }
+    if (title_) {
+        title_->setLook(layout_.title, fonts_.title, Qt::black);
+        titleShadow_->setLook(layout_.title, fonts_.title, kShadowGrey);
+        title_->fitBox();
+        titleShadow_->fitBox();
+    }
+}
+
+void BoardScene::showCards(const PlacementResult& placement) {
+    cardsByIndex_.clear();
+    cardsByIndex_.reserve(placement.cards.size());
+    std::vector<size_t> used(cardPools_.size(), 0);
+    for (const PlacedCard& card : placement.cards) {
+        if (card.panel < 1 || card.panel > int(panels_.size())) continue;
+        const size_t panel = size_t(card.panel - 1);
+        std::vector<CardItem*>& pool = cardPools_[panel];
+        if (used[panel] == pool.size()) pool.push_back(new CardItem(panels_[panel]));
+        CardItem* item = pool[used[panel]++];
+        const QFont* font = card.smallFont ? (card.bold ? &fonts_.smallBold : &fonts_.small)
+                                           : (card.bold ? &fonts_.normalBold : &fonts_.normal);
+        item->show(card, font, &reminderPicture_);
+        // The card whose card window is open stays off the board.
+        if (card.index == ctx_.card.HiddenIndex) item->setVisible(false);
+        cardsByIndex_[card.index] = item;
+    }
+    for (size_t panel = 0; panel < cardPools_.size(); ++panel)
+        for (size_t k = used[panel]; k < cardPools_[panel].size(); ++k)
+            cardPools_[panel][k]->setVisible(false);
+    updateTexts();
+}
+
+void BoardScene::rebuild() {
+    if (onRebuild) onRebuild();
+}
+
+QGraphicsItem* BoardScene::cardItem(int index) const {
+    const auto it = cardsByIndex_.find(index);
+    return it == cardsByIndex_.end() ? nullptr : it->second;
+}
+
+QGraphicsItem* BoardScene::panelItem(int panel) const {
+    return panel >= 1 && panel <= int(panels_.size()) ? panels_[size_t(panel - 1)] : nullptr;
+}
+
+QGraphicsItem* BoardScene::panelLabelItem(int panel) const {
+    return panel >= 1 && panel <= int(labels_.size()) ? labels_[size_t(panel - 1)] : nullptr;
+}
+
+QImage BoardScene::renderImage() {
+    const QRectF canvas = sceneRect();
+    const QSize size(int(std::ceil(canvas.width() / kTwipsPerPixel)),
+                     int(std::ceil(canvas.height() / kTwipsPerPixel)));
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(ToQColor(ctx_.board.BackColour));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    render(&painter,
+           QRectF(0, 0, canvas.width() / kTwipsPerPixel, canvas.height() / kTwipsPerPixel), canvas,
+           Qt::IgnoreAspectRatio);
+    return image;
+}
+
+ScrollRanges BuildBoard(AppContext& ctx, BoardScene& scene, int windowWidth, int innerWidth,
+                        int innerHeight) {
+    BoardLayout layout = BuildBoardLayout(ctx);
+    const ScrollRanges bars = ArrangeBoard(ctx, layout, windowWidth, innerWidth, innerHeight);
+    scene.setBoardLayout(std::move(layout));
+    // The load's own refresh never turns into a reload of the board it is filling.
+    struct RestoreReload {
+        bool& flag;
+        bool value;
+        ~RestoreReload() { flag = value; }
+    } restore{ctx.board.Reload, ctx.board.Reload};
+    ctx.board.Reload = false;
+    RefreshBoard(ctx, scene);
+    return bars;
+}
+
+} // namespace zel

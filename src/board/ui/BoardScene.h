@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/AppContext.h"
+#include "board/BoardLayout.h"
+#include "board/BoardModel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPixmap>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace zel {
+
+class BoardInteraction;
+class BoxTextItem;
+class CardItem;
+class PanelItem;
+
+// A Windows colour number (red + 256 * green + 65536 * blue) as a colour.
+QColor ToQColor(long windowsColour);
+
+// The board drawn in twips: panels with their name, totals and slot lines, the time lines
+// and their labels, the title with its shadow, and the cards. The structure is built once
+// per board load; a refresh replaces only the cards. Items carry their index as data(0):
+// the panel number for panels and their labels, panel * 100 + position for cards.
+class BoardScene : public QGraphicsScene, public BoardSurface {
+    Q_OBJECT
+public:
+    explicit BoardScene(AppContext& ctx, QObject* parent = nullptr);
+    ~BoardScene() override;
+
+    // Builds every structure item for `layout`, dropping whatever was there, cards included.
+    void setBoardLayout(BoardLayout layout);
+    // Moves the structure to the places in layout(), after ArrangeBoard.
+    void arrange();
+    // Shows the panel names, colours, captions and totals and the time captions of layout().
+    void updateTexts();
+
+    BoardLayout& layout() override { return layout_; }
+    void showCards(const PlacementResult& placement) override;
+    void rebuild() override;
+    // What a "Stop Ripple of Cards" refresh asks for; the board window reloads itself.
+    std::function<void()> onRebuild;
+
+    QGraphicsItem* cardItem(int index) const;
+    QGraphicsItem* panelItem(int panel) const;
+    QGraphicsItem* panelLabelItem(int panel) const;
+    int cardCount() const { return int(cardsByIndex_.size()); }
+
+    // The whole canvas, scrolled parts included, at one pixel per 15 twips.
+    QImage renderImage();
+
+    // What the mouse does on the board: presses, clicks, double-clicks and card drags.
+    BoardInteraction* interaction() const { return interaction_; }
+
+signals:
+    // The open button pressed on the card of board index `index`.
+    void cardOpenRequested(int index);
+    // A new card asked for in `panel`; ClickedPanel, ClickedY and ClickedBandStart are set.
+    void panelDoubleClicked(int panel);
+
+private:
+    struct Fonts {
+        QFont normal, normalBold, small, smallBold, label, frame, time, totals, title;
+    };
+    void buildFonts();
+    void clearStructure();
+
+    AppContext& ctx_;
+    BoardInteraction* interaction_ = nullptr;
+    BoardLayout layout_;
+    Fonts fonts_;
+    QPixmap reminderPicture_;
+    std::vector<PanelItem*> panels_;
+    std::vector<BoxTextItem*> labels_, totals_;
+    std::vector<QGraphicsLineItem*> timeLines_;
+    std::vector<BoxTextItem*> timeLeft_, timeRight_;
+    BoxTextItem* title_ = nullptr;
+    BoxTextItem* titleShadow_ = nullptr;
+    // Each panel's card items, reused from refresh to refresh; those beyond the panel's
+    // cards are hidden.
+    std::vector<std::vector<CardItem*>> cardPools_;
+    std::unordered_map<int, CardItem*> cardsByIndex_;
+};
+
+// Builds the board of the loaded settings onto `scene` for a window of outer width
+// `windowWidth` and inner size `innerWidth` x `innerHeight` (twips) and fills it with the
+// cards: the layout, its date labels, its arrangement, then a board refresh. Returns the
+// scroll bars the arrangement asks for. Throws DbError.
+ScrollRanges BuildBoard(AppContext& ctx, BoardScene& scene, int windowWidth, int innerWidth,
+                        int innerHeight);
+
+} // namespace zel

@@ -1,0 +1,46 @@
+#include "BoardLoad.h"
+
+#include "session/ProjectFiles.h"
+#include "core/ReportError.h"
+#include "store/BoardSettingsLoad.h"
+#include "store/Upgrades.h"
+#include "db/DbError.h"
+
+namespace zel {
+
+bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard) {
+    try {
+        BackupAndCompact(ctx);
+        ctx.connection.replace();
+        if (!ctx.view.KeepDate || !ctx.view.SelectedDate.isValid())
+            ctx.view.SelectedDate = ctx.clock.today();
+        // A file that cannot be opened fails at its first statement, below, where the
+        // user is told what to do about it.
+        try {
+            // Files made before the board's index get it here, once; a file that cannot
+            // be written (read-only, or busy) still loads without it.
+            EnsureCardIndex(EnsureConnectionOpen(ctx));
+        } catch (const DbError&) {
+        }
+        LoadBoardSettings(ctx);
+        buildBoard();
+        return true;
+    } catch (const DbError& e) {
+        const QString text = QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
+        if (e.number() == DbError::kUnspecified) {
+            ctx.prompter.message(QStringLiteral("Error ") + text, QStringLiteral("Main Form Load"));
+            ctx.connection.replace();
+            ctx.shell.OpenProject();
+        } else if (e.number() == DbError::kObjectNotFound) {
+            ctx.prompter.message(QStringLiteral("An error was encountered code ") + text,
+                                 QStringLiteral("Main Form Load"));
+            ctx.connection.replace();
+            ctx.shell.OpenProject();
+        } else {
+            ReportError(ctx, e, QStringLiteral("Main Form Load"));
+        }
+        return false;
+    }
+}
+
+} // namespace zel

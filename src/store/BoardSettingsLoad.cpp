@@ -1,0 +1,379 @@
+#include "BoardSettingsLoad.h"
+
+#include "core/ReportError.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "db/SqlText.h"
+
+#include <QStringList>
+#include <cmath>
+#include <memory>
+
+namespace zel {
+
+namespace {
+
+const QString kDefaultHoverFields = QStringLiteral("Zel_Start;Zel_End;Zel3;Zel4;Zel5;Zel6;");
+constexpr int kMinSlotSpacing = 350;
+constexpr int kDenseSlotSpacing = 310; // boards of 90 slots or more
+constexpr int kDenseSlotCount = 89;
+constexpr int kMaxHoverFields = 6;
+constexpr int kMaxHoverText = 50; // characters of the stored list that count
+
+bool holdsValue(const QVariant& v) {
+    return !v.isNull() && !v.toString().isEmpty();
+}
+
+QString text(const Recordset& rs, const QString& name) {
+    return rs.value(name).toString();
+}
+bool flag(const Recordset& rs, const QString& name) {
+    return rs.value(name).toBool();
+}
+
+// Files from before Sticky Within Week lack its column until a settings save adds it.
+bool hasField(const Recordset& rs, const QString& name) {
+    return rs.fieldIndex(name) >= 0;
+}
+
+QTime timeOr(const Recordset& rs, const QString& name, const QTime& fallback) {
+    const QVariant v = rs.value(name);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+    return v.typeId() == QMetaType::QTime ? v.toTime() : fallback;
+}
+
+// Columns the board cannot be drawn without; Null in them is the language's "Invalid use of
+// Null", reported by the board load like any other error.
+QVariant required(const Recordset& rs, const QString& name) {
+    const QVariant v = rs.value(name);
+    if (v.isNull())
+        throw DbError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("ZelCards"));
+    return v;
+}
+
+QString userRowQuery(const QString& loginId) {
+    return QStringLiteral("SELECT * from tblOrg where system_name =  ") +
+           quoteText(QStringLiteral("zzzzzz") + loginId);
+}
+
+void openProjectRow(Recordset& org) {
+    if (org.eof())
+        throw DbError(DbError::kNoCurrentRow,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                     "deleted. Requested operation requires a current record."));
+}
+
+void recordUser(AppContext& ctx, Connection& db) {
+    const QString& login = ctx.session.LoginId;
+    Recordset users(db, QStringLiteral("select * from tblUsers where tblusers.userid = ") +
+                            quoteText(login));
+    if (users.eof()) {
+        users.close();
+        Recordset table(db, QStringLiteral("tblUsers "));
+        table.addNew();
+        table.setValue(QStringLiteral("userId"), login);
+        table.setValue(QStringLiteral("userdate"), ctx.clock.today());
+        table.setValue(QStringLiteral("zelrefopen"), 0);
+        table.update();
+        return;
+    }
+    users.setValue(QStringLiteral("userId"), login);
+    users.setValue(QStringLiteral("userdate"), ctx.clock.today());
+    users.setValue(QStringLiteral("zelrefopen"), 0);
+    users.update();
+}
+
+void readStoredPreferences(AppContext& ctx) {
+    const QString& section = ctx.session.LoginId;
+    const auto on = [&](const char* name) {
+        return ctx.settings.read(section, QLatin1String(name)) == QLatin1String("Y");
+    };
+    // Only options that are on are applied: an option that is off keeps the state its menu
+    // item already has.
+    BoardOptions& o = ctx.options;
+    if (on("showcount")) o.CountCards = true;
+    if (on("reminder")) o.RemindMe = true;
+    if (on("block")) o.BlockTime = true;
+    if (on("SwapButtons")) o.SwapButtons = true;
+    const QString program = QStringLiteral("ZelCardSettings");
+    ctx.board.PostcodeAccount = ctx.settings.read(program, QStringLiteral("pcaUser"));
+    ctx.board.PostcodeLicence = ctx.settings.read(program, QStringLiteral("pcaLic"));
+    ctx.board.PostcodeLookup = !ctx.board.PostcodeAccount.isEmpty();
+}
+
+double normalisedZoom(double zoom) {
+    for (double z : {1.0, 0.75, 0.66, 0.5, 0.33})
+        if (std::abs(zoom - z) < 1e-9) return z;
+    return 1.0;
+}
+
+void readProjectRow(AppContext& ctx, Connection& db) {
+    Recordset org(db, QStringLiteral("select * from tblOrg"));
+    openProjectRow(org);
+    BoardSettings& b = ctx.board;
+    const double zoom = ctx.options.Zoom;
+
+    b.Panels_num = required(org, QStringLiteral("Panels_num")).toInt();
+    const DisplaySize size = LookupDisplaySize(b.Panels_num, zoom);
+    b.MaxPanels = size.MaxPanels;
+    b.FirstDayOfWeek = size.FirstDayOfWeek;
+    b.PanelWidth = size.PanelWidth;
+    b.SlotLineEnd = size.SlotLineEnd;
+    b.CardWidth = size.CardWidth;
+    b.CardLeft = size.CardLeft;
+    b.LabelWidth = size.LabelWidth;
+    b.LabelFontSize = size.LabelFontSize;
+    b.CardFontSize = size.CardFontSize;
+
+    b.System_name = text(org, QStringLiteral("System_name"));
+    ctx.texts.BoardCaption = ctx.session.ProjectPath;
+    if (ctx.session.Strength == QLatin1String("1"))
+        ctx.texts.BoardCaption += QStringLiteral(" - Read Only User");
+
+    b.Warn_NoCards = flag(org, QStringLiteral("Warn_NoCards"));
+    b.Allow_Retro = flag(org, QStringLiteral("Allow_Retro"));
+    b.Reload = flag(org, QStringLiteral("Reload"));
+    b.Use_Date = flag(org, QStringLiteral("Use_Date"));
+    b.Use_Customqry = flag(org, QStringLiteral("Use_Customqry"));
+    b.SortSuffix = text(org, QStringLiteral("CustomQry"));
+    b.UserVerofQry = text(org, QStringLiteral("UserVerofQry"));
+    // Colours are kept as decimal texts; empty means the board's own default.
+    const auto colour = [&](const char* name) {
+        const QVariant v = org.value(QLatin1String(name));
+        return holdsValue(v) ? v.toString() : QString();
+    };
+    b.Card_Colour = colour("Card_Colour");
+    b.BackColour = long(required(org, QStringLiteral("BackColour")).toLongLong());
+    b.PanelColour = colour("PanelColour");
+    b.PanellblColour = colour("PanellblColour");
+    b.SlotColour = colour("SlotColour");
+    b.CardCompColour = colour("CardCompColour");
+    b.Slots_Num = org.value(QStringLiteral("Slots_Num")).toInt();
+    b.SlotSpacing = b.Slots_Num >= kMinSlotSpacing ? b.Slots_Num : kMinSlotSpacing;
+    b.Card_Disp = text(org, QStringLiteral("Card_Disp"));
+}
+
+bool isDateOperator(const QString& op) {
+    for (const char* known : {" = ", " <= ", " >= ", " < ", " > "})
+        if (op == QLatin1String(known)) return true;
+    return false;
+}
+
+
+// Returns false when the user has no row yet; the options then keep their values.
+bool readUserRow(AppContext& ctx, Connection& db) {
+    Recordset user(db, userRowQuery(ctx.session.LoginId));
+    if (user.eof()) return false;
+    BoardOptions& o = ctx.options;
+    ViewState& v = ctx.view;
+
+    // The operator is spliced into the board's statement, so only the five known ones count.
+    const QString op = text(user, QStringLiteral("Organisation"));
+    if (isDateOperator(op)) v.DateOperator = op;
+    // A stored Null is the choice of no period view, not an absent value.
+    v.Period = ctx.board.Use_Date ? text(user, QStringLiteral("Address1")) : QString();
+    o.RefreshIntervalMs = user.value(QStringLiteral("Time_banding_units")).toInt();
+    o.IgnorePanelOne = !text(user, QStringLiteral("Address2")).isEmpty();
+    o.DeduceDate = !text(user, QStringLiteral("Address3")).isEmpty();
+    o.HoverFields = text(user, QStringLiteral("Address4"));
+    if (o.HoverFields.isEmpty()) o.HoverFields = kDefaultHoverFields;
+    o.HoverFieldList = HoverFieldList(o.HoverFields);
+    o.ShowQueueTime = flag(user, QStringLiteral("Time_banding"));
+    o.StickyWithinWeek = hasField(user, QStringLiteral("Showdaysvert")) &&
+                         flag(user, QStringLiteral("Showdaysvert"));
+
+    if (flag(user, QStringLiteral("Use_Date"))) {
+        // Days down the panels only make sense in a week view; panels then are not dates.
+        o.ShowDaysVertically = v.Period == QLatin1String("w");
+        if (o.ShowDaysVertically) {
+            o.DeduceDate = false;
+            o.DeduceDateEnabled = false;
+        }
+    } else {
+        o.ShowDaysVertically = false;
+        o.DeduceDateEnabled = true;
+    }
+
+    o.SmallFonts = flag(user, QStringLiteral("Warn_NoCards"));
+    o.BoldFont = flag(user, QStringLiteral("Reload"));
+    return true;
+}
+
+void setViewTexts(AppContext& ctx) {
+    ViewState& v = ctx.view;
+    ShellTexts& t = ctx.texts;
+    struct PeriodText {
+        const char *period, *unit, *oper;
+    };
+    static const PeriodText periods[] = {{"w", "Week", "Week View"},
+                                         {"m", "Month", "Month View"},
+                                         {"q", "Quarter", "Quarter View"},
+                                         {"y", "Year", "Year View"}};
+    const PeriodText* match = nullptr;
+    for (const PeriodText& p : periods)
+        if (v.Period == QLatin1String(p.period)) match = &p;
+    if (!match) {
+        // Deduce Date reads a panel as a day, week or month of a period view.
+        v.Period.clear();
+        ctx.options.DeduceDate = false;
+    }
+    const QString unit = match ? QLatin1String(match->unit) : QStringLiteral("Day");
+    t.DownTip = QStringLiteral("Backwards One ") + unit;
+    t.UpTip = QStringLiteral("Forwards One ") + unit;
+    if (match) {
+        t.OperText = QLatin1String(match->oper);
+    } else if (ctx.board.Use_Date) {
+        static const std::pair<const char*, const char*> operators[] = {
+            {" = ", "Selected Date Only"},
+            {" <= ", "Selected Date and Prior"},
+            {" >= ", "Selected Date and Future"},
+            {" < ", "Prior Only"},
+            {" > ", "Future Only"}};
+        for (const auto& [op, caption] : operators)
+            if (v.DateOperator == QLatin1String(op)) t.OperText = QLatin1String(caption);
+    } else {
+        t.OperText = QStringLiteral("No Date Selection");
+    }
+
+    t.SystemTitle = ctx.board.System_name;
+    if (ctx.board.Use_Date) t.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx);
+}
+
+void readPanelCounts(AppContext& ctx, Connection& db, bool overridden, int panels, int slotCount) {
+    BoardSettings& b = ctx.board;
+    if (overridden) {
+        b.PanelCount = panels;
+        b.SlotCount = slotCount;
+    } else {
+        Recordset rs(db, QStringLiteral("SELECT * from tblPanel"));
+        rs.moveLast();
+        b.PanelCount = rs.value(QStringLiteral("Panel")).toInt();
+        b.SlotCount = rs.value(QStringLiteral("Slots_Number")).toInt();
+    }
+    if (b.SlotCount > kDenseSlotCount) b.SlotSpacing = kDenseSlotSpacing;
+}
+
+void readTimeBands(AppContext& ctx, Connection& db) {
+    Recordset org(db, QStringLiteral("SELECT * from tblOrg"));
+    openProjectRow(org);
+    BoardSettings& b = ctx.board;
+    const BoardSettings defaults;
+    b.Time_banding = flag(org, QStringLiteral("Time_banding"));
+    b.Time_banding_int = timeOr(org, QStringLiteral("Time_banding_int"), defaults.Time_banding_int);
+    const QVariant units = org.value(QStringLiteral("Time_banding_units"));
+    b.Time_banding_units = holdsValue(units) ? units.toInt() : defaults.Time_banding_units;
+    b.Start_Time = timeOr(org, QStringLiteral("Start_Time"), defaults.Start_Time);
+    b.End_Time = timeOr(org, QStringLiteral("End_Time"), defaults.End_Time);
+    b.UseSticky = flag(org, QStringLiteral("UseSticky"));
+
+    const BoardOptions& o = ctx.options;
+    if (o.ShowDaysVertically && b.Time_banding) {
+        ctx.prompter.message(
+            QStringLiteral("There is a conflict Show Days and timebanding are both checked") +
+                QStringLiteral("\n") +
+                QStringLiteral("Uncheck one or the other. Timebanded option is in Project "
+                               "Settings - Im going to show days"),
+            QStringLiteral("Show Day and time band conflict"), Prompter::Warning);
+        b.Time_banding = false; // for this load only; the project keeps it
+    }
+
+    b.BandCount = 0;
+    if (b.Time_banding || o.ShowQueueTime || o.ShowDaysVertically) {
+        if (b.Time_banding) ctx.texts.OperText = QStringLiteral(" Time Banded ");
+        b.BandCount =
+            o.ShowDaysVertically ? 7 : TimeBandCount(b.Start_Time, b.End_Time, b.Time_banding_int);
+    }
+}
+
+} // namespace
+
+int TimeBandCount(const QTime& start, const QTime& end, const QTime& band) {
+    // Whole minutes only: the seconds of the times play no part.
+    const auto minutes = [](const QTime& t) { return t.hour() * 60 + t.minute(); };
+    int day = minutes(end) - minutes(start);
+    if (end <= start) day += 24 * 60;
+    const int length = minutes(band);
+    if (length <= 0)
+        return 1; // a band of no length cannot divide the day; draw the day as one band
+    return int(std::nearbyint(1.0 + double(day) / length));
+}
+
+void LoadBoardSettings(AppContext& ctx) {
+    Connection& db = EnsureConnectionOpen(ctx);
+    // A reading of the board (a picture of it, a file the user may not write) leaves no trace.
+    if (!db.isReadOnly()) recordUser(ctx, db);
+    readStoredPreferences(ctx);
+    ctx.options.Zoom = normalisedZoom(ctx.options.Zoom);
+    readProjectRow(ctx, db);
+
+    // A board found short of slots asks, through these values, for one larger build.
+    const QString section = ctx.session.LoginId;
+    const bool overridden =
+        ctx.settings.read(section, QStringLiteral("Reload")) == QLatin1String("True");
+    int overridePanels = 0, overrideSlots = 0;
+    if (overridden) {
+        overridePanels = ctx.settings.read(section, QStringLiteral("Panels_num")).toInt();
+        overrideSlots = ctx.settings.read(section, QStringLiteral("Slots_num")).toInt();
+        ctx.settings.write(section, QStringLiteral("Reload"), QString());
+        ctx.settings.write(section, QStringLiteral("Slots_num"), QStringLiteral("0"));
+        ctx.settings.write(section, QStringLiteral("Panels_num"), QStringLiteral("0"));
+    }
+
+    ctx.view.DateOperator = QStringLiteral(" = ");
+    ctx.options.DayLabelsShown = false;
+    readUserRow(ctx, db);
+    setViewTexts(ctx);
+
+    LoadDisplayHeading(ctx);
+    readPanelCounts(ctx, db, overridden, overridePanels, overrideSlots);
+    // After the load SlotSpacing is the zoomed spacing, ready for drawing the panels; the
+    // rules above work on the unzoomed value, and no slot is drawn before this point.
+    ctx.board.SlotSpacing = int(std::nearbyint(ctx.board.SlotSpacing * ctx.options.Zoom));
+
+    readTimeBands(ctx, db);
+}
+
+void StoreBoardOptions(AppContext& ctx, const QString& dateOperator, const QString& period) {
+    try {
+        Connection& db = EnsureConnectionOpen(ctx);
+        const QString& login = ctx.session.LoginId;
+        const BoardOptions& o = ctx.options;
+        std::unique_ptr<Recordset> row = std::make_unique<Recordset>(db, userRowQuery(login));
+        if (row->eof()) {
+            row = std::make_unique<Recordset>(db, QStringLiteral("tblOrg"));
+            row->addNew();
+        }
+        const auto textOrNull = [](const QString& s) {
+            return s.isEmpty() ? QVariant() : QVariant(s);
+        };
+        Recordset& r = *row;
+        r.setValue(QStringLiteral("System_name"), QStringLiteral("zzzzzz") + login);
+        r.setValue(QStringLiteral("Owner"), login);
+        r.setValue(QStringLiteral("Organisation"),
+                   dateOperator.isEmpty() ? QStringLiteral(" = ") : dateOperator);
+        r.setValue(QStringLiteral("Address1"), textOrNull(period));
+        r.setValue(QStringLiteral("Address2"),
+                   textOrNull(o.IgnorePanelOne ? QStringLiteral("labelsinone") : QString()));
+        r.setValue(QStringLiteral("Address3"),
+                   textOrNull(o.DeduceDate ? QStringLiteral("deddate") : QString()));
+        r.setValue(QStringLiteral("Address4"),
+                   o.HoverFields.isEmpty() ? kDefaultHoverFields : o.HoverFields);
+        r.setValue(QStringLiteral("Time_banding"), o.ShowQueueTime);
+        r.setValue(QStringLiteral("Use_Date"), o.ShowDaysVertically);
+        r.setValue(QStringLiteral("Warn_NoCards"), o.SmallFonts);
+        r.setValue(QStringLiteral("Reload"), o.BoldFont);
+        if (hasField(r, QStringLiteral("Showdaysvert")))
+            r.setValue(QStringLiteral("Showdaysvert"), o.StickyWithinWeek);
+        r.update();
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("ZelCard Store Oper"));
+    }
+}
+
+QStringList HoverFieldList(const QString& hoverFields) {
+    QStringList names = hoverFields.left(kMaxHoverText).split(QLatin1Char(';'));
+    names.removeLast(); // each name is followed by ";", and a name cut short is no name
+    return names.mid(0, kMaxHoverFields);
+}
+
+} // namespace zel
