@@ -456,6 +456,17 @@ void Connection::setBusyTimeout(int milliseconds) {
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
+void Connection::takeReadLock() { exec("SELECT count(*) FROM sqlite_schema"); }
+
+QString Connection::integrityCheck() {
+    auto ps = prepare("PRAGMA integrity_check");
+    Stepper s{ps->stmt};
+    const int rc = sqlite3_step(ps->stmt);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) raise(rc);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
+}
+
 qint64 Connection::dataVersion() {
     auto ps = prepare("PRAGMA data_version");
     Stepper s{ps->stmt};

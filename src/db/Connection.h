@@ -61,6 +61,12 @@ public:
     // locked error; three seconds from every open.
     void setBusyTimeout(int milliseconds);
 
+    // Inside a transaction, takes the file's shared lock at once instead of at the first
+    // read: until the transaction ends, no other connection can commit a change.
+    void takeReadLock();
+    // The engine's check of the whole file: "ok", or the first fault it finds.
+    QString integrityCheck();
+
     // Changes whenever another connection commits a change to the file.
     qint64 dataVersion();
 
