@@ -194,6 +194,7 @@ void Connection::open(const QString& path, Access access) {
         }
     }
     registerJetFunctions(db_);
+    applyWatch();
     if (!readOnly) {
         // A shared folder cannot be trusted with write-ahead logging.
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
@@ -454,6 +455,27 @@ bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(d
 
 void Connection::setBusyTimeout(int milliseconds) {
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+void Connection::watchStatements(std::function<void(const QByteArray&)> watch) {
+    watch_ = std::move(watch);
+    applyWatch();
+}
+
+void Connection::applyWatch() {
+    if (!db_) return;
+    if (!watch_) {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        db_, SQLITE_TRACE_STMT,
+        [](unsigned, void* self, void* stmt, void*) {
+            static_cast<Connection*>(self)->watch_(
+                QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+            return 0;
+        },
+        this);
 }
 
 void Connection::takeReadLock() { exec("SELECT count(*) FROM sqlite_schema"); }
