@@ -26,8 +26,8 @@ BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringLi
     const QString list = names.join(QLatin1Char(','));
     // The columns' declared types, from a read of them that is prepared and never run.
     {
-        auto read = db_.prepare(
-            QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)).toStdString());
+        auto read =
+            db_.prepare(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)).toStdString());
         columns_ = db_.describeColumns(read->stmt, 0);
     }
     // The engine reads a quoted name that is no column as a text; only columns have origins.
@@ -42,7 +42,7 @@ BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringLi
                               .toStdString());
     for (const ColumnInfo& c : columns_)
         unset_.push_back(c.type == ColumnInfo::Type::Counter ? StoredValue{}
-                                                              : ConvertForWrite(c, QVariant()));
+                                                             : ConvertForWrite(c, QVariant()));
     row_ = unset_;
 }
 
