@@ -5,10 +5,12 @@
 #include "db/JetDate.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
-#include "db/SqlText.h"
+#include "store/CardStore.h"
+#include "store/OpenCardMarks.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace zel {
 
@@ -38,12 +40,10 @@ double clampToFirstSlot(const AppContext& ctx, double y) {
 }
 
 bool otherUserHasCard(AppContext& ctx, Connection& db) {
-    Recordset users(db, QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
-                            QString::number(ctx.card.CardRef) +
-                            QStringLiteral(" and tblusers.userid <> ") +
-                            quoteText(ctx.session.LoginId));
-    if (users.eof()) return false;
-    ctx.prompter.message(users.value(QStringLiteral("UserId")).toString() +
+    const std::optional<QString> holder =
+        OpenCardMarks(db, ctx.session.LoginId).holder(ctx.card.CardRef);
+    if (!holder) return false;
+    ctx.prompter.message(*holder +
                              QStringLiteral(" has this ZelCard #") +
                              QString::number(ctx.card.CardRef) + QStringLiteral(" open"),
                          QStringLiteral("Another user has the card open"), Prompter::Warning);
@@ -170,16 +170,15 @@ DropOutcome DropCard(AppContext& ctx, int index, int panel, double y) {
         y = clampToFirstSlot(ctx, y);
         PointToBand(ctx, y);
 
-        Recordset row(db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
-                              QString::number(ctx.card.CardRef));
-        if (row.eof()) { // deleted since the board showed it
+        const std::unique_ptr<Recordset> row = CardStore(db).row(ctx.card.CardRef);
+        if (row->eof()) { // deleted since the board showed it
             reportChangedMeanwhile(ctx);
             finishDrop(ctx);
             return DropOutcome::Changed;
         }
-        placeCard(ctx, row, panel, y);
+        placeCard(ctx, *row, panel, y);
         try {
-            row.update();
+            row->update();
         } catch (const DbError& e) {
             if (e.number() != DbError::kRowChanged) throw;
             reportChangedMeanwhile(ctx);
@@ -229,14 +228,7 @@ bool InsertOrDeleteRow(AppContext& ctx) {
     if (answer != Prompter::Yes && answer != Prompter::No) return false;
     const int shift = answer == Prompter::Yes ? S : -S;
     try {
-        Connection& db = EnsureConnectionOpen(ctx);
-        Recordset rows(db, QStringLiteral("SELECT * from tblZelCards where Y_Coord >= ") +
-                               QString::number(qint64(ctx.card.ClickedY)));
-        for (; !rows.eof(); rows.moveNext()) {
-            rows.setValue(QStringLiteral("Y_Coord"),
-                          rows.value(QStringLiteral("Y_Coord")).toLongLong() + shift);
-            rows.update();
-        }
+        CardStore(EnsureConnectionOpen(ctx)).shiftCardsFrom(qint64(ctx.card.ClickedY), shift);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
         return false;

@@ -6,7 +6,8 @@
 #include "card/DeducedPanel.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
-#include "db/SqlText.h"
+#include "store/CardStore.h"
+#include "store/OpenCardMarks.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
@@ -43,24 +44,15 @@ void keyMismatch(AppContext& ctx, const QString& title) {
 
 // True when another user holds the card open; otherwise this user's row stops claiming it.
 bool heldByAnotherUser(AppContext& ctx, Connection& db) {
-    const QString login = quoteText(ctx.session.LoginId);
-    Recordset others(db, QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
-                             QString::number(ctx.card.CardRef) +
-                             QStringLiteral(" and tblusers.userid <> ") + login);
-    if (!others.eof()) {
+    OpenCardMarks marks(db, ctx.session.LoginId);
+    if (const std::optional<QString> holder = marks.holder(ctx.card.CardRef)) {
         ctx.prompter.message(
-            others.value(QStringLiteral("UserId")).toString() +
+            *holder +
             QStringLiteral(
                 " has this ZelCard open, try again later or ask the other user to exit"));
         return true;
     }
-    Recordset mine(db, QStringLiteral("select * from tblUsers where tblusers.userid = ") + login);
-    if (!mine.eof()) {
-        mine.setValue(QStringLiteral("userId"), ctx.session.LoginId);
-        mine.setValue(QStringLiteral("userdate"), ctx.clock.today());
-        mine.setValue(QStringLiteral("zelrefopen"), 0);
-        mine.update();
-    }
+    marks.release(ctx.clock.today(), OpenCardMarks::MissingRow::Leave);
     return false;
 }
 
@@ -147,9 +139,7 @@ std::unique_ptr<Recordset> prepareRow(AppContext& ctx, CardForm& form, CardWindo
             keyMismatch(ctx, QStringLiteral("Mismatch on key"));
             return nullptr;
         }
-        row = std::make_unique<Recordset>(
-            db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
-                    QString::number(ctx.card.CardRef));
+        row = CardStore(db).row(ctx.card.CardRef);
         if (row->eof() || CardRowStamp(*row) != form.rowStampAtOpen) {
             changedByAnotherUser(ctx);
             return nullptr;
@@ -159,10 +149,7 @@ std::unique_ptr<Recordset> prepareRow(AppContext& ctx, CardForm& form, CardWindo
             return nullptr;
         }
     } else {
-        // Only the new row is needed, not the whole table.
-        row = std::make_unique<Recordset>(
-            db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref = 0"));
-        row->addNew();
+        row = CardStore(db).newRow();
     }
 
     const QString panelText = form.panelText.trimmed();

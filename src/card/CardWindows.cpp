@@ -7,10 +7,12 @@
 #include "db/JetDate.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
-#include "db/SqlText.h"
+#include "store/CardStore.h"
+#include "store/OpenCardMarks.h"
 
 #include <QLocale>
 #include <cmath>
+#include <memory>
 
 namespace zel {
 
@@ -30,35 +32,10 @@ QString fieldName(int index) {
     return QStringLiteral("Zel%1").arg(index + kFirstField);
 }
 
-QString userRowSql(const AppContext& ctx) {
-    return QStringLiteral("select * from tblUsers where tblusers.userid = ") +
-           quoteText(ctx.session.LoginId);
-}
-
-// The user's row always exists after a board load; a project opened some other way gets it.
-void writeOpenCard(AppContext& ctx, int ref) {
-    Connection& db = EnsureConnectionOpen(ctx);
-    auto write = [&](Recordset& users) {
-        users.setValue(QStringLiteral("userId"), ctx.session.LoginId);
-        users.setValue(QStringLiteral("userdate"), ctx.clock.today());
-        users.setValue(QStringLiteral("zelrefopen"), ref);
-        users.update();
-    };
-    Recordset users(db, userRowSql(ctx));
-    if (!users.eof()) {
-        write(users);
-        return;
-    }
-    users.close();
-    Recordset table(db, QStringLiteral("tblUsers "));
-    table.addNew();
-    write(table);
-}
-
 void readCard(AppContext& ctx, CardLoad& v) {
-    Connection& db = EnsureConnectionOpen(ctx);
-    Recordset rs(db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
-                         QString::number(ctx.card.CardRef));
+    const std::unique_ptr<Recordset> row =
+        CardStore(EnsureConnectionOpen(ctx)).row(ctx.card.CardRef);
+    Recordset& rs = *row;
     const bool copy = v.isCopy;
     if (!copy) v.zelRef = storedText(rs.value(QStringLiteral("Zel_Ref")));
 
@@ -278,39 +255,24 @@ bool ShowPostcodeButton(const AppContext& ctx, const QString& zel12Caption) {
     return ctx.board.PostcodeLookup && zel12Caption.startsWith(QLatin1String("Post"));
 }
 
-QStringList FieldValues(AppContext& ctx, const QString& column) {
+QStringList FieldValues(AppContext& ctx, int field) {
     WaitCursor wait;
-    QString sql = QStringLiteral("SELECT TOP 2500 ") + column + QStringLiteral(" as reqdinfo, ") +
-                  QStringLiteral(" Count(") + column +
-                  QStringLiteral(") as Noofrecs from tblZelCards where ") + column +
-                  QStringLiteral(" is Not Null");
-    if (ctx.options.IgnorePanelOne) sql += QStringLiteral(" and tblZelCards.Owning_Panel > 1");
-    sql += QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column +
-           QStringLiteral(";");
-    Recordset rs(EnsureConnectionOpen(ctx), sql);
-    QStringList values;
-    for (; !rs.eof(); rs.moveNext())
-        values << rs.value(QStringLiteral("reqdinfo")).toString();
-    return values;
+    return CardStore(EnsureConnectionOpen(ctx)).fieldValues(field, ctx.options.IgnorePanelOne);
 }
 
 void TrackOpenCard(AppContext& ctx) {
     const int ref = ctx.card.CardRef;
-    writeOpenCard(ctx, ref);
-    Recordset others(EnsureConnectionOpen(ctx),
-                     QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
-                         QString::number(ref) + QStringLiteral(" and tblusers.userid <> ") +
-                         quoteText(ctx.session.LoginId));
-    if (others.eof()) return;
-    const QString holder = storedText(others.value(QStringLiteral("UserId")));
-    others.close();
-    ctx.prompter.message(holder + QStringLiteral(" has this ZelCard #") + QString::number(ref) +
+    OpenCardMarks marks(EnsureConnectionOpen(ctx), ctx.session.LoginId);
+    marks.claim(ref, ctx.clock.today());
+    const std::optional<QString> holder = marks.holder(ref);
+    if (!holder) return;
+    ctx.prompter.message(*holder + QStringLiteral(" has this ZelCard #") + QString::number(ref) +
                              QStringLiteral(" open"),
                          QStringLiteral("Another user has the card open"), Prompter::Warning);
 }
 
 void ReleaseOpenCard(AppContext& ctx) {
-    writeOpenCard(ctx, 0);
+    OpenCardMarks(EnsureConnectionOpen(ctx), ctx.session.LoginId).release(ctx.clock.today());
 }
 
 long ContrastColour(long c) {

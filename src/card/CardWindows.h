@@ -75,9 +75,9 @@ QHash<QString, QString> CardAliases(AppContext& ctx);
 std::array<bool, kFieldCount> DropDownFlags(AppContext& ctx);
 // Whether the postcode "Find" button shows beside Zel12 under its caption.
 bool ShowPostcodeButton(const AppContext& ctx, const QString& zel12Caption);
-// The values a field already holds on the board's cards, at most 2500, in order; `column`
-// is "tblZelCards.Zel3" .. "tblZelCards.Zel20". Throws DbError.
-QStringList FieldValues(AppContext& ctx, const QString& column);
+// The values field `field` (3 .. 20) already holds on the board's cards, at most 2500, in
+// order. Throws DbError.
+QStringList FieldValues(AppContext& ctx, int field);
 
 // Records the open card in the user's tblUsers row and warns when another user has it open.
 void TrackOpenCard(AppContext& ctx);

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "store/OpenCardMarks.h"
 
 #include <QStringList>
 #include <cmath>
@@ -64,23 +65,7 @@ void openProjectRow(Recordset& org) {
 }
 
 void recordUser(AppContext& ctx, Connection& db) {
-    const QString& login = ctx.session.LoginId;
-    Recordset users(db, QStringLiteral("select * from tblUsers where tblusers.userid = ") +
-                            quoteText(login));
-    if (users.eof()) {
-        users.close();
-        Recordset table(db, QStringLiteral("tblUsers "));
-        table.addNew();
-        table.setValue(QStringLiteral("userId"), login);
-        table.setValue(QStringLiteral("userdate"), ctx.clock.today());
-        table.setValue(QStringLiteral("zelrefopen"), 0);
-        table.update();
-        return;
-    }
-    users.setValue(QStringLiteral("userId"), login);
-    users.setValue(QStringLiteral("userdate"), ctx.clock.today());
-    users.setValue(QStringLiteral("zelrefopen"), 0);
-    users.update();
+    OpenCardMarks(db, ctx.session.LoginId).release(ctx.clock.today());
 }
 
 void readStoredPreferences(AppContext& ctx) {
