@@ -6,6 +6,7 @@
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
 #include "store/Schema.h"
+#include "store/UserOptionsRow.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -146,6 +147,53 @@ private slots:
         QVERIFY(!ann.holder(7));
         OpenCardMarks(p.db, QStringLiteral("carl")).release(kDay);
         QCOMPARE(users().size(), 3);
+    }
+
+    // Every option survives a write and a read; the refresh interval is written apart.
+    void userOptionsRoundTrip_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("all set") << true;
+        QTest::newRow("none set") << false;
+    }
+    void userOptionsRoundTrip() {
+        QFETCH(bool, on);
+        Project p;
+        const QString login = QStringLiteral("o'brien");
+        QCOMPARE(UserOptionsRow::read(p.db, login).has_value(), false);
+
+        UserOptionsRow row;
+        row.dateOperator = on ? QStringLiteral(" >= ") : QStringLiteral(" = ");
+        row.period = on ? QStringLiteral("w") : QString();
+        row.ignorePanelOne = row.deduceDate = on;
+        row.hoverFields = on ? QStringLiteral("Zel3;Zel9;") : QStringLiteral("Zel4;");
+        row.showQueueTime = row.showDaysVertically = on;
+        row.smallFonts = row.boldFont = row.stickyWithinWeek = on;
+        row.write(p.db, login);
+        UserOptionsRow::writeRefreshInterval(p.db, login, 45000);
+        row.write(p.db, login); // leaves the interval
+
+        const std::optional<UserOptionsRow> read = UserOptionsRow::read(p.db, login);
+        QVERIFY(read);
+        QCOMPARE(read->dateOperator, row.dateOperator);
+        QCOMPARE(read->period, row.period);
+        QCOMPARE(read->ignorePanelOne, on);
+        QCOMPARE(read->deduceDate, on);
+        QCOMPARE(read->hoverFields, row.hoverFields);
+        QCOMPARE(read->refreshIntervalMs, 45000);
+        QCOMPARE(read->showQueueTime, on);
+        QCOMPARE(read->showDaysVertically, on);
+        QCOMPARE(read->smallFonts, on);
+        QCOMPARE(read->boldFont, on);
+        QCOMPARE(read->stickyWithinWeek, on);
+        // One row for the user beside the project's, named and owned as before.
+        QCOMPARE(p.column("SELECT System_name & '/' & Owner FROM tblOrg WHERE System_name "
+                          "Like 'zzzzzz%'"),
+                 QStringList{"zzzzzzo'brien/o'brien"});
+        QCOMPARE(p.column("SELECT count(*) FROM tblOrg"), QStringList{"2"});
+        // The packed columns hold what older copies of the program read.
+        QCOMPARE(p.column("SELECT Address2 & '/' & Address3 FROM tblOrg WHERE System_name = "
+                          "'zzzzzzo''brien'"),
+                 QStringList{on ? "labelsinone/deddate" : "/"});
     }
 };
 
