@@ -9,6 +9,8 @@
 #include "db/Recordset.h"
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
+#include "store/PanelStore.h"
+#include "store/ProjectSettingsStore.h"
 
 #include <QLocale>
 #include <cmath>
@@ -191,12 +193,7 @@ int PanelItemIndex(const AppContext& ctx, const QString& panelText) {
 }
 
 QStringList StoredPanelCaptions(AppContext& ctx) {
-    Recordset rs(EnsureConnectionOpen(ctx),
-                 QStringLiteral("Select * from tblPanel order by tblPanel.Panel"));
-    QStringList captions;
-    for (; !rs.eof(); rs.moveNext())
-        captions << storedText(rs.value(QStringLiteral("Display_name")));
-    return captions;
+    return PanelStore(EnsureConnectionOpen(ctx)).namesInOrder();
 }
 
 const std::vector<CardLabel>& CardLabels() {
@@ -225,29 +222,19 @@ const std::vector<CardLabel>& CardLabels() {
 }
 
 QHash<QString, QString> CardAliases(AppContext& ctx) {
-    Recordset rs(EnsureConnectionOpen(ctx),
-                 QStringLiteral("Select * from tblTCA where tblTCA.showme = Yes and Display_name "
-                                "is not null"));
     QHash<QString, QString> aliases;
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString key = storedText(rs.value(QStringLiteral("Zel_Cardname")));
+    for (const auto& [key, alias] : ProjectSettingsStore(EnsureConnectionOpen(ctx)).shownAliases())
         for (const CardLabel& label : CardLabels())
-            if (label.key.compare(key, Qt::CaseInsensitive) == 0)
-                aliases.insert(label.name, rs.value(QStringLiteral("Display_name")).toString());
-    }
+            if (label.key.compare(key, Qt::CaseInsensitive) == 0) aliases.insert(label.name, alias);
     return aliases;
 }
 
 std::array<bool, kFieldCount> DropDownFlags(AppContext& ctx) {
     std::array<bool, kFieldCount> flags{};
-    Recordset rs(EnsureConnectionOpen(ctx),
-                 QStringLiteral("Select * from tblTCA where tblTCA.Combome = Yes;"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString key = storedText(rs.value(QStringLiteral("Zel_Cardname")));
+    for (const QString& key : ProjectSettingsStore(EnsureConnectionOpen(ctx)).dropDownLabels())
         for (int i = 0; i < kFieldCount; ++i)
             if (key.compare(QStringLiteral("lbl") + fieldName(i), Qt::CaseInsensitive) == 0)
                 flags[size_t(i)] = true;
-    }
     return flags;
 }
 

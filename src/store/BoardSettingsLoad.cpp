@@ -4,6 +4,8 @@
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "store/OpenCardMarks.h"
+#include "store/PanelStore.h"
+#include "store/ProjectSettingsStore.h"
 #include "store/UserOptionsRow.h"
 
 #include <QStringList>
@@ -48,13 +50,6 @@ QVariant required(const Recordset& rs, const QString& name) {
     return v;
 }
 
-void openProjectRow(Recordset& org) {
-    if (org.eof())
-        throw DbError(DbError::kNoCurrentRow,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been "
-                                     "deleted. Requested operation requires a current record."));
-}
-
 void recordUser(AppContext& ctx, Connection& db) {
     OpenCardMarks(db, ctx.session.LoginId).release(ctx.clock.today());
 }
@@ -84,8 +79,8 @@ double normalisedZoom(double zoom) {
 }
 
 void readProjectRow(AppContext& ctx, Connection& db) {
-    Recordset org(db, QStringLiteral("select * from tblOrg"));
-    openProjectRow(org);
+    const std::unique_ptr<Recordset> row = ProjectSettingsStore(db).projectRow();
+    const Recordset& org = *row;
     BoardSettings& b = ctx.board;
     const double zoom = ctx.options.Zoom;
 
@@ -219,17 +214,16 @@ void readPanelCounts(AppContext& ctx, Connection& db, bool overridden, int panel
         b.PanelCount = panels;
         b.SlotCount = slotCount;
     } else {
-        Recordset rs(db, QStringLiteral("SELECT * from tblPanel"));
-        rs.moveLast();
-        b.PanelCount = rs.value(QStringLiteral("Panel")).toInt();
-        b.SlotCount = rs.value(QStringLiteral("Slots_Number")).toInt();
+        const PanelStore::Last last = PanelStore(db).last();
+        b.PanelCount = last.panel;
+        b.SlotCount = last.slotCount;
     }
     if (b.SlotCount > kDenseSlotCount) b.SlotSpacing = kDenseSlotSpacing;
 }
 
 void readTimeBands(AppContext& ctx, Connection& db) {
-    Recordset org(db, QStringLiteral("SELECT * from tblOrg"));
-    openProjectRow(org);
+    const std::unique_ptr<Recordset> row = ProjectSettingsStore(db).projectRow();
+    const Recordset& org = *row;
     BoardSettings& b = ctx.board;
     const BoardSettings defaults;
     b.Time_banding = flag(org, QStringLiteral("Time_banding"));
