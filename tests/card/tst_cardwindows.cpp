@@ -1,6 +1,6 @@
 #include "TestContext.h"
 #include "card/ui/CardFace.h"
-#include "card/CardWindows.h"
+#include "card/CardRules.h"
 #include "app/OpenCard.h"
 #include "card/PanelDate.h"
 #include "card/ui/frmZelBase.h"

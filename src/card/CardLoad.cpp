@@ -1,16 +1,14 @@
-#include "CardWindows.h"
+#include "CardLoad.h"
 
-#include "core/ReportError.h"
-#include "core/WaitCursor.h"
+#include "card/CardRules.h"
 #include "card/CardSave.h"
 #include "card/PanelDate.h"
-#include "db/JetDate.h"
+#include "core/ReportError.h"
 #include "db/DbError.h"
+#include "db/JetDate.h"
 #include "db/Recordset.h"
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
-#include "store/PanelStore.h"
-#include "store/ProjectSettingsStore.h"
 
 #include <QLocale>
 #include <cmath>
@@ -179,74 +177,6 @@ void ReportCardLoadError(AppContext& ctx, const DbError& error) {
         QStringLiteral("ZelTop Load"));
 }
 
-QStringList PanelItems(const AppContext& ctx, const QStringList& panelCaptions) {
-    QStringList items;
-    for (int panel = 1; panel <= ctx.board.PanelCount; ++panel)
-        items << (ctx.session.ReanalyseMode ? QString::number(panel)
-                                            : panelCaptions.value(panel - 1));
-    return items;
-}
-
-int PanelItemIndex(const AppContext& ctx, const QString& panelText) {
-    const int panel = panelText.toInt();
-    return panel >= 1 && panel <= ctx.board.PanelCount ? panel - 1 : -1;
-}
-
-QStringList StoredPanelCaptions(AppContext& ctx) {
-    return PanelStore(EnsureConnectionOpen(ctx)).namesInOrder();
-}
-
-const std::vector<CardLabel>& CardLabels() {
-    static const std::vector<CardLabel> labels = [] {
-        std::vector<CardLabel> l = {
-            {"lblZel_Start", "lblZel_Start", "Zel_Start", true},
-            {"lblZel_End", "lblZel_End", "Zel_End", true},
-            {"lblStart_Time", "lblStart_Time", "StartTime", true},
-            {"lblEnd_Time", "lblEnd_Time", "EndTime", true},
-            {"lblOwning_Panel", "lblOwning_Panel", "Panel", true},
-            {"lblRemoved", "lblRemoved", "Removed", true},
-            {"lblCompleted", "lblComplete", "Complete", true},
-        };
-        for (int f = kFirstField; f <= kLastField; ++f) {
-            const QString field = QStringLiteral("Zel%1").arg(f);
-            // Three labels of the windows have always been spelled in lower case.
-            const bool lower = f == 6 || f == 7 || f == 16;
-            l.push_back(
-                {QStringLiteral("lbl") + field,
-                 (lower ? QStringLiteral("lblzel") : QStringLiteral("lblZel")) + QString::number(f),
-                 field, f <= kLastTopField});
-        }
-        return l;
-    }();
-    return labels;
-}
-
-QHash<QString, QString> CardAliases(AppContext& ctx) {
-    QHash<QString, QString> aliases;
-    for (const auto& [key, alias] : ProjectSettingsStore(EnsureConnectionOpen(ctx)).shownAliases())
-        for (const CardLabel& label : CardLabels())
-            if (label.key.compare(key, Qt::CaseInsensitive) == 0) aliases.insert(label.name, alias);
-    return aliases;
-}
-
-std::array<bool, kFieldCount> DropDownFlags(AppContext& ctx) {
-    std::array<bool, kFieldCount> flags{};
-    for (const QString& key : ProjectSettingsStore(EnsureConnectionOpen(ctx)).dropDownLabels())
-        for (int i = 0; i < kFieldCount; ++i)
-            if (key.compare(QStringLiteral("lbl") + fieldName(i), Qt::CaseInsensitive) == 0)
-                flags[size_t(i)] = true;
-    return flags;
-}
-
-bool ShowPostcodeButton(const AppContext& ctx, const QString& zel12Caption) {
-    return ctx.board.PostcodeLookup && zel12Caption.startsWith(QLatin1String("Post"));
-}
-
-QStringList FieldValues(AppContext& ctx, int field) {
-    WaitCursor wait;
-    return CardStore(EnsureConnectionOpen(ctx)).fieldValues(field, ctx.options.IgnorePanelOne);
-}
-
 void TrackOpenCard(AppContext& ctx) {
     const int ref = ctx.card.CardRef;
     OpenCardMarks marks(EnsureConnectionOpen(ctx), ctx.session.LoginId);
@@ -260,61 +190,6 @@ void TrackOpenCard(AppContext& ctx) {
 
 void ReleaseOpenCard(AppContext& ctx) {
     OpenCardMarks(EnsureConnectionOpen(ctx), ctx.session.LoginId).release(ctx.clock.today());
-}
-
-long ContrastColour(long c) {
-    // Pure red and the two bright greens read better in black, purple in white.
-    if (c == 255 || c == 65280 || c == 0x40FF00) return 0;
-    if (c == 0x800080) return 0xFFFFFF;
-    const int dark =
-        int((c & 255) < 128) + int(((c / 256) & 255) < 128) + int(((c / 65536) & 255) < 128);
-    return dark >= 2 ? 0xFFFFFF : 0;
-}
-
-bool MayChangeColour(const AppContext& ctx) {
-    return ctx.card.CardRef == 0 || ctx.session.Strength >= QLatin1String("4");
-}
-
-long ParseColour(const QString& text, long fallback) {
-    bool ok = false;
-    const long c = text.trimmed().toLong(&ok);
-    return ok ? c : fallback;
-}
-
-QString FieldTooLongText(int length) {
-    return QStringLiteral("The data you have entered in this field is greater ") + kNl +
-           QStringLiteral("than ") + QString::number(length) +
-           QStringLiteral(" characters. Try inserting or pasting less data");
-}
-
-QString FieldTrimmedText(int length) {
-    return QStringLiteral("The length of this field must not exceed ") + QString::number(length) +
-           QStringLiteral(" characters and will be trimmed");
-}
-
-QString MemoStamp(const AppContext& ctx) {
-    return shortDate(ctx.clock.today()) + QStringLiteral(" - ") + ctx.session.LoginId + kNl + kNl +
-           kNl;
-}
-
-int MemoCaret(const AppContext& ctx) {
-    // The start of the line after the stamp.
-    return int(MemoStamp(ctx).indexOf(kNl)) + 1;
-}
-
-QDate EndDateForStart(bool newCard, const QDate& start, const QDate& end) {
-    return newCard || end < start ? start : end;
-}
-
-QTime EndTimeForStart(const AppContext& ctx, const QTime& start) {
-    const QTime whole = QTime(start.hour(), start.minute(), start.second());
-    return whole.addSecs(QTime(0, 0).secsTo(ctx.board.Time_banding_int));
-}
-
-bool EndTimeBeforeStart(const QDate& startDate, const QDate& endDate, const QTime& startTime,
-                        const QTime& endTime) {
-    const auto secs = [](const QTime& t) { return QTime(0, 0).secsTo(t); };
-    return startDate == endDate && secs(endTime) < secs(startTime);
 }
 
 } // namespace zel
