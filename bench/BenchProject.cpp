@@ -53,7 +53,7 @@ QString BenchProject(int cards) {
 OpenBoard::OpenBoard(const QString& project) {
     ctx.session.ProjectPath = project;
     ctx.session.LoginId = QStringLiteral("admin");
-    ctx.session.Strength = QStringLiteral("9");
+    ctx.session.Strength = Rights::fullUser();
     ctx.session.BoardFontName = ChooseBoardFont();
     ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
     ctx.session.IconPath = ctx.session.ProgramFolder;

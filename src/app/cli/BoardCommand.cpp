@@ -164,7 +164,7 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
                                     : static_cast<Clock&>(systemClock));
     ctx.session.ProjectPath = QDir(a.project).absolutePath();
     ctx.session.LoginId = a.login;
-    ctx.session.Strength = QStringLiteral("9");
+    ctx.session.Strength = Rights::fullUser();
     ctx.session.LanguageAbbrev = LanguageAbbrev(QLocale());
     ctx.session.BoardFontName = ChooseBoardFont();
     ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
