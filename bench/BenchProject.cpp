@@ -60,7 +60,7 @@ OpenBoard::OpenBoard(const QString& project) {
     ctx.view.SelectedDate = ctx.clock.today();
     LoadBoardSettings(ctx);
     const BoardSettings& b = ctx.board;
-    windowWidth = std::max(1920 * 15, b.PanelCount * (b.PanelWidth + 60) + 2000);
+    windowWidth = std::max(Twips::fromPixels(1920), b.PanelCount * (b.PanelWidth + 60) + 2000);
     scene = std::make_unique<BoardScene>(ctx);
     BuildBoard(ctx, *scene, windowWidth, windowWidth, windowHeight);
 }
