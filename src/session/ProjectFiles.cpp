@@ -165,9 +165,9 @@ void NewProject(AppContext& ctx) {
 }
 
 void SaveProjectAs(AppContext& ctx) {
-    if (ctx.session.Strength < QLatin1String("8")) {
+    if (!ctx.session.Strength.canCreateProjects()) {
         ctx.prompter.message(QStringLiteral("Sorry you are not allowed to save a project"),
-                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength,
+                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength.format(),
                              Prompter::Warning);
         return;
     }
