@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoardController.h"
 #include "core/Clock.h"
 #include "core/Prompter.h"
 #include "core/SettingsStore.h"
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QTime>
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,18 +145,6 @@ struct ShellTexts {
     QString RefreshTip;    // cmdRefresh's tooltip: the cards shown and the refresh interval
 };
 
-// Window-level actions that plain code asks for; the main window fills them in, tests
-// record them.
-struct ShellActions {
-    std::function<void()> OpenProject = [] {};
-    std::function<void()> ReloadBoard = [] {};
-    std::function<void()> RefreshBoard = [] {};
-    std::function<void()> SuspendRefresh = [] {};
-    std::function<void()> ResumeRefresh = [] {};
-    // ResumeRefresh once nothing but the board is open (a dialog or card window holds it).
-    std::function<void()> ResumeWhenIdle = [] {};
-};
-
 // Owned by main and passed by reference; a test builds its own.
 struct AppContext {
     AppContext(Prompter& p, SettingsStore& s, Clock& c) : prompter(p), settings(s), clock(c) {}
@@ -168,11 +156,12 @@ struct AppContext {
     ViewState view;
     CardEditContext card;
     ShellTexts texts;
-    ShellActions shell;
 
     Prompter& prompter;
     SettingsStore& settings;
     Clock& clock;
+    // How plain code asks the windows for a refresh, a reload or another project.
+    BoardController controller;
 };
 
 // Opens the shared connection on ProjectPath when it is closed; returns it.
