@@ -145,23 +145,33 @@ struct ShellTexts {
     QString RefreshTip;    // cmdRefresh's tooltip: the cards shown and the refresh interval
 };
 
-// Owned by main and passed by reference; a test builds its own.
-struct AppContext {
-    AppContext(Prompter& p, SettingsStore& s, Clock& c) : prompter(p), settings(s), clock(c) {}
+// The run's services: the ways out to the user, the machine and the project, and the board
+// controller through which plain code asks the windows for a refresh or a reload.
+struct Services {
+    Services(Prompter& p, SettingsStore& s, Clock& c) : prompter(p), settings(s), clock(c) {}
 
-    SessionState session;
+    Prompter& prompter;
+    SettingsStore& settings;
+    Clock& clock;
     ProjectConnection connection;
+    BoardController controller;
+};
+
+// What the run knows: the session, the board's settings and options, the view, the card
+// windows' context and the texts the windows show. A function that reads only these takes
+// them alone, or the one record it reads.
+struct Records {
+    SessionState session;
     BoardSettings board;
     BoardOptions options;
     ViewState view;
     CardEditContext card;
     ShellTexts texts;
+};
 
-    Prompter& prompter;
-    SettingsStore& settings;
-    Clock& clock;
-    // How plain code asks the windows for a refresh, a reload or another project.
-    BoardController controller;
+// Owned by main and passed by reference; a test builds its own.
+struct AppContext : Services, Records {
+    AppContext(Prompter& p, SettingsStore& s, Clock& c) : Services(p, s, c) {}
 };
 
 // Opens the shared connection on ProjectPath when it is closed; returns it.
