@@ -93,8 +93,10 @@ struct Fixture {
         s.RecentProjects = {project, {}, {}, {}};
         s.LoginId = QStringLiteral("admin");
         s.Strength = Rights::fullUser();
-        t.ctx.shell.ReloadBoard = [this] { ++reloads; };
-        t.ctx.shell.RefreshBoard = [this] { ++refreshes; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::reloadRequested,
+                         [this] { ++reloads; });
+        QObject::connect(&t.ctx.controller, &zel::BoardController::refreshRequested,
+                         [this] { ++refreshes; });
         t.clock.set(kWednesday);
     }
     QString path(const QString& name) const { return dir.filePath(name); }

@@ -31,7 +31,7 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
             0, QCoreApplication::instance(), [&ctx, byTimer = ctx.view.RefreshByTimer] {
                 ctx.view.KeepDate = true;
                 const QScopedValueRollback<bool> rollback(ctx.view.RefreshByTimer, byTimer);
-                ctx.shell.ReloadBoard();
+                ctx.controller.reload();
             });
     };
 
