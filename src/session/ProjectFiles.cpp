@@ -49,11 +49,6 @@ void resetView(AppContext& ctx) {
     ctx.options.Zoom = 1.0;
 }
 
-DbError projectMissing(const QString& path) {
-    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
-                   QStringLiteral("ZelCards"));
-}
-
 // The save dialog's default extension.
 QString withDefaultExtension(const QString& chosen) {
     return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".mdb") : chosen;
@@ -105,7 +100,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
 void NewProject(AppContext& ctx) {
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Create New Project"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -173,7 +168,7 @@ void SaveProjectAs(AppContext& ctx) {
     }
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Save This Project As?"), current, kFilter);
         if (chosen.isEmpty()) {

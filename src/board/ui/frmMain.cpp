@@ -3,6 +3,7 @@
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "core/Twips.h"
+#include "core/WinColour.h"
 
 #include <QCoreApplication>
 #include <QGraphicsItem>
@@ -83,7 +84,7 @@ void frmMain::applyTexts() {
                                                      : ctx_.texts.BoardCaption);
     scene_->layout().title = ctx_.texts.SystemTitle;
     scene_->updateTexts();
-    view_->setBackgroundBrush(ToQColor(ctx_.board.BackColour));
+    view_->setBackgroundBrush(WinColour(ctx_.board.BackColour).toQColor());
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
