@@ -104,8 +104,9 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 void frmMain::arrangeBoard() {
     if (scene_->layout().panels.empty()) return; // not built yet
     const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    bars_ = ArrangeBoard(ctx_, scene_->layout(), frame->frameGeometry().width() * kTwipsPerPixel,
-                         width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    bars_ = ArrangeBoard(ctx_.board, ctx_.options, scene_->layout(),
+                         frame->frameGeometry().width() * kTwipsPerPixel, width() * kTwipsPerPixel,
+                         height() * kTwipsPerPixel);
     scene_->arrange();
     scene_->updateTexts();
     applyScrollRanges();
