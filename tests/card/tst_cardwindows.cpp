@@ -759,7 +759,7 @@ private slots:
         Project p;
         User bob(p.path, "bob");
         bob.open(bob.add(), 255);
-        CardWindowsControl& windows = *bob.top;
+        frmZelTop& windows = *bob.top;
         const QList<QWidget*> all = {bob.top.data(), bob.top->base(), bob.top->topShadow(),
                                      bob.top->baseShadow()};
         windows.hideWindows();

@@ -641,11 +641,46 @@ CardForm frmZelTop::form() const {
 }
 
 void frmZelTop::onDone() {
-    CardForm f = form();
     try {
-        SaveCard(ctx_, f, *this);
+        save();
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
+    }
+}
+
+SaveOutcome frmZelTop::save() {
+    CardForm f = form();
+    return RunConversation(SaveCard(ctx_, f), [&](const CardSaveStep& step) {
+        for (const CardWindowsAction action : step.windows)
+            act(action, f);
+        return step.prompt ? ctx_.prompter.show(*step.prompt) : int(Prompter::Ok);
+    });
+}
+
+void frmZelTop::act(CardWindowsAction action, const CardForm& form) {
+    switch (action) {
+    case CardWindowsAction::Hide:
+        hideWindows();
+        break;
+    case CardWindowsAction::Show:
+        showWindows();
+        break;
+    case CardWindowsAction::FocusStartTime:
+        FocusLater(dtpStartTime_);
+        break;
+    case CardWindowsAction::FocusClose:
+        FocusLater(btnExit_);
+        break;
+    case CardWindowsAction::ShowStartDate:
+        dtpStartDate_->setDate(form.startDate);
+        txtZel_Start_->setText(QLocale().toString(form.startDate, QLocale::ShortFormat));
+        break;
+    case CardWindowsAction::ShowPanelText:
+        txtOwning_Panel_->setText(form.panelText);
+        break;
+    case CardWindowsAction::Close:
+        closeWindows();
+        break;
     }
 }
 
@@ -682,9 +717,8 @@ bool frmZelTop::closeForExit() {
             Prompter::Yes | Prompter::No | Prompter::Cancel);
     }
     if (answer == Prompter::Yes) {
-        CardForm f = form();
         try {
-            return SaveCard(ctx_, f, *this) == SaveOutcome::Saved;
+            return save() == SaveOutcome::Saved;
         } catch (const DbError& e) {
             ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
             return false;
@@ -708,23 +742,6 @@ void frmZelTop::showWindows() {
     show();
     baseShadow_->show();
     base_->show();
-}
-
-void frmZelTop::focusStartTime() {
-    FocusLater(dtpStartTime_);
-}
-
-void frmZelTop::focusClose() {
-    FocusLater(btnExit_);
-}
-
-void frmZelTop::setStartDate(const QDate& date) {
-    dtpStartDate_->setDate(date);
-    txtZel_Start_->setText(QLocale().toString(date, QLocale::ShortFormat));
-}
-
-void frmZelTop::setPanelText(const QString& text) {
-    txtOwning_Panel_->setText(text);
 }
 
 void frmZelTop::closeWindows() {

@@ -30,7 +30,7 @@ class frmZelBase;
 // The top window of a card, the head of the T: dates, times, panel, Zel3 .. Zel12, the
 // Complete and Removed flags and the buttons. It loads the card, owns the base window and
 // both shadows, and is what the save works on.
-class frmZelTop : public QWidget, public CardWindowsControl {
+class frmZelTop : public QWidget {
     Q_OBJECT
 public:
     // `owner` is any widget of the main window; its board and menus are disabled while the
@@ -67,14 +67,9 @@ public:
     BoardScene* boardScene() const;
     int cardHeight() const { return cardHeight_; }
 
-    // CardWindowsControl
-    void hideWindows() override;
-    void showWindows() override;
-    void focusStartTime() override;
-    void focusClose() override;
-    void setStartDate(const QDate& date) override;
-    void setPanelText(const QString& text) override;
-    void closeWindows() override;
+    void hideWindows();  // all four windows, shadows too
+    void showWindows();  // the shadows, the top and the base window again
+    void closeWindows(); // unload all four; shows the hidden card button again
 
 signals:
     void unloaded();
@@ -101,6 +96,9 @@ private:
     void focusBase();
     void startDateDone();
     void onDone();
+    // Saves the card, asking the save's questions and doing what it asks of the windows.
+    SaveOutcome save();
+    void act(CardWindowsAction action, const CardForm& form);
     void onPictureDoubleClick();
     void unload();
 
