@@ -87,9 +87,9 @@ QLineEdit* hiddenText(QWidget* parent, const char* name) {
 
 } // namespace
 
-frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner)
+frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner, BoardWindowSource board)
     : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx),
-      owner_(owner) {
+      owner_(owner), board_(std::move(board)) {
     setObjectName(QStringLiteral("frmZelTop"));
     QWidget* parent = owner ? owner->window() : nullptr;
     topShadow_ = new CardShadow(parent, QStringLiteral("frmTopShadow"));
@@ -350,7 +350,7 @@ void frmZelTop::disableOwner() {
         w->setEnabled(false);
         disabled_.emplace_back(w);
     };
-    if (auto* board = main->findChild<frmMain*>()) {
+    if (frmMain* board = board_ ? board_() : nullptr) {
         scene_ = board->boardScene();
         disable(board);
     }
@@ -771,9 +771,8 @@ void frmZelTop::unload() {
     // Every way out hands the focus back to the board's focus sink, which lets the refresh run
     // again. Its focus event does not come while no window of the program is active, so the
     // sink's work is done here rather than left to the event.
-    QWidget* board = owner_ ? owner_->window()->findChild<frmMain*>() : nullptr;
-    if (QWidget* sink = board ? board->findChild<QWidget*>(QStringLiteral("txtDummy")) : nullptr)
-        sink->setFocus(Qt::OtherFocusReason);
+    if (frmMain* board = owner_ && board_ ? board_() : nullptr)
+        board->txtDummy()->setFocus(Qt::OtherFocusReason);
     DummyGotFocus(ctx_);
     emit unloaded();
 }

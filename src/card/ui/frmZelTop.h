@@ -25,7 +25,12 @@ class BoardScene;
 class CardFace;
 class CardFieldEntry;
 class CardShadow;
+class frmMain;
 class frmZelBase;
+
+// The board window the card windows work with, as it is when asked: a reload replaces it.
+// Null, or empty, when there is none.
+using BoardWindowSource = std::function<frmMain*()>;
 
 // The top window of a card, the head of the T: dates, times, panel, Zel3 .. Zel12, the
 // Complete and Removed flags and the buttons. It loads the card, owns the base window and
@@ -33,9 +38,10 @@ class frmZelBase;
 class frmZelTop : public QWidget {
     Q_OBJECT
 public:
-    // `owner` is any widget of the main window; its board and menus are disabled while the
-    // card is open. Without an owner the windows stand alone.
-    frmZelTop(AppContext& ctx, QWidget* owner);
+    // `owner` is any widget of the main window; its menus are disabled while the card is
+    // open, and so is the board window `board` gives, which gets the focus back when the card
+    // closes. Without an owner the windows stand alone.
+    frmZelTop(AppContext& ctx, QWidget* owner, BoardWindowSource board = {});
     ~frmZelTop() override;
 
     // Suspends the refresh, disables the board and main window, reads the card or sets a new
@@ -104,6 +110,7 @@ private:
 
     AppContext& ctx_;
     QPointer<QWidget> owner_;
+    BoardWindowSource board_;
     QPointer<BoardScene> scene_;
     std::vector<QPointer<QWidget>> disabled_;
     QPointer<frmZelBase> base_;
