@@ -25,9 +25,6 @@ void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& m
 void DayBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& memory,
                       PlacedCard& card, int q, QDate sd);
 
-// Nearest whole number, halves to even.
-int roundEven(double value);
-
 // Height of panel q, or of the board's panels when q has no entry.
 int panelHeight(const BoardLayout& layout, int q);
 

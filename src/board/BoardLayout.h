@@ -2,16 +2,14 @@
 
 #include "core/AppContext.h"
 #include "board/BoardModel.h"
+#include "core/WinColour.h"
 
 namespace zel {
 
 // Windows colour numbers the board paints with.
-inline constexpr long kWhite = 16777215;
+inline constexpr long kWhite = WinColour::kWhite;
 inline constexpr long kRed = 255;
 inline constexpr long kDefaultSlotColour = 4210752;
-
-// A colour kept as its decimal text in the settings; empty or unreadable text gives `fallback`.
-long ColourFromText(const QString& text, long fallback);
 
 // The structure of the board from the loaded settings and the rows of tblPanel: panels with
 // their names, "Stack" tags and label colours, the slot lines, the time or day lines with

@@ -154,7 +154,7 @@ DropOutcome DropCard(AppContext& ctx, int index, int panel, double y) {
                 QStringLiteral("Sorry No Drag and Drop in Flip mode"));
             return DropOutcome::Refused;
         }
-        if (ctx.session.Strength == QLatin1String("1")) {
+        if (ctx.session.Strength.readOnly()) {
             ctx.prompter.message(QStringLiteral("Your permissions are for Read Only") + kNl +
                                      QStringLiteral("You can not move ZelCards around") + kNl +
                                      QStringLiteral("If this is incorrect please contact your "
@@ -214,8 +214,7 @@ void SnapClickedY(AppContext& ctx) {
 bool InsertOrDeleteRow(AppContext& ctx) {
     const int S = slotSpacing(ctx);
     SnapClickedY(ctx);
-    if (ctx.session.LoginId.compare(QLatin1String("superuser"), Qt::CaseInsensitive) != 0 ||
-        !ctx.board.UseSticky)
+    if (!IsSuperuser(ctx.session.LoginId) || !ctx.board.UseSticky)
         return false;
     const QString title = QStringLiteral("Insert or Delete a row");
     if (ctx.prompter.message(QStringLiteral("This action will 'INSERT' or 'DELETE' a row at this "

@@ -3,6 +3,7 @@
 #include "core/BoardController.h"
 #include "core/Clock.h"
 #include "core/Prompter.h"
+#include "core/Rights.h"
 #include "core/SettingsStore.h"
 #include "db/Connection.h"
 
@@ -23,7 +24,7 @@ struct SessionState {
     QString IconPath;      // picture folder, with a trailing separator; empty = never set up
     QString ProgramFolder; // where Data/, Help/ and the pictures are shipped
     QString LoginId;
-    QString Strength = QStringLiteral("1"); // one digit, compared as text
+    Rights Strength;
     bool AssistMode = false;
     bool ReanalyseMode = false;
     QString ReanalyseField;

@@ -49,11 +49,6 @@ void resetView(AppContext& ctx) {
     ctx.options.Zoom = 1.0;
 }
 
-DbError projectMissing(const QString& path) {
-    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
-                   QStringLiteral("ZelCards"));
-}
-
 // The save dialog's default extension.
 QString withDefaultExtension(const QString& chosen) {
     return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".mdb") : chosen;
@@ -105,7 +100,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
 void NewProject(AppContext& ctx) {
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Create New Project"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -165,15 +160,15 @@ void NewProject(AppContext& ctx) {
 }
 
 void SaveProjectAs(AppContext& ctx) {
-    if (ctx.session.Strength < QLatin1String("8")) {
+    if (!ctx.session.Strength.canCreateProjects()) {
         ctx.prompter.message(QStringLiteral("Sorry you are not allowed to save a project"),
-                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength,
+                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength.format(),
                              Prompter::Warning);
         return;
     }
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Save This Project As?"), current, kFilter);
         if (chosen.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "db/JetDate.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 
@@ -37,9 +38,8 @@ bool hasField(const Recordset& rs, const QString& name) {
 }
 
 QTime timeOr(const Recordset& rs, const QString& name, const QTime& fallback) {
-    const QVariant v = rs.value(name);
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-    return v.typeId() == QMetaType::QTime ? v.toTime() : fallback;
+    const QTime t = timeOf(rs.value(name));
+    return t.isValid() ? t : fallback;
 }
 
 // Columns the board cannot be drawn without; Null in them is the language's "Invalid use of
@@ -127,7 +127,7 @@ void readProjectRow(AppContext& ctx, Connection& db) {
 
     b.System_name = text(org, QStringLiteral("System_name"));
     ctx.texts.BoardCaption = ctx.session.ProjectPath;
-    if (ctx.session.Strength == QLatin1String("1"))
+    if (ctx.session.Strength.readOnly())
         ctx.texts.BoardCaption += QStringLiteral(" - Read Only User");
 
     b.Warn_NoCards = flag(org, QStringLiteral("Warn_NoCards"));

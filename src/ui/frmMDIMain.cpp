@@ -212,7 +212,7 @@ void frmMDIMain::onFileMenu() {
 void frmMDIMain::onEditMenu() {
     ctx_.controller.suspendRefresh();
     // The items stay available: each one checks the rights it needs.
-    if (ctx_.session.Strength == QLatin1String("1"))
+    if (ctx_.session.Strength.readOnly())
         ctx_.prompter.message(
             QStringLiteral("Sorry your administrator has decided you are Read Only"),
             QStringLiteral("Edit Menu Options Rejection"));
@@ -229,10 +229,9 @@ void frmMDIMain::onSettingsMenu() {
 }
 
 void frmMDIMain::onNewMenu() {
-    // Rights levels are digits compared as text.
-    if (ctx_.session.Strength < QLatin1String("8")) {
+    if (!ctx_.session.Strength.canCreateProjects()) {
         ctx_.prompter.message(QStringLiteral("Sorry you are not allowed to create a new project"),
-                              QStringLiteral("ZelCards Create - ") + ctx_.session.Strength,
+                              QStringLiteral("ZelCards Create - ") + ctx_.session.Strength.format(),
                               Prompter::Warning);
         return;
     }

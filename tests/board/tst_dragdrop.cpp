@@ -55,7 +55,7 @@ struct Board {
         CreateProject(path, QStringLiteral("admin"), QDateTime(kWednesday, QTime(8, 0)));
         ctx.session.ProjectPath = path;
         ctx.session.LoginId = QStringLiteral("bob");
-        ctx.session.Strength = QStringLiteral("9");
+        ctx.session.Strength = Rights::fullUser();
         ctx.view.SelectedDate = kWednesday;
         ctx.view.CardRefs.assign(6000, 0);
         ctx.board.FirstDayOfWeek = 2;
@@ -273,7 +273,7 @@ private slots:
         QFETCH(int, icon);
         Board b;
         const int ref = b.addCard();
-        if (who == QLatin1String("read only")) b.ctx.session.Strength = QStringLiteral("1");
+        if (who == QLatin1String("read only")) b.ctx.session.Strength = Rights::readOnlyUser();
         if (who == QLatin1String("re-analysed")) b.ctx.session.ReanalyseMode = true;
         // Bob's own open card never stops him; alice's does.
         b.db().execute(

@@ -46,7 +46,7 @@ struct User {
     User(const QString& path, const QString& login) {
         ctx.session.ProjectPath = path;
         ctx.session.LoginId = login;
-        ctx.session.Strength = "9";
+        ctx.session.Strength = Rights::fullUser();
         ctx.view.SelectedDate = kToday;
         ctx.view.FieldLength = 30;
         ctx.board.MaxPanels = 20;
@@ -246,7 +246,7 @@ private slots:
     void readOnlyUser() {
         Project p;
         User bob(p.path, "bob");
-        bob.ctx.session.Strength = "1";
+        bob.ctx.session.Strength = Rights::readOnlyUser();
         const int ref = bob.add();
         bob.db().execute("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 77)");
         bob.open(ref, 255);
@@ -663,7 +663,7 @@ private slots:
         QFETCH(QString, strength);
         Project p;
         User bob(p.path, "bob");
-        bob.ctx.session.Strength = strength;
+        bob.ctx.session.Strength = Rights::parse(strength);
         bob.open(existing ? bob.add() : 0, existing ? std::optional<long>(16777215) : std::nullopt);
         const long before = bob.top->cardColour();
         bob.t.prompter.answers.enqueue(qlonglong(0x800000)); // navy
@@ -680,27 +680,6 @@ private slots:
                          QColor(Qt::white));
             QCOMPARE(bob.top->base()->face()->colour(), 0x800000L);
         }
-    }
-
-    void contrastColour_data() {
-        QTest::addColumn<qlonglong>("colour");
-        QTest::addColumn<qlonglong>("text");
-        QTest::newRow("black") << 0LL << 0xFFFFFFLL;
-        QTest::newRow("white") << 0xFFFFFFLL << 0LL;
-        QTest::newRow("two dark parts") << 0x00FF00LL - 0x8000LL << 0xFFFFFFLL;
-        QTest::newRow("one dark part") << 0x00FFFFLL << 0LL;
-        QTest::newRow("mid grey") << 0x808080LL << 0LL;
-        QTest::newRow("just below mid grey") << 0x7F7F7FLL << 0xFFFFFFLL;
-        QTest::newRow("red, an exception") << 255LL << 0LL;
-        QTest::newRow("green, an exception") << 65280LL << 0LL;
-        QTest::newRow("bright green, an exception") << 0x40FF00LL << 0LL;
-        QTest::newRow("purple, an exception") << 0x800080LL << 0xFFFFFFLL;
-        QTest::newRow("blue") << 0xFF0000LL << 0xFFFFFFLL;
-    }
-    void contrastColour() {
-        QFETCH(qlonglong, colour);
-        QFETCH(qlonglong, text);
-        QCOMPARE(qlonglong(ContrastColour(long(colour))), text);
     }
 
     // The pickers, the panel list and the labels are as wide as their texts, in every locale

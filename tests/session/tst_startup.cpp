@@ -73,7 +73,7 @@ private slots:
         QVERIFY(signedOn);
         QCOMPARE(t.ctx.session.ProjectPath, project);
         QCOMPARE(t.ctx.session.RecentProjects[1], QStringLiteral("/old.mdb"));
-        QCOMPARE(t.ctx.session.Strength, QStringLiteral("1")); // no stored level: read only
+        QCOMPARE(t.ctx.session.Strength, Rights::readOnlyUser()); // no stored level: read only
         QVERIFY(t.prompter.calls.isEmpty());
     }
 
@@ -92,7 +92,7 @@ private slots:
         }));
         QCOMPARE(login, QStringLiteral("ann"));
         QCOMPARE(password, QStringLiteral("secret99"));
-        QCOMPARE(t.ctx.session.Strength, QStringLiteral("9"));
+        QCOMPARE(t.ctx.session.Strength, Rights::fullUser());
         QVERIFY(t.ctx.session.CommandLinePassword.isEmpty()); // not kept after sign-on
         QCOMPARE(t.prompter.messages(),
                  QStringList{"You are trying to start with a file called \n/nowhere/Gone.mdb\nwhich is missing, "

@@ -3,6 +3,8 @@
 #include "core/Locale.h"
 #include "ui/NotYetAvailable.h"
 #include "core/ReportError.h"
+#include "core/Twips.h"
+#include "core/WinColour.h"
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "board/ui/frmMain.h"
@@ -450,7 +452,7 @@ long frmZelTop::cardColour() const {
 }
 
 void frmZelTop::applyLabelColours() {
-    const QColor fore = ToQColor(ContrastColour(picZelTop_->colour()));
+    const QColor fore = WinColour(picZelTop_->colour()).contrast().toQColor();
     QList<QLabel*> labels = findChildren<QLabel*>();
     labels += base_->findChildren<QLabel*>();
     for (QLabel* label : labels) {
@@ -468,14 +470,14 @@ void frmZelTop::placeAndShow() {
         const QWidget* main = owner_->window();
         client = main->geometry();
         frameLeft = main->frameGeometry().left();
-        wide = main->width() * kCardTwipsPerPixel > 20000;
+        wide = Twips::fromPixels(main->width()) > 20000;
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         client = screen->availableGeometry();
         frameLeft = client.left();
     }
-    const int w = client.width() * kCardTwipsPerPixel, h = client.height() * kCardTwipsPerPixel;
+    const int w = Twips::fromPixels(client.width()), h = Twips::fromPixels(client.height());
     auto at = [&](int x, int y) {
-        return client.topLeft() + QPoint(twipsToPixels(x), twipsToPixels(y));
+        return client.topLeft() + QPoint(Twips::toPixels(x), Twips::toPixels(y));
     };
     if (wide) {
         move(frameLeft + width(), at(0, h / 2 - 2040).y());
@@ -495,9 +497,9 @@ void frmZelTop::placeAndShow() {
 
 void frmZelTop::placeFollowers() {
     const QRect top = frameGeometry();
-    const int step = twipsToPixels(100);
+    const int step = Twips::toPixels(100);
     topShadow_->setGeometry(QRect(top.topLeft() + QPoint(step, step), top.size()));
-    base_->move(top.left() + twipsToPixels(1590), top.top() + top.height() - twipsToPixels(50));
+    base_->move(top.left() + Twips::toPixels(1590), top.top() + top.height() - Twips::toPixels(50));
     const QRect base = base_->frameGeometry();
     baseShadow_->setGeometry(QRect(base.topLeft() + QPoint(step, step), base.size()));
 }
