@@ -1,5 +1,6 @@
 #include "frmMDIMain.h"
 
+#include "board/BoardOptionTable.h"
 #include "session/ProjectFiles.h"
 
 #include "MainMenus.h"
@@ -401,16 +402,8 @@ void frmMDIMain::syncViewTicks() {
 void frmMDIMain::syncFromContext() {
     const QScopedValueRollback<bool> quiet(syncing_, true);
     const BoardOptions& o = ctx_.options;
-    const std::pair<const char*, bool> ticks[] = {
-        {"mnuSFont", o.SmallFonts},          {"mnuBold", o.BoldFont},
-        {"mnuBlock", o.BlockTime},           {"mnuCount", o.CountCards},
-        {"mnuBtnSwap", o.SwapButtons},       {"mnuReminder", o.RemindMe},
-        {"mnuPnlOne", o.IgnorePanelOne},     {"mnuDedDate", o.DeduceDate},
-        {"mnuShowQTime", o.ShowQueueTime},   {"mnuShowDays", o.ShowDaysVertically},
-        {"mnuStickyWW", o.StickyWithinWeek},
-    };
-    for (const auto& [name, on] : ticks)
-        item(QString::fromLatin1(name))->setChecked(on);
+    for (const BoardOptionItem& option : kBoardOptionItems)
+        item(QString::fromLatin1(option.objectName))->setChecked(o.*option.field);
     item(QStringLiteral("mnuDedDate"))->setEnabled(o.DeduceDateEnabled);
     item(QStringLiteral("mnuHoverText"))
         ->setChecked(!o.HoverFields.isEmpty() && o.HoverFields != BoardOptions().HoverFields);
