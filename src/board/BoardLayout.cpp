@@ -240,10 +240,8 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
     return layout;
 }
 
-ScrollRanges ArrangeBoard(const AppContext& ctx, BoardLayout& layout, int windowWidth,
-                          int innerWidth, int innerHeight) {
-    const BoardSettings& b = ctx.board;
-    const BoardOptions& o = ctx.options;
+ScrollRanges ArrangeBoard(const BoardSettings& b, const BoardOptions& o, BoardLayout& layout,
+                          int windowWidth, int innerWidth, int innerHeight) {
     const int count = int(layout.panels.size());
 
     int l = roundEven(windowWidth / 2.0 - count / 2.0 * b.PanelWidth - 400);

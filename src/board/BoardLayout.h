@@ -29,8 +29,8 @@ struct ScrollRanges {
 // Places the panels, titles, canvas and time lines for a board window of outer width
 // `windowWidth` and inner size `innerWidth` x `innerHeight` (twips), and works out the
 // scroll bars. Runs at every resize; the cards move with their panels.
-ScrollRanges ArrangeBoard(const AppContext& ctx, BoardLayout& layout, int windowWidth,
-                          int innerWidth, int innerHeight);
+ScrollRanges ArrangeBoard(const BoardSettings& board, const BoardOptions& options,
+                          BoardLayout& layout, int windowWidth, int innerWidth, int innerHeight);
 
 // Names the date each panel stands for in a week or month view, or the week in the year
 // layouts, and marks the selected date's panel red. Nothing happens without a period view.

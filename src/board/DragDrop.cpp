@@ -129,8 +129,8 @@ void placeCard(AppContext& ctx, Recordset& row, int panel, double y) {
 void finishDrop(AppContext& ctx) {
     ctx.card.ClickedY = 0;
     ctx.card.CardRef = 0;
-    ctx.shell.RefreshBoard();
-    ctx.shell.ResumeRefresh();
+    ctx.controller.refresh();
+    ctx.controller.resumeRefresh();
 }
 
 } // namespace
@@ -240,7 +240,7 @@ bool InsertOrDeleteRow(AppContext& ctx) {
         ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
         return false;
     }
-    ctx.shell.ReloadBoard();
+    ctx.controller.reload();
     return true;
 }
 

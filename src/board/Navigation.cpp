@@ -65,32 +65,32 @@ QDate SteppedDate(const QDate& date, const QString& period, int direction) {
     return date.addDays(direction);
 }
 
-void SetStepTips(AppContext& ctx, const QString& period) {
+void SetStepTips(ShellTexts& texts, const QString& period) {
     const QString unit = stepUnit(period);
-    ctx.texts.DownTip = QStringLiteral("Backwards One ") + unit;
-    ctx.texts.UpTip = QStringLiteral("Forwards One ") + unit;
+    texts.DownTip = QStringLiteral("Backwards One ") + unit;
+    texts.UpTip = QStringLiteral("Forwards One ") + unit;
 }
 
-QString BoardTitle(const AppContext& ctx) {
-    const QString& name = ctx.board.System_name;
-    const QString caption = ViewCaption(ctx);
-    if (ctx.board.Time_banding)
-        return name + QStringLiteral(" - ") + QLocale().dayName(ctx.view.SelectedDate.dayOfWeek()) +
+QString BoardTitle(const Records& r, const Clock& clock) {
+    const QString& name = r.board.System_name;
+    const QString caption = ViewCaption(r, clock);
+    if (r.board.Time_banding)
+        return name + QStringLiteral(" - ") + QLocale().dayName(r.view.SelectedDate.dayOfWeek()) +
                QLatin1Char(' ') + caption;
-    if (ctx.board.Use_Date) return name + QStringLiteral(" - ") + caption;
+    if (r.board.Use_Date) return name + QStringLiteral(" - ") + caption;
     return name;
 }
 
 void DatePickerCloseUp(AppContext& ctx, BoardSurface* surface) {
     try {
-        ctx.texts.SystemTitle = BoardTitle(ctx);
+        ctx.texts.SystemTitle = BoardTitle(ctx, ctx.clock);
         WaitCursor wait;
         if (surface) {
             surface->layout().title = ctx.texts.SystemTitle;
             PopulatePanelLabels(ctx, surface->layout());
         }
-        ctx.shell.RefreshBoard();
-        ctx.shell.ResumeRefresh();
+        ctx.controller.refresh();
+        ctx.controller.resumeRefresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Date Picker Close Up"));
     }
@@ -98,7 +98,7 @@ void DatePickerCloseUp(AppContext& ctx, BoardSurface* surface) {
 
 void StepBoardDate(AppContext& ctx, BoardSurface* surface, int direction) {
     try {
-        ctx.shell.SuspendRefresh();
+        ctx.controller.suspendRefresh();
         ctx.view.SelectedDate = SteppedDate(ctx.view.SelectedDate, ctx.view.Period, direction);
     } catch (const DbError& e) {
         ReportError(ctx, e,
@@ -130,7 +130,7 @@ bool ChoosePeriod(AppContext& ctx, BoardSurface* surface, const QString& period)
             ctx.options.DeduceDate = false;
         }
         storeView(ctx);
-        SetStepTips(ctx, ctx.view.Period);
+        SetStepTips(ctx.texts, ctx.view.Period);
     } catch (const DbError& e) {
         ReportError(ctx, e, context);
         return false;
@@ -154,7 +154,7 @@ bool ChooseDateOperator(AppContext& ctx, BoardSurface* surface, const QString& o
         ctx.options.DeduceDate = false;
         storeView(ctx);
         ctx.texts.OperText = QString::fromLatin1(view->oper);
-        SetStepTips(ctx, QString());
+        SetStepTips(ctx.texts, QString());
     } catch (const DbError& e) {
         ReportError(ctx, e, QString::fromLatin1(view->context));
         return false;
@@ -173,8 +173,8 @@ bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
                            on ? QStringLiteral("Y") : QStringLiteral("N"));
     };
     const auto refresh = [&](bool resume) {
-        ctx.shell.RefreshBoard();
-        if (resume) ctx.shell.ResumeRefresh();
+        ctx.controller.refresh();
+        if (resume) ctx.controller.resumeRefresh();
     };
 
     QString context;
@@ -218,7 +218,7 @@ bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
             o.IgnorePanelOne = on;
             if (on) o.ShowDaysVertically = false;
             store();
-            ctx.shell.ReloadBoard();
+            ctx.controller.reload();
         } else if (is("mnuShowDays")) {
             context = QStringLiteral("Show Date Click");
             if (on && ctx.view.Period != QLatin1String("w")) {
@@ -230,7 +230,7 @@ bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
             o.ShowDaysVertically = on;
             if (on) o.IgnorePanelOne = false;
             store();
-            ctx.shell.ReloadBoard();
+            ctx.controller.reload();
         } else if (is("mnuShowQTime")) {
             context = QStringLiteral("Show Queue Time error");
             if (on && ctx.board.Time_banding) {
@@ -305,7 +305,7 @@ void ZoomChosen(AppContext& ctx, const std::function<void()>& rebuild) {
     try {
         ctx.view.KeepDate = true;
         rebuild();
-        ctx.shell.ResumeRefresh();
+        ctx.controller.resumeRefresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Zoom error"));
     }
@@ -313,9 +313,9 @@ void ZoomChosen(AppContext& ctx, const std::function<void()>& rebuild) {
 
 void DummyGotFocus(AppContext& ctx) {
     try {
-        ctx.shell.ResumeRefresh();
+        ctx.controller.resumeRefresh();
         // Find works on the cards the board shows; they must stay put while it is open.
-        if (ctx.view.FindWindowOpen) ctx.shell.SuspendRefresh();
+        if (ctx.view.FindWindowOpen) ctx.controller.suspendRefresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Dummy got the focus"));
     }

@@ -121,7 +121,6 @@ PlacementResult PlaceCardsRecorded(AppContext& ctx, const std::vector<CardRow>& 
     shadow.view = ctx.view;
     shadow.card = ctx.card;
     shadow.texts = ctx.texts;
-    shadow.shell = ctx.shell;
     struct CopyBack {
         const ViewState& from;
         ViewState& to;

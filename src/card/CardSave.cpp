@@ -237,7 +237,7 @@ SaveOutcome SaveCard(AppContext& ctx, CardForm& form, CardWindowsControl& window
         ctx.card.CardRef = 0;
         ctx.card.BoardIndex = 0;
         ctx.card.ClickedPanel = 0;
-        ctx.shell.RefreshBoard();
+        ctx.controller.refresh();
         return SaveOutcome::Saved;
     } catch (const DbError& e) {
         if (e.number() == DbError::kRowLocked)

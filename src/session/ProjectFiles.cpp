@@ -91,7 +91,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
         ctx.session.ProjectPath = chosen;
         pushRecent(ctx, chosen);
         resetView(ctx);
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("regWrite error"));
     }
@@ -123,7 +123,7 @@ void NewProject(AppContext& ctx) {
         // Whatever follows works on the copy, even before the board has loaded it.
         ctx.connection.replace();
         ctx.prompter.message(QStringLiteral("All done, the project will now load!"));
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
 
         if (ask(ctx, QStringLiteral("Do you want to clear down the existing ZelCards?")) ==
             Prompter::Yes) {
@@ -146,14 +146,14 @@ void NewProject(AppContext& ctx) {
                 ctx.prompter.message(QStringLiteral("System Defaults Restored"),
                                      QStringLiteral("Restore System Defaults"));
                 // The board still shows the old panels; a drop there would write to them.
-                ctx.shell.ReloadBoard();
+                ctx.controller.reload();
             } catch (const DbError& e) {
                 ReportError(ctx, e, QStringLiteral("ZelCard Defaults Restoration"));
             }
             ctx.prompter.message(created +
                                  QStringLiteral("has been created with Defaults Restored"));
         }
-        ctx.shell.RefreshBoard();
+        ctx.controller.refresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Create New Project"));
     }
@@ -217,24 +217,24 @@ void RecentProjectChosen(AppContext& ctx, int entry) {
         ctx.session.ProjectPath = path;
         writeRecentPaths(ctx);
         resetView(ctx);
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
     } catch (const DbError& e) {
         if (e.number() != kObjectUnloaded)
             ReportError(ctx, e, QStringLiteral("Most Recently Used Click"));
     }
 }
 
-QStringList RecentEntryCaptions(const AppContext& ctx) {
+QStringList RecentEntryCaptions(const SettingsStore& settings) {
     QStringList captions(4);
     bool ok = false;
-    int n = ctx.settings.read(kSettings, QStringLiteral("MaxMRU")).trimmed().toInt(&ok);
+    int n = settings.read(kSettings, QStringLiteral("MaxMRU")).trimmed().toInt(&ok);
     if (!ok)
         throw DbError(kTypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("ZelCards"));
-    const QString letters = ctx.settings.read(kSettings, QStringLiteral("MRUList"));
+    const QString letters = settings.read(kSettings, QStringLiteral("MRUList"));
     if (letters.isEmpty()) return captions;
     n = std::min({n, int(letters.size()), int(captions.size())});
     for (int i = 1; i <= n; ++i) {
-        const QString path = ctx.settings.read(kSettings, letters.mid(i - 1, 1));
+        const QString path = settings.read(kSettings, letters.mid(i - 1, 1));
         if (!path.isEmpty()) captions[i - 1] = QStringLiteral("&%1 %2").arg(i).arg(path);
     }
     return captions;
@@ -242,7 +242,7 @@ QStringList RecentEntryCaptions(const AppContext& ctx) {
 
 QStringList FillRecentEntries(AppContext& ctx) {
     try {
-        return RecentEntryCaptions(ctx);
+        return RecentEntryCaptions(ctx.settings);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Most Recently Used"));
         return QStringList(4);

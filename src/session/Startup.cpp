@@ -19,7 +19,7 @@ void missingProject(AppContext& ctx) {
                              nl + QStringLiteral("which is missing, if you cant find your file") + nl +
                              QStringLiteral("contact your administrator"),
                          {}, Prompter::Warning);
-    ctx.shell.OpenProject();
+    ctx.controller.openProject();
 }
 
 void seriousError(AppContext& ctx, const DbError& e) {

@@ -236,7 +236,7 @@ void setViewTexts(AppContext& ctx) {
     }
 
     t.SystemTitle = ctx.board.System_name;
-    if (ctx.board.Use_Date) t.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx);
+    if (ctx.board.Use_Date) t.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx, ctx.clock);
 }
 
 void readPanelCounts(AppContext& ctx, Connection& db, bool overridden, int panels, int slotCount) {

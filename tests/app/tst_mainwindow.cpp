@@ -50,7 +50,8 @@ struct Shell {
     std::unique_ptr<frmMDIMain> win;
 
     explicit Shell(const std::function<void(AppContext&)>& setup = {}) {
-        t.ctx.shell.SuspendRefresh = [this] { ++suspends; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::suspendRefreshRequested,
+                         [this] { ++suspends; });
         if (setup) setup(t.ctx);
         win = std::make_unique<frmMDIMain>(t.ctx);
     }
@@ -435,7 +436,8 @@ private slots:
     void closeAsksTheOpenCard() {
         Shell s;
         int resumes = 0;
-        s.t.ctx.shell.ResumeWhenIdle = [&] { ++resumes; };
+        QObject::connect(&s.t.ctx.controller, &zel::BoardController::resumeWhenIdleRequested,
+                         [&] { ++resumes; });
         bool leave = false;
         s.win->setCloseGuard([&] { return leave; });
         s.win->show();

@@ -1,3 +1,4 @@
+#include "RequestLog.h"
 #include "ScriptedPrompter.h"
 #include "board/ui/BoardInteraction.h"
 #include "board/BoardLayout.h"
@@ -59,10 +60,7 @@ struct Board {
         ctx.view.CardRefs.assign(6000, 0);
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.SlotSpacing = 350;
-        ctx.shell.RefreshBoard = [this] { actions << QStringLiteral("refresh"); };
-        ctx.shell.SuspendRefresh = [this] { actions << QStringLiteral("suspend"); };
-        ctx.shell.ResumeRefresh = [this] { actions << QStringLiteral("resume"); };
-        ctx.shell.ReloadBoard = [this] { actions << QStringLiteral("reload"); };
+        RecordRequests(ctx.controller, actions);
     }
     Connection& db() { return EnsureConnectionOpen(ctx); }
 
@@ -411,10 +409,8 @@ private slots:
         view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         view.resize(900, 400);
         BuildBoard(b.ctx, scene, 900 * 15, 900 * 15, 400 * 15);
-        b.ctx.shell.RefreshBoard = [&] {
-            b.actions << QStringLiteral("refresh");
-            RefreshBoard(b.ctx, scene);
-        };
+        QObject::connect(&b.ctx.controller, &BoardController::refreshRequested,
+                         [&] { RefreshBoard(b.ctx, scene); });
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QGraphicsItem* card = scene.cardItem(201);
@@ -461,7 +457,7 @@ private slots:
         QVERIFY(shownName.startsWith(QLatin1String("Crew")));
         QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 4);
         QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 1410);
-        QCOMPARE(b.actions, (QStringList{"suspend", "refresh", "resume"}));
+        QCOMPARE(b.actions, (QStringList{"suspend", "refresh", "resume", "resumeWhenIdle"}));
         QVERIFY(scene.cardItem(401));
         QVERIFY(!scene.interaction()->draginfo()->isVisible());
 

@@ -53,8 +53,10 @@ struct User {
         ctx.board.PanelCount = 8;
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.Card_Colour = "16744703";
-        ctx.shell.RefreshBoard = [this] { ++refreshes; };
-        ctx.shell.ResumeRefresh = [this] { ++resumes; };
+        QObject::connect(&ctx.controller, &zel::BoardController::refreshRequested,
+                         [this] { ++refreshes; });
+        QObject::connect(&ctx.controller, &zel::BoardController::resumeRefreshRequested,
+                         [this] { ++resumes; });
         t.clock.set(QDateTime(kToday, QTime(9, 0)));
     }
     ~User() { delete top; }

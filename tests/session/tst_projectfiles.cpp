@@ -94,8 +94,10 @@ struct Fixture {
         s.RecentProjects = {project, {}, {}, {}};
         s.LoginId = QStringLiteral("admin");
         s.Strength = Rights::fullUser();
-        t.ctx.shell.ReloadBoard = [this] { ++reloads; };
-        t.ctx.shell.RefreshBoard = [this] { ++refreshes; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::reloadRequested,
+                         [this] { ++reloads; });
+        QObject::connect(&t.ctx.controller, &zel::BoardController::refreshRequested,
+                         [this] { ++refreshes; });
         t.clock.set(kWednesday);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -166,7 +168,7 @@ private slots:
         QCOMPARE(f.recent("C"), f.project);
         QCOMPARE(f.recent("MaxMRU"), QStringLiteral("4"));
         QCOMPARE(f.recent("MRUList"), QStringLiteral("ABCD"));
-        QCOMPARE(RecentEntryCaptions(f.t.ctx),
+        QCOMPARE(RecentEntryCaptions(f.t.settings),
                  (QStringList{"&1 " + other, "&2 " + other, "&3 " + f.project, QString()}));
 
         QCOMPARE(f.t.ctx.view.Period, QString());

@@ -80,7 +80,8 @@ private slots:
     void startupWithMissingProjectOffersOpen() {
         TestContext t;
         int opened = 0;
-        t.ctx.shell.OpenProject = [&] { ++opened; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::openProjectRequested,
+                         [&] { ++opened; });
         t.settings.write(QStringLiteral("ann"), QStringLiteral("Strength"), QStringLiteral("9"));
         QString login, password;
         QVERIFY(RunStartup(t.ctx, QStringLiteral("/nowhere/Gone.mdb*ann&secret99"), [&](AppContext& c) {
@@ -118,7 +119,8 @@ private slots:
         QFETCH(long, number);
         TestContext t;
         int opens = 0;
-        t.ctx.shell.OpenProject = [&] { ++opens; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::openProjectRequested,
+                         [&] { ++opens; });
         t.ctx.session.ProjectPath = QStringLiteral("/srv/Week.mdb");
         Connection* before = &t.ctx.connection.get();
         ReportError(t.ctx, DbError(number, QStringLiteral("Broken"), QStringLiteral("Engine")), QStringLiteral("Test Click"));

@@ -165,7 +165,7 @@ bool BoardInteraction::mouseDoubleClick(QGraphicsSceneMouseEvent* event) {
 }
 
 void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
     QObject* source = event->widget() ? static_cast<QObject*>(event->widget()) : &scene_;
     QDrag drag(source);
     auto* mime = new QMimeData;
@@ -188,7 +188,7 @@ void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {
     endDrag();
     if (dropped) dropAt(index, *dropped);
     // A drag let go outside the board, or a drop refused, ends here too.
-    ctx_.shell.ResumeWhenIdle();
+    ctx_.controller.resumeWhenIdle();
 }
 
 void BoardInteraction::dragMove(QGraphicsSceneDragDropEvent* event) {

@@ -429,7 +429,8 @@ QImage BoardScene::renderImage() {
 ScrollRanges BuildBoard(AppContext& ctx, BoardScene& scene, int windowWidth, int innerWidth,
                         int innerHeight) {
     BoardLayout layout = BuildBoardLayout(ctx);
-    const ScrollRanges bars = ArrangeBoard(ctx, layout, windowWidth, innerWidth, innerHeight);
+    const ScrollRanges bars =
+        ArrangeBoard(ctx.board, ctx.options, layout, windowWidth, innerWidth, innerHeight);
     scene.setBoardLayout(std::move(layout));
     // The load's own refresh never turns into a reload of the board it is filling.
     struct RestoreReload {

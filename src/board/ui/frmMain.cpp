@@ -32,7 +32,7 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
             0, QCoreApplication::instance(), [&ctx, byTimer = ctx.view.RefreshByTimer] {
                 ctx.view.KeepDate = true;
                 const QScopedValueRollback<bool> rollback(ctx.view.RefreshByTimer, byTimer);
-                ctx.shell.ReloadBoard();
+                ctx.controller.reload();
             });
     };
 
@@ -96,7 +96,8 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 void frmMain::arrangeBoard() {
     if (scene_->layout().panels.empty()) return; // not built yet
     const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    bars_ = ArrangeBoard(ctx_, scene_->layout(), Twips::fromPixels(frame->frameGeometry().width()),
+    bars_ = ArrangeBoard(ctx_.board, ctx_.options, scene_->layout(),
+                         Twips::fromPixels(frame->frameGeometry().width()),
                          Twips::fromPixels(width()), Twips::fromPixels(height()));
     scene_->arrange();
     scene_->updateTexts();

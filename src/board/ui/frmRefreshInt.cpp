@@ -177,7 +177,7 @@ void frmRefreshInt::okClicked() {
         SaveRefreshInterval(ctx, seconds);
         setWindowsEnabled(true);
         done(Accepted);
-        ctx.shell.RefreshBoard();
+        ctx.controller.refresh();
         if (ctx.options.RefreshIntervalMs == 0) {
             ctx.prompter.message(
                 QStringLiteral("Warning your current Refresh is O seconds AND not set"),
@@ -187,7 +187,7 @@ void frmRefreshInt::okClicked() {
                     QStringLiteral("Warning, setting Refresh off will affect your Reminder!"),
                     QStringLiteral("Refresh Set to zero"), Prompter::Information);
         }
-        ctx.shell.ResumeRefresh();
+        ctx.controller.resumeRefresh();
     } catch (const DbError& e) {
         if (isVisible()) setWindowsEnabled(true);
         ReportError(ctx, e, QStringLiteral("Refresh Int OK Click"));

@@ -362,7 +362,7 @@ void frmZelTop::disableOwner() {
 }
 
 void frmZelTop::load() {
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
     topEntry_->clearCache();
     disableOwner();
     dtpStartDate_->setDate(ctx_.view.SelectedDate);
@@ -663,7 +663,7 @@ bool frmZelTop::exitNoChange() {
     ctx_.card.BoardIndex = 0;
     ctx_.card.ClickedPanel = 0;
     if (ctx_.card.RefreshOnExit) {
-        ctx_.shell.RefreshBoard();
+        ctx_.controller.refresh();
         ctx_.card.RefreshOnExit = false;
     }
     return true;
@@ -751,7 +751,7 @@ void frmZelTop::unload() {
         if (QGraphicsItem* item = scene_ ? scene_->cardItem(hidden) : nullptr)
             item->setVisible(true);
         else
-            ctx_.shell.RefreshBoard();
+            ctx_.controller.refresh();
     }
     // Every way out hands the focus back to the board's focus sink, which lets the refresh run
     // again. Its focus event does not come while no window of the program is active, so the
