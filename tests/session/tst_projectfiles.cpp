@@ -1,5 +1,6 @@
 #include "TestContext.h"
 #include "session/ProjectFileOps.h"
+#include "session/ProjectCompact.h"
 #include "session/ProjectFiles.h"
 #include "store/Schema.h"
 #include "db/DbError.h"
