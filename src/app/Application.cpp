@@ -2,6 +2,7 @@
 
 #include "session/BoardLoad.h"
 #include "app/QuitSignals.h"
+#include "session/ProjectCompact.h"
 #include "session/ProjectFiles.h"
 #include "app/SignOn.h"
 #include "session/Startup.h"
@@ -26,8 +27,11 @@ namespace zel {
 
 Application::Application(AppContext& ctx) : ctx_(ctx) {
     ctx_.session.ProgramFolder = QCoreApplication::applicationDirPath();
-    ctx_.shell.OpenProject = [this] { fileAction([this] { OpenProject(ctx_); }); };
-    ctx_.shell.ReloadBoard = [this] { reloadBoard(); };
+    connect(
+        &ctx_.controller, &BoardController::openProjectRequested, this,
+        [this] { fileAction([this] { OpenProject(ctx_); }); }, Qt::DirectConnection);
+    connect(&ctx_.controller, &BoardController::reloadRequested, this, &Application::reloadBoard,
+            Qt::DirectConnection);
 }
 
 Application::~Application() { delete main_; }
@@ -108,9 +112,11 @@ void Application::reloadBoard() {
     sub_ = main_->workspace()->addSubWindow(board, Qt::FramelessWindowHint);
     sub_->setAttribute(Qt::WA_DeleteOnClose);
     sub_->showMaximized();
-    connect(board->boardScene(), &BoardScene::cardOpenRequested, this,
-            [this](int index) { OpenCardFromBoard(ctx_, index, main_); });
-    connect(board->boardScene(), &BoardScene::panelDoubleClicked, this, [this](int) { OpenCard(ctx_, main_); });
+    connect(board->boardScene(), &BoardScene::cardOpenRequested, this, [this](int index) {
+        OpenCardFromBoard(ctx_, index, main_, [this] { return boardWindow(); });
+    });
+    connect(board->boardScene(), &BoardScene::panelDoubleClicked, this,
+            [this](int) { OpenCard(ctx_, main_, [this] { return boardWindow(); }); });
     // The zoom lives in the options; the Zoom menu shows it (and a new project resets it).
     if (ctx_.options.Zoom <= 0)
         ctx_.options.Zoom = 1.0;
@@ -128,8 +134,7 @@ void Application::reloadBoard() {
     if (!ctx_.texts.RefreshTip.isEmpty())
         main_->cmdRefresh()->setToolTip(ctx_.texts.RefreshTip);
     // The last step of a board load: the timer runs when the user has an interval.
-    if (ctx_.options.RefreshIntervalMs > 0)
-        ctx_.shell.ResumeRefresh();
+    if (ctx_.options.RefreshIntervalMs > 0) ctx_.controller.resumeRefresh();
 }
 
 void Application::fileAction(const std::function<void()>& action) {
@@ -155,7 +160,7 @@ void Application::connectMenus() {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
     });
-    ConnectCardEditor(ctx_, *main_);
+    ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
     main_->disableUnansweredItems();

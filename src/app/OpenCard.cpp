@@ -11,23 +11,27 @@
 
 namespace zel {
 
-frmZelTop* OpenCard(AppContext& ctx, QWidget* owner, std::optional<long> colour) {
-    auto* top = new frmZelTop(ctx, owner);
+frmZelTop* OpenCard(AppContext& ctx, QWidget* owner, BoardWindowSource board,
+                    std::optional<long> colour) {
+    auto* top = new frmZelTop(ctx, owner, std::move(board));
     top->load();
     if (colour) top->setCardColour(*colour);
     top->placeAndShow();
     return top;
 }
 
-frmZelTop* OpenCardFromBoard(AppContext& ctx, int boardIndex, QWidget* owner) {
+frmZelTop* OpenCardFromBoard(AppContext& ctx, int boardIndex, QWidget* owner,
+                             BoardWindowSource board) {
     try {
         const auto& refs = ctx.view.CardRefs;
         ctx.card.BoardIndex = boardIndex;
         ctx.card.CardRef =
             boardIndex >= 0 && size_t(boardIndex) < refs.size() ? refs[size_t(boardIndex)] : 0;
-        const long colour =
-            long(CardStore(EnsureConnectionOpen(ctx)).row(ctx.card.CardRef)->value(QStringLiteral("Colour")).toLongLong());
-        frmZelTop* top = OpenCard(ctx, owner, colour);
+        const long colour = long(CardStore(EnsureConnectionOpen(ctx))
+                                     .row(ctx.card.CardRef)
+                                     ->value(QStringLiteral("Colour"))
+                                     .toLongLong());
+        frmZelTop* top = OpenCard(ctx, owner, std::move(board), colour);
         ctx.card.HiddenIndex = boardIndex;
         if (BoardScene* scene = top->boardScene())
             if (QGraphicsItem* item = scene->cardItem(boardIndex)) item->setVisible(false);

@@ -1,6 +1,7 @@
 #include "BoardLayout.h"
 
 #include "core/ReportError.h"
+#include "core/Rounding.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "store/PanelStore.h"
@@ -23,16 +24,12 @@ constexpr int kScrollBar = 250;
 constexpr int kSmallestArranged = 395; // a window this small only gets its panels placed
 constexpr int kWeeksJan1 = 1;          // week 1 is the week of 1 January
 
-int roundEven(double value) {
-    return int(std::nearbyint(value)); // the default rounding mode rounds halves to even
-}
-
 std::vector<StoredPanel> readPanelRows(AppContext& ctx) {
     return PanelStore(EnsureConnectionOpen(ctx)).panels();
 }
 
 long normalLabelColour(const BoardSettings& b) {
-    return ColourFromText(b.PanellblColour, kWhite);
+    return WinColour::parse(b.PanellblColour, WinColour(kWhite)).value();
 }
 
 // The spacing the slot lines are drawn with: the stored spacing times the zoom, before the
@@ -133,7 +130,7 @@ void labelDays(AppContext& ctx, BoardLayout& layout, const std::vector<StoredPan
         if (row.name.isEmpty() && selectedPanel)
             panel.labelColour = kRed;
         else
-            panel.labelColour = ColourFromText(row.colour, normal);
+            panel.labelColour = WinColour::parse(row.colour, WinColour(normal)).value();
     }
 }
 
@@ -163,7 +160,7 @@ void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<StoredPa
         const QDate weekStart = base.addDays(7 * (i - (o.IgnorePanelOne ? 2 : 1)));
         if (!row.name.isEmpty()) {
             panel.name = row.name;
-            panel.labelColour = ColourFromText(row.colour, normal);
+            panel.labelColour = WinColour::parse(row.colour, WinColour(normal)).value();
             continue;
         }
         panel.name = QStringLiteral("W/C ") + shortDate(weekStart);
@@ -173,12 +170,6 @@ void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<StoredPa
 }
 
 } // namespace
-
-long ColourFromText(const QString& text, long fallback) {
-    bool ok = false;
-    const long value = text.trimmed().toLong(&ok);
-    return ok ? value : fallback;
-}
 
 int FirstDatePanel(const BoardOptions& options) {
     return options.IgnorePanelOne && !options.ShowDaysVertically ? 2 : 1;
@@ -202,7 +193,7 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
         panel.top = kPanelTop;
         panel.width = b.PanelWidth;
         panel.height = layout.panelHeight;
-        panel.frameColour = ColourFromText(b.PanelColour, -1);
+        panel.frameColour = WinColour::parse(b.PanelColour, WinColour(-1)).value();
 
         // A panel beyond the table comes from a reload that asked for more panels.
         const bool beyondTable = lastPanel < b.PanelCount && lastPanel < i;
@@ -212,7 +203,7 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
         if (row && row->suspended) panel.tag = QStringLiteral("Stack");
         panel.labelColour = normal;
         if (row && !b.PanellblColour.isEmpty())
-            panel.labelColour = ColourFromText(row->colour, normal);
+            panel.labelColour = WinColour::parse(row->colour, WinColour(normal)).value();
         layout.panels.push_back(panel);
     }
 
@@ -221,7 +212,7 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
         layout.slotLineY.push_back(kSlotsTop + j * spacing);
     layout.slotLineX1 = roundEven(b.PanelWidth * 0.125);
     layout.slotLineX2 = b.SlotLineEnd;
-    layout.slotColour = ColourFromText(b.SlotColour, kDefaultSlotColour);
+    layout.slotColour = WinColour::parse(b.SlotColour, WinColour(kDefaultSlotColour)).value();
 
     // The day captions of the time lines are written here at load; PopulatePanelLabels
     // rewrites them only when the date changes later.
@@ -231,10 +222,8 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
     return layout;
 }
 
-ScrollRanges ArrangeBoard(const AppContext& ctx, BoardLayout& layout, int windowWidth,
-                          int innerWidth, int innerHeight) {
-    const BoardSettings& b = ctx.board;
-    const BoardOptions& o = ctx.options;
+ScrollRanges ArrangeBoard(const BoardSettings& b, const BoardOptions& o, BoardLayout& layout,
+                          int windowWidth, int innerWidth, int innerHeight) {
     const int count = int(layout.panels.size());
 
     int l = roundEven(windowWidth / 2.0 - count / 2.0 * b.PanelWidth - 400);

@@ -11,9 +11,9 @@ namespace zel {
 
 // Moving the board through time and changing how it is shown: the date steps, the Period
 // View and Date View menus, the board option menus, the move icon and the zoom. Each
-// handler works on the context alone and reaches the windows through ctx.shell (refresh,
-// reload) and the board surface it is given (null when no board is loaded); the main
-// window shows the result with syncFromContext(). Errors are reported, never thrown.
+// handler works on the context alone and reaches the windows through ctx.controller
+// (refresh, reload) and the board surface it is given (null when no board is loaded); the
+// main window shows the result with syncFromContext(). Errors are reported, never thrown.
 
 // The selected date one step back (-1) or forward (+1) in `period`: "w" a week, "m" a
 // month, "q" a quarter, "y" a year, empty a day. A month from 31 January is the last day
@@ -21,10 +21,10 @@ namespace zel {
 QDate SteppedDate(const QDate& date, const QString& period, int direction);
 
 // The step buttons' tooltips for `period` ("Backwards One Week" / "Forwards One Week").
-void SetStepTips(AppContext& ctx, const QString& period);
+void SetStepTips(ShellTexts& texts, const QString& period);
 
 // The board titles for the selected date in the current view.
-QString BoardTitle(const AppContext& ctx);
+QString BoardTitle(const Records& records, const Clock& clock);
 
 // After the date or the view changed: the titles, the panel dates, a refresh, and the
 // refresh timer released.
@@ -39,9 +39,10 @@ bool ChoosePeriod(AppContext& ctx, BoardSurface* surface, const QString& period)
 bool ChooseDateOperator(AppContext& ctx, BoardSurface* surface, const QString& op);
 
 // A board option menu item (its objectName) switched to `checked`. Stores the option,
-// then refreshes, reloads (ctx.shell.ReloadBoard) or rebuilds (`rebuild`: the board window
-// unloaded and loaded without the reload's clearing) as the option needs. False when the
-// change was refused and the option kept as it was.
+// then refreshes, reloads (ctx.controller.reload()) or rebuilds (`rebuild`: the board window
+// unloaded and loaded without the reload's clearing) as its row of kBoardOptionItems says.
+// False for an item that is no option, and when the change was refused and the option kept
+// as it was.
 bool ToggleBoardOption(AppContext& ctx, const QString& item, bool checked,
                        const std::function<void()>& rebuild);
 

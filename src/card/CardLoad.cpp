@@ -1,9 +1,9 @@
 #include "CardLoad.h"
 
-#include "card/CardRules.h"
 #include "card/CardSave.h"
 #include "card/PanelDate.h"
 #include "core/ReportError.h"
+#include "core/WinColour.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "db/Recordset.h"
@@ -84,7 +84,7 @@ void readCard(AppContext& ctx, CardLoad& v) {
     if (!copy) v.rowStamp = CardRowStamp(rs);
     rs.close();
 
-    if (ctx.session.Strength != QLatin1String("1") && !copy) TrackOpenCard(ctx);
+    if (!ctx.session.Strength.readOnly() && !copy) TrackOpenCard(ctx);
 }
 
 void setBothDates(CardLoad& v, const QDate& date) {
@@ -94,7 +94,7 @@ void setBothDates(CardLoad& v, const QDate& date) {
 
 void newCardDefaults(AppContext& ctx, CardLoad& v) {
     const QDate selected = ctx.view.SelectedDate;
-    v.colour = ParseColour(ctx.board.Card_Colour, 16777215);
+    v.colour = WinColour::parse(ctx.board.Card_Colour, WinColour(WinColour::kWhite)).value();
     v.zelStartText = v.zelEndText = shortDate(selected);
 
     const QString& period = ctx.view.Period;
@@ -146,7 +146,7 @@ void newCardDefaults(AppContext& ctx, CardLoad& v) {
 } // namespace
 
 void LoadCardValues(AppContext& ctx, CardLoad& v) {
-    const bool readOnly = ctx.session.Strength == QLatin1String("1");
+    const bool readOnly = ctx.session.Strength.readOnly();
     v.printTip =
         QStringLiteral("Print Stored Details for this card #") + QString::number(ctx.card.CardRef);
     v.doneEnabled = v.replicateEnabled = !readOnly;

@@ -8,11 +8,8 @@
 
 namespace zel {
 
-// Black (0) or white (0xFFFFFF) text for a card colour.
-long ContrastColour(long colour);
 // Whether the user may change the colour of the open card.
 bool MayChangeColour(const AppContext& ctx);
-long ParseColour(const QString& text, long fallback);
 
 // The end date after the start date changed.
 QDate EndDateForStart(bool newCard, const QDate& start, const QDate& end);

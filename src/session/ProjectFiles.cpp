@@ -50,11 +50,6 @@ void resetView(AppContext& ctx) {
     ctx.options.Zoom = 1.0;
 }
 
-DbError projectMissing(const QString& path) {
-    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
-                   QStringLiteral("ZelCards"));
-}
-
 // The save dialog's default extension.
 QString withDefaultExtension(const QString& chosen) {
     return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".mdb") : chosen;
@@ -97,7 +92,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
         ctx.session.ProjectPath = chosen;
         pushRecent(ctx, chosen);
         resetView(ctx);
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("regWrite error"));
     }
@@ -106,7 +101,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
 void NewProject(AppContext& ctx) {
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Create New Project"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -129,7 +124,7 @@ void NewProject(AppContext& ctx) {
         // Whatever follows works on the copy, even before the board has loaded it.
         ctx.connection.replace();
         ctx.prompter.message(QStringLiteral("All done, the project will now load!"));
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
 
         if (ask(ctx, QStringLiteral("Do you want to clear down the existing ZelCards?")) ==
             Prompter::Yes) {
@@ -152,29 +147,29 @@ void NewProject(AppContext& ctx) {
                 ctx.prompter.message(QStringLiteral("System Defaults Restored"),
                                      QStringLiteral("Restore System Defaults"));
                 // The board still shows the old panels; a drop there would write to them.
-                ctx.shell.ReloadBoard();
+                ctx.controller.reload();
             } catch (const DbError& e) {
                 ReportError(ctx, e, QStringLiteral("ZelCard Defaults Restoration"));
             }
             ctx.prompter.message(created +
                                  QStringLiteral("has been created with Defaults Restored"));
         }
-        ctx.shell.RefreshBoard();
+        ctx.controller.refresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Create New Project"));
     }
 }
 
 void SaveProjectAs(AppContext& ctx) {
-    if (ctx.session.Strength < QLatin1String("8")) {
+    if (!ctx.session.Strength.canCreateProjects()) {
         ctx.prompter.message(QStringLiteral("Sorry you are not allowed to save a project"),
-                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength,
+                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength.format(),
                              Prompter::Warning);
         return;
     }
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Save This Project As?"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -223,24 +218,24 @@ void RecentProjectChosen(AppContext& ctx, int entry) {
         ctx.session.ProjectPath = path;
         writeRecentPaths(ctx);
         resetView(ctx);
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
     } catch (const DbError& e) {
         if (e.number() != kObjectUnloaded)
             ReportError(ctx, e, QStringLiteral("Most Recently Used Click"));
     }
 }
 
-QStringList RecentEntryCaptions(const AppContext& ctx) {
+QStringList RecentEntryCaptions(const SettingsStore& settings) {
     QStringList captions(4);
     bool ok = false;
-    int n = ctx.settings.read(kSettings, QStringLiteral("MaxMRU")).trimmed().toInt(&ok);
+    int n = settings.read(kSettings, QStringLiteral("MaxMRU")).trimmed().toInt(&ok);
     if (!ok)
         throw DbError(kTypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("ZelCards"));
-    const QString letters = ctx.settings.read(kSettings, QStringLiteral("MRUList"));
+    const QString letters = settings.read(kSettings, QStringLiteral("MRUList"));
     if (letters.isEmpty()) return captions;
     n = std::min({n, int(letters.size()), int(captions.size())});
     for (int i = 1; i <= n; ++i) {
-        const QString path = ctx.settings.read(kSettings, letters.mid(i - 1, 1));
+        const QString path = settings.read(kSettings, letters.mid(i - 1, 1));
         if (!path.isEmpty()) captions[i - 1] = QStringLiteral("&%1 %2").arg(i).arg(path);
     }
     return captions;
@@ -248,7 +243,7 @@ QStringList RecentEntryCaptions(const AppContext& ctx) {
 
 QStringList FillRecentEntries(AppContext& ctx) {
     try {
-        return RecentEntryCaptions(ctx);
+        return RecentEntryCaptions(ctx.settings);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Most Recently Used"));
         return QStringList(4);

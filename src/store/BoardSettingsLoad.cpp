@@ -2,6 +2,7 @@
 
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "db/JetDate.h"
 #include "db/Recordset.h"
 #include "store/OpenCardMarks.h"
 #include "store/PanelStore.h"
@@ -36,9 +37,8 @@ bool flag(const Recordset& rs, const QString& name) {
 }
 
 QTime timeOr(const Recordset& rs, const QString& name, const QTime& fallback) {
-    const QVariant v = rs.value(name);
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-    return v.typeId() == QMetaType::QTime ? v.toTime() : fallback;
+    const QTime t = timeOf(rs.value(name));
+    return t.isValid() ? t : fallback;
 }
 
 // Columns the board cannot be drawn without; Null in them is the language's "Invalid use of
@@ -98,7 +98,7 @@ void readProjectRow(AppContext& ctx, Connection& db) {
 
     b.System_name = text(org, QStringLiteral("System_name"));
     ctx.texts.BoardCaption = ctx.session.ProjectPath;
-    if (ctx.session.Strength == QLatin1String("1"))
+    if (ctx.session.Strength.readOnly())
         ctx.texts.BoardCaption += QStringLiteral(" - Read Only User");
 
     b.Warn_NoCards = flag(org, QStringLiteral("Warn_NoCards"));
@@ -205,7 +205,7 @@ void setViewTexts(AppContext& ctx) {
     }
 
     t.SystemTitle = ctx.board.System_name;
-    if (ctx.board.Use_Date) t.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx);
+    if (ctx.board.Use_Date) t.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx, ctx.clock);
 }
 
 void readPanelCounts(AppContext& ctx, Connection& db, bool overridden, int panels, int slotCount) {

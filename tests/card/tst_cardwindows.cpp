@@ -1,13 +1,13 @@
 #include "TestContext.h"
-#include "card/ui/CardFace.h"
-#include "card/CardRules.h"
 #include "app/OpenCard.h"
+#include "board/ui/frmMain.h"
 #include "card/PanelDate.h"
+#include "card/ui/CardFace.h"
 #include "card/ui/frmZelBase.h"
 #include "card/ui/frmZelTop.h"
-#include "store/Schema.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "store/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,15 +46,17 @@ struct User {
     User(const QString& path, const QString& login) {
         ctx.session.ProjectPath = path;
         ctx.session.LoginId = login;
-        ctx.session.Strength = "9";
+        ctx.session.Strength = Rights::fullUser();
         ctx.view.SelectedDate = kToday;
         ctx.view.FieldLength = 30;
         ctx.board.MaxPanels = 20;
         ctx.board.PanelCount = 8;
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.Card_Colour = "16744703";
-        ctx.shell.RefreshBoard = [this] { ++refreshes; };
-        ctx.shell.ResumeRefresh = [this] { ++resumes; };
+        QObject::connect(&ctx.controller, &zel::BoardController::refreshRequested,
+                         [this] { ++refreshes; });
+        QObject::connect(&ctx.controller, &zel::BoardController::resumeRefreshRequested,
+                         [this] { ++resumes; });
         t.clock.set(QDateTime(kToday, QTime(9, 0)));
     }
     ~User() { delete top; }
@@ -78,9 +80,10 @@ struct User {
         return rs.eof() ? QVariant() : rs.value("zelrefopen");
     }
 
-    frmZelTop* open(int ref = 0, std::optional<long> colour = {}, QWidget* owner = nullptr) {
+    frmZelTop* open(int ref = 0, std::optional<long> colour = {}, QWidget* owner = nullptr,
+                    BoardWindowSource board = {}) {
         ctx.card.CardRef = ref;
-        top = OpenCard(ctx, owner, colour);
+        top = OpenCard(ctx, owner, std::move(board), colour);
         QApplication::setActiveWindow(top);
         return top;
     }
@@ -244,7 +247,7 @@ private slots:
     void readOnlyUser() {
         Project p;
         User bob(p.path, "bob");
-        bob.ctx.session.Strength = "1";
+        bob.ctx.session.Strength = Rights::readOnlyUser();
         const int ref = bob.add();
         bob.db().execute("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 77)");
         bob.open(ref, 255);
@@ -661,7 +664,7 @@ private slots:
         QFETCH(QString, strength);
         Project p;
         User bob(p.path, "bob");
-        bob.ctx.session.Strength = strength;
+        bob.ctx.session.Strength = Rights::parse(strength);
         bob.open(existing ? bob.add() : 0, existing ? std::optional<long>(16777215) : std::nullopt);
         const long before = bob.top->cardColour();
         bob.t.prompter.answers.enqueue(qlonglong(0x800000)); // navy
@@ -678,27 +681,6 @@ private slots:
                          QColor(Qt::white));
             QCOMPARE(bob.top->base()->face()->colour(), 0x800000L);
         }
-    }
-
-    void contrastColour_data() {
-        QTest::addColumn<qlonglong>("colour");
-        QTest::addColumn<qlonglong>("text");
-        QTest::newRow("black") << 0LL << 0xFFFFFFLL;
-        QTest::newRow("white") << 0xFFFFFFLL << 0LL;
-        QTest::newRow("two dark parts") << 0x00FF00LL - 0x8000LL << 0xFFFFFFLL;
-        QTest::newRow("one dark part") << 0x00FFFFLL << 0LL;
-        QTest::newRow("mid grey") << 0x808080LL << 0LL;
-        QTest::newRow("just below mid grey") << 0x7F7F7FLL << 0xFFFFFFLL;
-        QTest::newRow("red, an exception") << 255LL << 0LL;
-        QTest::newRow("green, an exception") << 65280LL << 0LL;
-        QTest::newRow("bright green, an exception") << 0x40FF00LL << 0LL;
-        QTest::newRow("purple, an exception") << 0x800080LL << 0xFFFFFFLL;
-        QTest::newRow("blue") << 0xFF0000LL << 0xFFFFFFLL;
-    }
-    void contrastColour() {
-        QFETCH(qlonglong, colour);
-        QFETCH(qlonglong, text);
-        QCOMPARE(qlonglong(ContrastColour(long(colour))), text);
     }
 
     // The pickers, the panel list and the labels are as wide as their texts, in every locale
@@ -759,7 +741,7 @@ private slots:
         Project p;
         User bob(p.path, "bob");
         bob.open(bob.add(), 255);
-        CardWindowsControl& windows = *bob.top;
+        frmZelTop& windows = *bob.top;
         const QList<QWidget*> all = {bob.top.data(), bob.top->base(), bob.top->topShadow(),
                                      bob.top->baseShadow()};
         windows.hideWindows();
@@ -779,6 +761,24 @@ private slots:
         QCOMPARE(memo->toPlainText(), "14/01/2009 - bob\n\n\nGate code 4");
         QCOMPARE(memo->textCursor().position(), 3 + 14);
         QVERIFY(!memo->textCursor().hasSelection());
+    }
+
+    // The card windows work with the board window their opener gives, wherever it lies: it is
+    // disabled while the card is open, and its focus sink has the focus when the card closes.
+    void boardGivenByTheOpener() {
+        Project p;
+        User bob(p.path, "bob");
+        QMainWindow main;
+        main.show();
+        frmMain board(bob.ctx); // a window of its own, not inside the owner
+        board.show();
+        bob.open(0, std::nullopt, &main, [&board] { return &board; });
+        QVERIFY(!board.isEnabled());
+        QCOMPARE(bob.top->boardScene(), board.boardScene());
+
+        bob.top->exitNoChange();
+        QVERIFY(board.isEnabled());
+        QCOMPARE(board.focusWidget(), static_cast<QWidget*>(board.txtDummy()));
     }
 
     void windowsPlacedAndFollowing() {

@@ -1,7 +1,7 @@
 #include "TestContext.h"
 #include "TestDataFolder.h"
 #include "app/SignOn.h"
-#include "session/Users.h"
+#include "session/Passwords.h"
 #include "session/ui/frmSetPassword.h"
 #include "session/ui/frmSignOn.h"
 
@@ -134,7 +134,7 @@ private slots:
 
     void setPasswordStagesShowInTheWindow() {
         TestContext t;
-        t.ctx.session.Strength = "9";
+        t.ctx.session.Strength = Rights::fullUser();
         StorePassword(t.settings, "bob", "secret1");
         frmSetPassword w(t.ctx);
         w.show();

@@ -1,6 +1,10 @@
 #include "TestContext.h"
 #include "TestDataFolder.h"
-#include "session/Users.h"
+#include "session/ChangePasswordLogic.h"
+#include "session/FirstTimeLogic.h"
+#include "session/LegacyScrambler.h"
+#include "session/Passwords.h"
+#include "session/SignOnLogic.h"
 #include "store/Schema.h"
 #include "db/Recordset.h"
 
@@ -203,7 +207,7 @@ private slots:
         QCOMPARE(logic.ok("BoB", "secret1", true), SignOnLogic::Succeeded);
         QVERIFY(t.prompter.calls.isEmpty());
         QCOMPARE(t.ctx.session.LoginId, QStringLiteral("BoB"));
-        QCOMPARE(t.ctx.session.Strength, now);
+        QCOMPARE(t.ctx.session.Strength.format(), now);
         QCOMPARE(t.settings.read("bob", "Strength"), now);
         QVERIFY(t.ctx.session.AssistMode);
     }
@@ -286,7 +290,7 @@ private slots:
         QCOMPARE(t.settings.read(sec, "servicephrase"), "mending");
         QCOMPARE(s.IconPath, "/opt/zel/");
         QCOMPARE(s.LoginId, "ann");
-        QCOMPARE(s.Strength, "1");
+        QCOMPARE(s.Strength, Rights::readOnlyUser());
         QCOMPARE(s.ProjectPath, project);
         QCOMPARE(projectName(project), "ZelCard System"); // nothing shipped: an empty project
         QCOMPARE(t.prompter.calls.size(), 2);

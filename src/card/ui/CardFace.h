@@ -1,18 +1,11 @@
 #pragma once
 
-#include "board/ui/BoardScene.h"
+#include "core/WinColour.h"
 
 #include <QPainter>
 #include <QWidget>
 
 namespace zel {
-
-inline constexpr int kCardTwipsPerPixel = 15;
-
-inline int twipsToPixels(int twips) {
-    return (twips + (twips >= 0 ? kCardTwipsPerPixel / 2 : -kCardTwipsPerPixel / 2)) /
-           kCardTwipsPerPixel;
-}
 
 // The face of a card window: a sheet of the card's colour with a slightly darker edge, as a
 // paper card is cut.
@@ -28,14 +21,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor sheet = ToQColor(colour_);
+        const QColor sheet = WinColour(colour_).toQColor();
         p.fillRect(rect(), sheet);
         p.setPen(sheet.darker(150));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
 private:
-    long colour_ = 16777215;
+    long colour_ = WinColour::kWhite;
 };
 
 // The dark sheet behind a card window. It never takes the focus or the mouse.

@@ -3,6 +3,8 @@
 #include "core/Locale.h"
 #include "ui/NotYetAvailable.h"
 #include "core/ReportError.h"
+#include "core/Twips.h"
+#include "core/WinColour.h"
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "board/ui/frmMain.h"
@@ -88,9 +90,9 @@ QLineEdit* hiddenText(QWidget* parent, const char* name) {
 
 } // namespace
 
-frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner)
+frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner, BoardWindowSource board)
     : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx),
-      owner_(owner) {
+      owner_(owner), board_(std::move(board)) {
     setObjectName(QStringLiteral("frmZelTop"));
     QWidget* parent = owner ? owner->window() : nullptr;
     topShadow_ = new CardShadow(parent, QStringLiteral("frmTopShadow"));
@@ -351,7 +353,7 @@ void frmZelTop::disableOwner() {
         w->setEnabled(false);
         disabled_.emplace_back(w);
     };
-    if (auto* board = main->findChild<frmMain*>()) {
+    if (frmMain* board = board_ ? board_() : nullptr) {
         scene_ = board->boardScene();
         disable(board);
     }
@@ -361,7 +363,7 @@ void frmZelTop::disableOwner() {
 }
 
 void frmZelTop::load() {
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
     topEntry_->clearCache();
     disableOwner();
     dtpStartDate_->setDate(ctx_.view.SelectedDate);
@@ -451,7 +453,7 @@ long frmZelTop::cardColour() const {
 }
 
 void frmZelTop::applyLabelColours() {
-    const QColor fore = ToQColor(ContrastColour(picZelTop_->colour()));
+    const QColor fore = WinColour(picZelTop_->colour()).contrast().toQColor();
     QList<QLabel*> labels = findChildren<QLabel*>();
     labels += base_->findChildren<QLabel*>();
     for (QLabel* label : labels) {
@@ -469,14 +471,14 @@ void frmZelTop::placeAndShow() {
         const QWidget* main = owner_->window();
         client = main->geometry();
         frameLeft = main->frameGeometry().left();
-        wide = main->width() * kCardTwipsPerPixel > 20000;
+        wide = Twips::fromPixels(main->width()) > 20000;
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         client = screen->availableGeometry();
         frameLeft = client.left();
     }
-    const int w = client.width() * kCardTwipsPerPixel, h = client.height() * kCardTwipsPerPixel;
+    const int w = Twips::fromPixels(client.width()), h = Twips::fromPixels(client.height());
     auto at = [&](int x, int y) {
-        return client.topLeft() + QPoint(twipsToPixels(x), twipsToPixels(y));
+        return client.topLeft() + QPoint(Twips::toPixels(x), Twips::toPixels(y));
     };
     if (wide) {
         move(frameLeft + width(), at(0, h / 2 - 2040).y());
@@ -496,9 +498,9 @@ void frmZelTop::placeAndShow() {
 
 void frmZelTop::placeFollowers() {
     const QRect top = frameGeometry();
-    const int step = twipsToPixels(100);
+    const int step = Twips::toPixels(100);
     topShadow_->setGeometry(QRect(top.topLeft() + QPoint(step, step), top.size()));
-    base_->move(top.left() + twipsToPixels(1590), top.top() + top.height() - twipsToPixels(50));
+    base_->move(top.left() + Twips::toPixels(1590), top.top() + top.height() - Twips::toPixels(50));
     const QRect base = base_->frameGeometry();
     baseShadow_->setGeometry(QRect(base.topLeft() + QPoint(step, step), base.size()));
 }
@@ -642,11 +644,46 @@ CardForm frmZelTop::form() const {
 }
 
 void frmZelTop::onDone() {
-    CardForm f = form();
     try {
-        SaveCard(ctx_, f, *this);
+        save();
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
+    }
+}
+
+SaveOutcome frmZelTop::save() {
+    CardForm f = form();
+    return RunConversation(SaveCard(ctx_, f), [&](const CardSaveStep& step) {
+        for (const CardWindowsAction action : step.windows)
+            act(action, f);
+        return step.prompt ? ctx_.prompter.show(*step.prompt) : int(Prompter::Ok);
+    });
+}
+
+void frmZelTop::act(CardWindowsAction action, const CardForm& form) {
+    switch (action) {
+    case CardWindowsAction::Hide:
+        hideWindows();
+        break;
+    case CardWindowsAction::Show:
+        showWindows();
+        break;
+    case CardWindowsAction::FocusStartTime:
+        FocusLater(dtpStartTime_);
+        break;
+    case CardWindowsAction::FocusClose:
+        FocusLater(btnExit_);
+        break;
+    case CardWindowsAction::ShowStartDate:
+        dtpStartDate_->setDate(form.startDate);
+        txtZel_Start_->setText(QLocale().toString(form.startDate, QLocale::ShortFormat));
+        break;
+    case CardWindowsAction::ShowPanelText:
+        txtOwning_Panel_->setText(form.panelText);
+        break;
+    case CardWindowsAction::Close:
+        closeWindows();
+        break;
     }
 }
 
@@ -662,7 +699,7 @@ bool frmZelTop::exitNoChange() {
     ctx_.card.BoardIndex = 0;
     ctx_.card.ClickedPanel = 0;
     if (ctx_.card.RefreshOnExit) {
-        ctx_.shell.RefreshBoard();
+        ctx_.controller.refresh();
         ctx_.card.RefreshOnExit = false;
     }
     return true;
@@ -683,9 +720,8 @@ bool frmZelTop::closeForExit() {
             Prompter::Yes | Prompter::No | Prompter::Cancel);
     }
     if (answer == Prompter::Yes) {
-        CardForm f = form();
         try {
-            return SaveCard(ctx_, f, *this) == SaveOutcome::Saved;
+            return save() == SaveOutcome::Saved;
         } catch (const DbError& e) {
             ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
             return false;
@@ -711,23 +747,6 @@ void frmZelTop::showWindows() {
     base_->show();
 }
 
-void frmZelTop::focusStartTime() {
-    FocusLater(dtpStartTime_);
-}
-
-void frmZelTop::focusClose() {
-    FocusLater(btnExit_);
-}
-
-void frmZelTop::setStartDate(const QDate& date) {
-    dtpStartDate_->setDate(date);
-    txtZel_Start_->setText(QLocale().toString(date, QLocale::ShortFormat));
-}
-
-void frmZelTop::setPanelText(const QString& text) {
-    txtOwning_Panel_->setText(text);
-}
-
 void frmZelTop::closeWindows() {
     if (closing_) return;
     closing_ = true;
@@ -750,14 +769,13 @@ void frmZelTop::unload() {
         if (QGraphicsItem* item = scene_ ? scene_->cardItem(hidden) : nullptr)
             item->setVisible(true);
         else
-            ctx_.shell.RefreshBoard();
+            ctx_.controller.refresh();
     }
     // Every way out hands the focus back to the board's focus sink, which lets the refresh run
     // again. Its focus event does not come while no window of the program is active, so the
     // sink's work is done here rather than left to the event.
-    QWidget* board = owner_ ? owner_->window()->findChild<frmMain*>() : nullptr;
-    if (QWidget* sink = board ? board->findChild<QWidget*>(QStringLiteral("txtDummy")) : nullptr)
-        sink->setFocus(Qt::OtherFocusReason);
+    if (frmMain* board = owner_ && board_ ? board_() : nullptr)
+        board->txtDummy()->setFocus(Qt::OtherFocusReason);
     DummyGotFocus(ctx_);
     emit unloaded();
 }
