@@ -5,6 +5,7 @@
 #include "card/ui/frmZelTop.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "store/CardStore.h"
 
 #include <QGraphicsItem>
 
@@ -26,13 +27,10 @@ frmZelTop* OpenCardFromBoard(AppContext& ctx, int boardIndex, QWidget* owner,
         ctx.card.BoardIndex = boardIndex;
         ctx.card.CardRef =
             boardIndex >= 0 && size_t(boardIndex) < refs.size() ? refs[size_t(boardIndex)] : 0;
-        long colour = 0;
-        {
-            Recordset rs(EnsureConnectionOpen(ctx),
-                         QStringLiteral("SELECT * from tblZelCards where Zel_Ref =") +
-                             QString::number(ctx.card.CardRef));
-            colour = long(rs.value(QStringLiteral("Colour")).toLongLong());
-        }
+        const long colour = long(CardStore(EnsureConnectionOpen(ctx))
+                                     .row(ctx.card.CardRef)
+                                     ->value(QStringLiteral("Colour"))
+                                     .toLongLong());
         frmZelTop* top = OpenCard(ctx, owner, std::move(board), colour);
         ctx.card.HiddenIndex = boardIndex;
         if (BoardScene* scene = top->boardScene())

@@ -4,7 +4,7 @@
 #include "core/Rounding.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
-#include "db/Recordset.h"
+#include "store/PanelStore.h"
 
 #include <QLocale>
 #include <cmath>
@@ -24,26 +24,8 @@ constexpr int kScrollBar = 250;
 constexpr int kSmallestArranged = 395; // a window this small only gets its panels placed
 constexpr int kWeeksJan1 = 1;          // week 1 is the week of 1 January
 
-struct PanelRow {
-    int panel = 0;
-    QString name;
-    bool suspended = false;
-    QString colour; // Panel_Colour; empty when unset or when the file lacks the column
-};
-
-std::vector<PanelRow> readPanelRows(AppContext& ctx) {
-    Recordset rs(EnsureConnectionOpen(ctx), QStringLiteral("SELECT * from tblPanel"));
-    const bool hasColour = rs.fieldIndex(QStringLiteral("Panel_Colour")) >= 0;
-    std::vector<PanelRow> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        PanelRow row;
-        row.panel = rs.value(QStringLiteral("Panel")).toInt();
-        row.name = rs.value(QStringLiteral("Display_name")).toString();
-        row.suspended = rs.value(QStringLiteral("Suspended_flag")).toBool();
-        if (hasColour) row.colour = rs.value(QStringLiteral("Panel_Colour")).toString();
-        rows.push_back(row);
-    }
-    return rows;
+std::vector<StoredPanel> readPanelRows(AppContext& ctx) {
+    return PanelStore(EnsureConnectionOpen(ctx)).panels();
 }
 
 long normalLabelColour(const BoardSettings& b) {
@@ -110,7 +92,7 @@ void buildTimeLines(AppContext& ctx, BoardLayout& layout) {
 }
 
 // Week and month views: panel k from the first date panel on stands for one day.
-void labelDays(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow>& rows) {
+void labelDays(AppContext& ctx, BoardLayout& layout, const std::vector<StoredPanel>& rows) {
     const BoardSettings& b = ctx.board;
     const BoardOptions& o = ctx.options;
     const QDate selected = ctx.view.SelectedDate;
@@ -126,7 +108,7 @@ void labelDays(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow>
 
     for (int k = 1; k <= n && k <= int(layout.panels.size()); ++k) {
         if (k > int(rows.size())) continue; // no row to read: this panel keeps its label
-        const PanelRow& row = rows[size_t(k - 1)];
+        const StoredPanel& row = rows[size_t(k - 1)];
         PanelInfo& panel = layout.panels[size_t(k - 1)];
         const QDate day = selected.addDays(-(c - 1) + (k - f));
         const bool inView = week ? sameWeek(day, selected, b.FirstDayOfWeek)
@@ -153,7 +135,7 @@ void labelDays(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow>
 }
 
 // Year layouts: each panel stands for a week.
-void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow>& rows) {
+void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<StoredPanel>& rows) {
     const BoardSettings& b = ctx.board;
     const BoardOptions& o = ctx.options;
     const QString& period = ctx.view.Period;
@@ -173,7 +155,7 @@ void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow
 
     for (int i = 1; i <= int(layout.panels.size()); ++i) {
         if (i > int(rows.size())) continue;
-        const PanelRow& row = rows[size_t(i - 1)];
+        const StoredPanel& row = rows[size_t(i - 1)];
         PanelInfo& panel = layout.panels[size_t(i - 1)];
         const QDate weekStart = base.addDays(7 * (i - (o.IgnorePanelOne ? 2 : 1)));
         if (!row.name.isEmpty()) {
@@ -196,7 +178,7 @@ int FirstDatePanel(const BoardOptions& options) {
 BoardLayout BuildBoardLayout(AppContext& ctx) {
     const BoardSettings& b = ctx.board;
     BoardLayout layout;
-    const std::vector<PanelRow> rows = readPanelRows(ctx);
+    const std::vector<StoredPanel> rows = readPanelRows(ctx);
     const int lastPanel = rows.empty() ? 0 : rows.back().panel;
     const long normal = normalLabelColour(b);
 
@@ -215,7 +197,7 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
 
         // A panel beyond the table comes from a reload that asked for more panels.
         const bool beyondTable = lastPanel < b.PanelCount && lastPanel < i;
-        const PanelRow* row =
+        const StoredPanel* row =
             !beyondTable && i <= int(rows.size()) ? &rows[size_t(i - 1)] : nullptr;
         panel.name = row && !row->name.isEmpty() ? row->name : QStringLiteral("Spare");
         if (row && row->suspended) panel.tag = QStringLiteral("Stack");
@@ -301,7 +283,7 @@ void PopulatePanelLabels(AppContext& ctx, BoardLayout& layout) {
         const long normal = normalLabelColour(ctx.board);
         for (PanelInfo& panel : layout.panels)
             panel.labelColour = normal;
-        const std::vector<PanelRow> rows = readPanelRows(ctx);
+        const std::vector<StoredPanel> rows = readPanelRows(ctx);
         if (ctx.board.MaxPanels > 50)
             labelWeeks(ctx, layout, rows);
         else if (period == QLatin1String("w") || period == QLatin1String("m"))

@@ -5,10 +5,12 @@
 #include "db/JetDate.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
-#include "db/SqlText.h"
+#include "store/CardStore.h"
+#include "store/OpenCardMarks.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace zel {
 
@@ -52,13 +54,10 @@ std::optional<PromptCall> dropRefusal(const AppContext& ctx) {
 }
 
 std::optional<PromptCall> otherUserHasCard(AppContext& ctx, Connection& db) {
-    Recordset users(db, QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
-                            QString::number(ctx.card.CardRef) +
-                            QStringLiteral(" and tblusers.userid <> ") +
-                            quoteText(ctx.session.LoginId));
-    if (users.eof()) return std::nullopt;
-    return PromptCall{users.value(QStringLiteral("UserId")).toString() +
-                          QStringLiteral(" has this ZelCard #") +
+    const std::optional<QString> holder =
+        OpenCardMarks(db, ctx.session.LoginId).holder(ctx.card.CardRef);
+    if (!holder) return std::nullopt;
+    return PromptCall{*holder + QStringLiteral(" has this ZelCard #") +
                           QString::number(ctx.card.CardRef) + QStringLiteral(" open"),
                       QStringLiteral("Another user has the card open"), Prompter::Warning};
 }
@@ -205,15 +204,14 @@ Conversation<PromptCall, DropOutcome> DropCard(AppContext& ctx, int index, int p
         y = clampToFirstSlot(ctx, y);
         PointToBand(ctx, y);
 
-        Recordset row(db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
-                              QString::number(ctx.card.CardRef));
-        bool changed = row.eof(); // deleted since the board showed it
+        const std::unique_ptr<Recordset> row = CardStore(db).row(ctx.card.CardRef);
+        bool changed = row->eof(); // deleted since the board showed it
         if (!changed) {
             // The row stays read while the user reads these: a change saved meanwhile is caught.
-            const std::vector<PromptCall> notes = placeCard(ctx, row, panel, y);
+            const std::vector<PromptCall> notes = placeCard(ctx, *row, panel, y);
             for (const PromptCall& note : notes)
                 co_await note;
-            changed = !writeRow(row);
+            changed = !writeRow(*row);
         }
         if (changed) co_await changedMeanwhile(ctx.card.CardRef);
         finishDrop(ctx);
@@ -249,14 +247,7 @@ Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx) {
     if (answer != Prompter::Yes && answer != Prompter::No) co_return false;
     const int shift = answer == Prompter::Yes ? S : -S;
     try {
-        Connection& db = EnsureConnectionOpen(ctx);
-        Recordset rows(db, QStringLiteral("SELECT * from tblZelCards where Y_Coord >= ") +
-                               QString::number(qint64(ctx.card.ClickedY)));
-        for (; !rows.eof(); rows.moveNext()) {
-            rows.setValue(QStringLiteral("Y_Coord"),
-                          rows.value(QStringLiteral("Y_Coord")).toLongLong() + shift);
-            rows.update();
-        }
+        CardStore(EnsureConnectionOpen(ctx)).shiftCardsFrom(qint64(ctx.card.ClickedY), shift);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
         co_return false;

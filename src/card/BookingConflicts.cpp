@@ -1,37 +1,17 @@
 #include "card/BookingConflicts.h"
 
-#include "db/Recordset.h"
-#include "db/SqlText.h"
+#include "store/CardStore.h"
 
 namespace zel {
 
 namespace {
 
-const QString kGroupBy = QStringLiteral(" Group BY tblZelCards.Owning_Panel,tblZelCards.Zel_Start");
-
-// The panel as a number, so that whatever the text box holds cannot change the statement.
-QString panelNumber(const CardForm& form) {
-    return QString::number(form.panelText.trimmed().toInt());
-}
-
-QString sameDay(const CardForm& form) {
-    return QStringLiteral(
-               "SELECT count(*) as numrecs from tblZelCards where tblZelCards.Zel_Start = ") +
-           dateLiteral(form.startDate) + QStringLiteral(" and tblZelCards.Zel_End = ") +
-           dateLiteral(form.endDate);
-}
-
-QString otherCards(const AppContext& ctx, const CardForm& form, bool existing) {
-    QString sql = QStringLiteral(" and tblZelCards.Owning_Panel = ") + panelNumber(form) +
-                  QStringLiteral(" and tblZelCards.Removed = False");
-    if (existing)
-        sql += QStringLiteral(" and tblZelCards.Zel_Ref <> ") + QString::number(ctx.card.CardRef);
-    return sql + kGroupBy;
-}
-
-int countOf(AppContext& ctx, const QString& sql) {
-    Recordset rs(ctx.connection.get(), sql);
-    return rs.eof() ? 0 : rs.value(QStringLiteral("numrecs")).toInt();
+BookingSpan spanOf(const AppContext& ctx, const CardForm& form, bool existing) {
+    BookingSpan span{form.startDate, form.endDate, form.startTime, form.endTime,
+                     // A number, so that whatever the text box holds cannot change the count.
+                     form.panelText.trimmed().toInt(), std::nullopt};
+    if (existing) span.exceptRef = ctx.card.CardRef;
+    return span;
 }
 
 // Whether to save the card even so.
@@ -50,23 +30,17 @@ PromptCall goOnQuestion(const CardForm& form, int count, bool earlier) {
 }
 
 // Earlier bookings that finish after this start.
-QString EarlierBookingsSql(const AppContext& ctx, const CardForm& form, bool existing) {
-    const QString st = timeLiteral(form.startTime);
-    QString sql = sameDay(form);
-    if (ctx.options.ShowDaysVertically)
-        sql += QStringLiteral(" and tblZelCards.End_Time > ") + st;
-    else // a new card also meets a booking that starts at the same moment
-        sql += QStringLiteral(" and tblZelCards.Start_Time ") +
-               (existing ? QStringLiteral("< ") : QStringLiteral("<= ")) + st +
-               QStringLiteral(" and tblZelCards.End_Time > ") + st;
-    return sql + otherCards(ctx, form, existing);
+int earlierBookings(AppContext& ctx, const CardForm& form, bool existing) {
+    // A new card also meets a booking that starts at the same moment.
+    const EarlierStart start = ctx.options.ShowDaysVertically ? EarlierStart::Any
+                               : existing                     ? EarlierStart::Before
+                                                              : EarlierStart::AtOrBefore;
+    return CardStore(ctx.connection.get()).earlierBookings(spanOf(ctx, form, existing), start);
 }
 
 // Later bookings that start before this end.
-QString LaterBookingsSql(const AppContext& ctx, const CardForm& form, bool existing) {
-    return sameDay(form) + QStringLiteral(" and tblZelCards.Start_Time > ") +
-           timeLiteral(form.startTime) + QStringLiteral(" and tblZelCards.Start_Time < ") +
-           timeLiteral(form.endTime) + otherCards(ctx, form, existing);
+int laterBookings(AppContext& ctx, const CardForm& form, bool existing) {
+    return CardStore(ctx.connection.get()).laterBookings(spanOf(ctx, form, existing));
 }
 
 } // namespace
@@ -75,11 +49,11 @@ Conversation<PromptCall, bool> ConfirmBookings(AppContext& ctx, const CardForm& 
                                                bool existing) {
     if (!ctx.board.Time_banding && !ctx.options.ShowDaysVertically) co_return true;
     const int units = ctx.board.Time_banding_units;
-    const int earlier = countOf(ctx, EarlierBookingsSql(ctx, form, existing));
+    const int earlier = earlierBookings(ctx, form, existing);
     if ((earlier > 0 && earlier >= units) || (ctx.options.ShowDaysVertically && earlier > 0)) {
         if (co_await goOnQuestion(form, earlier, true) != Prompter::Yes) co_return false;
     }
-    const int later = countOf(ctx, LaterBookingsSql(ctx, form, existing));
+    const int later = laterBookings(ctx, form, existing);
     if (later > 0 && later >= units)
         co_return co_await goOnQuestion(form, later, false) == Prompter::Yes;
     co_return true;

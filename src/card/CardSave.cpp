@@ -6,7 +6,8 @@
 #include "card/DeducedPanel.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
-#include "db/SqlText.h"
+#include "store/CardStore.h"
+#include "store/OpenCardMarks.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
@@ -61,22 +62,12 @@ PromptCall lockedMessage() {
 // The refusal when another user holds the card open; otherwise this user's row stops
 // claiming it.
 std::optional<PromptCall> heldByAnotherUser(AppContext& ctx, Connection& db) {
-    const QString login = quoteText(ctx.session.LoginId);
-    Recordset others(db, QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
-                             QString::number(ctx.card.CardRef) +
-                             QStringLiteral(" and tblusers.userid <> ") + login);
-    if (!others.eof())
-        return PromptCall{others.value(QStringLiteral("UserId")).toString() +
-                              QStringLiteral(" has this ZelCard open, try again later or ask "
-                                             "the other user to exit"),
+    OpenCardMarks marks(db, ctx.session.LoginId);
+    if (const std::optional<QString> holder = marks.holder(ctx.card.CardRef))
+        return PromptCall{*holder + QStringLiteral(" has this ZelCard open, try again later or "
+                                                   "ask the other user to exit"),
                           {}};
-    Recordset mine(db, QStringLiteral("select * from tblUsers where tblusers.userid = ") + login);
-    if (!mine.eof()) {
-        mine.setValue(QStringLiteral("userId"), ctx.session.LoginId);
-        mine.setValue(QStringLiteral("userdate"), ctx.clock.today());
-        mine.setValue(QStringLiteral("zelrefopen"), 0);
-        mine.update();
-    }
+    marks.release(ctx.clock.today(), OpenCardMarks::MissingRow::Leave);
     return std::nullopt;
 }
 
@@ -157,19 +148,14 @@ struct RowToWrite {
 RowToWrite readRow(AppContext& ctx, Connection& db, const CardForm& form, bool existing) {
     RowToWrite out;
     if (!existing) {
-        // Only the new row is needed, not the whole table.
-        out.row = std::make_unique<Recordset>(
-            db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref = 0"));
-        out.row->addNew();
+        out.row = CardStore(db).newRow();
         return out;
     }
     if (form.zelRefText.trimmed().toInt() != ctx.card.CardRef) {
         out.refusal = keyMismatch(false);
         return out;
     }
-    out.row = std::make_unique<Recordset>(
-        db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
-                QString::number(ctx.card.CardRef));
+    out.row = CardStore(db).row(ctx.card.CardRef);
     if (out.row->eof() || CardRowStamp(*out.row) != form.rowStampAtOpen)
         out.refusal = changedByAnotherUser();
     else if (out.row->value(QStringLiteral("Zel_Ref")).toInt() != form.zelRefText.trimmed().toInt())

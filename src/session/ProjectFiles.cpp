@@ -3,6 +3,7 @@
 #include "session/ProjectFileOps.h"
 #include "core/ReportError.h"
 #include "core/WaitCursor.h"
+#include "store/CardStore.h"
 #include "store/RestoreDefaults.h"
 #include "db/DbError.h"
 #include "db/RealPath.h"
@@ -127,7 +128,7 @@ void NewProject(AppContext& ctx) {
 
         if (ask(ctx, QStringLiteral("Do you want to clear down the existing ZelCards?")) ==
             Prompter::Yes) {
-            EnsureConnectionOpen(ctx).execute(QStringLiteral("DELETE * from tblZelCards"));
+            CardStore(EnsureConnectionOpen(ctx)).deleteAll();
             ctx.prompter.message(QStringLiteral("All ZelCards deleted!"));
         }
         const QString created = QStringLiteral("A new Project ") + ctx.session.ProjectPath + kNl;

@@ -4,11 +4,15 @@
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "db/Recordset.h"
-#include "db/SqlText.h"
+#include "store/OpenCardMarks.h"
+#include "store/PanelStore.h"
+#include "store/ProjectSettingsStore.h"
+#include "store/UserOptionsRow.h"
 
 #include <QStringList>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace zel {
 
@@ -32,11 +36,6 @@ bool flag(const Recordset& rs, const QString& name) {
     return rs.value(name).toBool();
 }
 
-// Files from before Sticky Within Week lack its column until a settings save adds it.
-bool hasField(const Recordset& rs, const QString& name) {
-    return rs.fieldIndex(name) >= 0;
-}
-
 QTime timeOr(const Recordset& rs, const QString& name, const QTime& fallback) {
     const QTime t = timeOf(rs.value(name));
     return t.isValid() ? t : fallback;
@@ -51,36 +50,8 @@ QVariant required(const Recordset& rs, const QString& name) {
     return v;
 }
 
-QString userRowQuery(const QString& loginId) {
-    return QStringLiteral("SELECT * from tblOrg where system_name =  ") +
-           quoteText(QStringLiteral("zzzzzz") + loginId);
-}
-
-void openProjectRow(Recordset& org) {
-    if (org.eof())
-        throw DbError(DbError::kNoCurrentRow,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been "
-                                     "deleted. Requested operation requires a current record."));
-}
-
 void recordUser(AppContext& ctx, Connection& db) {
-    const QString& login = ctx.session.LoginId;
-    Recordset users(db, QStringLiteral("select * from tblUsers where tblusers.userid = ") +
-                            quoteText(login));
-    if (users.eof()) {
-        users.close();
-        Recordset table(db, QStringLiteral("tblUsers "));
-        table.addNew();
-        table.setValue(QStringLiteral("userId"), login);
-        table.setValue(QStringLiteral("userdate"), ctx.clock.today());
-        table.setValue(QStringLiteral("zelrefopen"), 0);
-        table.update();
-        return;
-    }
-    users.setValue(QStringLiteral("userId"), login);
-    users.setValue(QStringLiteral("userdate"), ctx.clock.today());
-    users.setValue(QStringLiteral("zelrefopen"), 0);
-    users.update();
+    OpenCardMarks(db, ctx.session.LoginId).release(ctx.clock.today());
 }
 
 void readStoredPreferences(AppContext& ctx) {
@@ -108,8 +79,8 @@ double normalisedZoom(double zoom) {
 }
 
 void readProjectRow(AppContext& ctx, Connection& db) {
-    Recordset org(db, QStringLiteral("select * from tblOrg"));
-    openProjectRow(org);
+    const std::unique_ptr<Recordset> row = ProjectSettingsStore(db).projectRow();
+    const Recordset& org = *row;
     BoardSettings& b = ctx.board;
     const double zoom = ctx.options.Zoom;
 
@@ -162,27 +133,25 @@ bool isDateOperator(const QString& op) {
 
 // Returns false when the user has no row yet; the options then keep their values.
 bool readUserRow(AppContext& ctx, Connection& db) {
-    Recordset user(db, userRowQuery(ctx.session.LoginId));
-    if (user.eof()) return false;
+    const std::optional<UserOptionsRow> user = UserOptionsRow::read(db, ctx.session.LoginId);
+    if (!user) return false;
     BoardOptions& o = ctx.options;
     ViewState& v = ctx.view;
 
     // The operator is spliced into the board's statement, so only the five known ones count.
-    const QString op = text(user, QStringLiteral("Organisation"));
-    if (isDateOperator(op)) v.DateOperator = op;
+    if (isDateOperator(user->dateOperator)) v.DateOperator = user->dateOperator;
     // A stored Null is the choice of no period view, not an absent value.
-    v.Period = ctx.board.Use_Date ? text(user, QStringLiteral("Address1")) : QString();
-    o.RefreshIntervalMs = user.value(QStringLiteral("Time_banding_units")).toInt();
-    o.IgnorePanelOne = !text(user, QStringLiteral("Address2")).isEmpty();
-    o.DeduceDate = !text(user, QStringLiteral("Address3")).isEmpty();
-    o.HoverFields = text(user, QStringLiteral("Address4"));
+    v.Period = ctx.board.Use_Date ? user->period : QString();
+    o.RefreshIntervalMs = user->refreshIntervalMs;
+    o.IgnorePanelOne = user->ignorePanelOne;
+    o.DeduceDate = user->deduceDate;
+    o.HoverFields = user->hoverFields;
     if (o.HoverFields.isEmpty()) o.HoverFields = kDefaultHoverFields;
     o.HoverFieldList = HoverFieldList(o.HoverFields);
-    o.ShowQueueTime = flag(user, QStringLiteral("Time_banding"));
-    o.StickyWithinWeek = hasField(user, QStringLiteral("Showdaysvert")) &&
-                         flag(user, QStringLiteral("Showdaysvert"));
+    o.ShowQueueTime = user->showQueueTime;
+    o.StickyWithinWeek = user->stickyWithinWeek;
 
-    if (flag(user, QStringLiteral("Use_Date"))) {
+    if (user->showDaysVertically) {
         // Days down the panels only make sense in a week view; panels then are not dates.
         o.ShowDaysVertically = v.Period == QLatin1String("w");
         if (o.ShowDaysVertically) {
@@ -194,8 +163,8 @@ bool readUserRow(AppContext& ctx, Connection& db) {
         o.DeduceDateEnabled = true;
     }
 
-    o.SmallFonts = flag(user, QStringLiteral("Warn_NoCards"));
-    o.BoldFont = flag(user, QStringLiteral("Reload"));
+    o.SmallFonts = user->smallFonts;
+    o.BoldFont = user->boldFont;
     return true;
 }
 
@@ -245,17 +214,16 @@ void readPanelCounts(AppContext& ctx, Connection& db, bool overridden, int panel
         b.PanelCount = panels;
         b.SlotCount = slotCount;
     } else {
-        Recordset rs(db, QStringLiteral("SELECT * from tblPanel"));
-        rs.moveLast();
-        b.PanelCount = rs.value(QStringLiteral("Panel")).toInt();
-        b.SlotCount = rs.value(QStringLiteral("Slots_Number")).toInt();
+        const PanelStore::Last last = PanelStore(db).last();
+        b.PanelCount = last.panel;
+        b.SlotCount = last.slotCount;
     }
     if (b.SlotCount > kDenseSlotCount) b.SlotSpacing = kDenseSlotSpacing;
 }
 
 void readTimeBands(AppContext& ctx, Connection& db) {
-    Recordset org(db, QStringLiteral("SELECT * from tblOrg"));
-    openProjectRow(org);
+    const std::unique_ptr<Recordset> row = ProjectSettingsStore(db).projectRow();
+    const Recordset& org = *row;
     BoardSettings& b = ctx.board;
     const BoardSettings defaults;
     b.Time_banding = flag(org, QStringLiteral("Time_banding"));
@@ -336,35 +304,19 @@ void LoadBoardSettings(AppContext& ctx) {
 void StoreBoardOptions(AppContext& ctx, const QString& dateOperator, const QString& period) {
     try {
         Connection& db = EnsureConnectionOpen(ctx);
-        const QString& login = ctx.session.LoginId;
         const BoardOptions& o = ctx.options;
-        std::unique_ptr<Recordset> row = std::make_unique<Recordset>(db, userRowQuery(login));
-        if (row->eof()) {
-            row = std::make_unique<Recordset>(db, QStringLiteral("tblOrg"));
-            row->addNew();
-        }
-        const auto textOrNull = [](const QString& s) {
-            return s.isEmpty() ? QVariant() : QVariant(s);
-        };
-        Recordset& r = *row;
-        r.setValue(QStringLiteral("System_name"), QStringLiteral("zzzzzz") + login);
-        r.setValue(QStringLiteral("Owner"), login);
-        r.setValue(QStringLiteral("Organisation"),
-                   dateOperator.isEmpty() ? QStringLiteral(" = ") : dateOperator);
-        r.setValue(QStringLiteral("Address1"), textOrNull(period));
-        r.setValue(QStringLiteral("Address2"),
-                   textOrNull(o.IgnorePanelOne ? QStringLiteral("labelsinone") : QString()));
-        r.setValue(QStringLiteral("Address3"),
-                   textOrNull(o.DeduceDate ? QStringLiteral("deddate") : QString()));
-        r.setValue(QStringLiteral("Address4"),
-                   o.HoverFields.isEmpty() ? kDefaultHoverFields : o.HoverFields);
-        r.setValue(QStringLiteral("Time_banding"), o.ShowQueueTime);
-        r.setValue(QStringLiteral("Use_Date"), o.ShowDaysVertically);
-        r.setValue(QStringLiteral("Warn_NoCards"), o.SmallFonts);
-        r.setValue(QStringLiteral("Reload"), o.BoldFont);
-        if (hasField(r, QStringLiteral("Showdaysvert")))
-            r.setValue(QStringLiteral("Showdaysvert"), o.StickyWithinWeek);
-        r.update();
+        UserOptionsRow row;
+        row.dateOperator = dateOperator.isEmpty() ? QStringLiteral(" = ") : dateOperator;
+        row.period = period;
+        row.ignorePanelOne = o.IgnorePanelOne;
+        row.deduceDate = o.DeduceDate;
+        row.hoverFields = o.HoverFields.isEmpty() ? kDefaultHoverFields : o.HoverFields;
+        row.showQueueTime = o.ShowQueueTime;
+        row.showDaysVertically = o.ShowDaysVertically;
+        row.smallFonts = o.SmallFonts;
+        row.boldFont = o.BoldFont;
+        row.stickyWithinWeek = o.StickyWithinWeek;
+        row.write(db, ctx.session.LoginId);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("ZelCard Store Oper"));
     }

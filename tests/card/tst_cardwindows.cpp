@@ -1,7 +1,6 @@
 #include "TestContext.h"
 #include "app/OpenCard.h"
 #include "board/ui/frmMain.h"
-#include "card/CardWindows.h"
 #include "card/PanelDate.h"
 #include "card/ui/CardFace.h"
 #include "card/ui/frmZelBase.h"

@@ -3,8 +3,7 @@
 #include "core/ReportError.h"
 #include "core/Twips.h"
 #include "db/DbError.h"
-#include "db/Recordset.h"
-#include "db/SqlText.h"
+#include "store/UserOptionsRow.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <memory>
 
 namespace zel {
 
@@ -32,19 +30,8 @@ bool lengthAllowed(const QString& text) {
 } // namespace
 
 void SaveRefreshInterval(AppContext& ctx, int seconds) {
-    Connection& db = EnsureConnectionOpen(ctx);
-    const QString login = ctx.session.LoginId;
-    const QString systemName = QStringLiteral("zzzzzz") + login;
-    auto row = std::make_unique<Recordset>(
-        db, QStringLiteral("SELECT * from tblOrg where system_name =  ") + quoteText(systemName));
-    if (row->eof()) {
-        row = std::make_unique<Recordset>(db, QStringLiteral("tblOrg"));
-        row->addNew();
-    }
-    row->setValue(QStringLiteral("System_name"), systemName);
-    row->setValue(QStringLiteral("Owner"), login);
-    row->setValue(QStringLiteral("Time_banding_units"), seconds * 1000);
-    row->update();
+    UserOptionsRow::writeRefreshInterval(EnsureConnectionOpen(ctx), ctx.session.LoginId,
+                                         seconds * 1000);
     ctx.options.RefreshIntervalMs = seconds * 1000;
 }
 

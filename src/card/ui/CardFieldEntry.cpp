@@ -88,13 +88,12 @@ void CardFieldEntry::enterDropDown(int field) {
     QLineEdit* edit = fields_[field];
     comboField_ = field;
     combo_->setGeometry(edit->geometry());
-    const QString column = QStringLiteral("tblZelCards.Zel%1").arg(field);
-    if (!config_.cacheValues || column != cachedColumn_) {
+    if (!config_.cacheValues || field != cachedField_) {
         try {
-            const QStringList values = FieldValues(ctx_, column);
+            const QStringList values = FieldValues(ctx_, field);
             combo_->clear();
             combo_->addItems(values);
-            cachedColumn_ = column;
+            cachedField_ = field;
         } catch (const DbError& e) {
             ReportError(ctx_, e, config_.fillContext);
         }

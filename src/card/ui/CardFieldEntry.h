@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
-#include "card/CardWindows.h"
+#include "card/CardFields.h"
 
 #include <QObject>
 #include <QString>
@@ -33,7 +33,7 @@ public:
 
     void addField(int field, QLineEdit* edit);
     void setDropDowns(const std::array<bool, kFieldCount>& flags) { dropDowns_ = flags; }
-    void clearCache() { cachedColumn_.clear(); }
+    void clearCache() { cachedField_ = 0; }
     // The field the drop-down is laid over; 0 when none.
     int comboField() const { return comboField_; }
 
@@ -62,7 +62,7 @@ private:
     Config config_;
     std::map<int, QLineEdit*> fields_;
     std::array<bool, kFieldCount> dropDowns_{};
-    QString cachedColumn_;
+    int cachedField_ = 0; // none
     int comboField_ = 0;
     bool suppress_ = false; // while the entry moves the focus itself
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
-#include "card/CardWindows.h"
+#include "card/CardFields.h"
 
 #include <QWidget>
 #include <array>

@@ -8,6 +8,7 @@
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "board/ui/frmMain.h"
+#include "card/CardRules.h"
 #include "card/ui/CardFace.h"
 #include "card/ui/CardFieldEntry.h"
 #include "card/ui/CardMetrics.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "card/CardSave.h"
-#include "card/CardWindows.h"
+#include "card/CardLoad.h"
 
 #include <QPointer>
 #include <QWidget>

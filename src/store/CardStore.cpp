@@ -1,0 +1,97 @@
+#include "CardStore.h"
+
+#include "db/Recordset.h"
+#include "db/SqlText.h"
+
+namespace zel {
+
+namespace {
+
+QString sameDays(const BookingSpan& span) {
+    return QStringLiteral(
+               "SELECT count(*) as numrecs from tblZelCards where tblZelCards.Zel_Start = ") +
+           dateLiteral(span.startDate) + QStringLiteral(" and tblZelCards.Zel_End = ") +
+           dateLiteral(span.endDate);
+}
+
+QString otherCards(const BookingSpan& span) {
+    QString sql = QStringLiteral(" and tblZelCards.Owning_Panel = ") + QString::number(span.panel) +
+                  QStringLiteral(" and tblZelCards.Removed = False");
+    if (span.exceptRef)
+        sql += QStringLiteral(" and tblZelCards.Zel_Ref <> ") + QString::number(*span.exceptRef);
+    return sql + QStringLiteral(" Group BY tblZelCards.Owning_Panel,tblZelCards.Zel_Start");
+}
+
+QString byRef(int ref) {
+    return QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
+           QString::number(ref);
+}
+
+} // namespace
+
+std::unique_ptr<Recordset> CardStore::row(int ref) {
+    return std::make_unique<Recordset>(db_, byRef(ref));
+}
+
+std::unique_ptr<Recordset> CardStore::newRow() {
+    // Only the new row is needed, not the whole table.
+    auto row = std::make_unique<Recordset>(
+        db_, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref = 0"));
+    row->addNew();
+    return row;
+}
+
+int CardStore::bookings(const QString& sql) {
+    Recordset rs(db_, sql);
+    return rs.eof() ? 0 : rs.value(QStringLiteral("numrecs")).toInt();
+}
+
+int CardStore::earlierBookings(const BookingSpan& span, EarlierStart start) {
+    const QString st = timeLiteral(span.startTime);
+    QString sql = sameDays(span);
+    if (start == EarlierStart::Any)
+        sql += QStringLiteral(" and tblZelCards.End_Time > ") + st;
+    else
+        sql += QStringLiteral(" and tblZelCards.Start_Time ") +
+               (start == EarlierStart::Before ? QStringLiteral("< ") : QStringLiteral("<= ")) + st +
+               QStringLiteral(" and tblZelCards.End_Time > ") + st;
+    return bookings(sql + otherCards(span));
+}
+
+int CardStore::laterBookings(const BookingSpan& span) {
+    return bookings(sameDays(span) + QStringLiteral(" and tblZelCards.Start_Time > ") +
+                    timeLiteral(span.startTime) + QStringLiteral(" and tblZelCards.Start_Time < ") +
+                    timeLiteral(span.endTime) + otherCards(span));
+}
+
+void CardStore::shiftCardsFrom(qint64 y, int shift) {
+    Recordset rows(db_, QStringLiteral("SELECT * from tblZelCards where Y_Coord >= ") +
+                            QString::number(y));
+    for (; !rows.eof(); rows.moveNext()) {
+        rows.setValue(QStringLiteral("Y_Coord"),
+                      rows.value(QStringLiteral("Y_Coord")).toLongLong() + shift);
+        rows.update();
+    }
+}
+
+void CardStore::deleteAll() {
+    db_.execute(QStringLiteral("DELETE * from tblZelCards"));
+}
+
+QStringList CardStore::fieldValues(int field, bool ignorePanelOne) {
+    const QString column = QStringLiteral("tblZelCards.Zel%1").arg(field);
+    QString sql = QStringLiteral("SELECT TOP 2500 ") + column + QStringLiteral(" as reqdinfo, ") +
+                  QStringLiteral(" Count(") + column +
+                  QStringLiteral(") as Noofrecs from tblZelCards where ") + column +
+                  QStringLiteral(" is Not Null");
+    if (ignorePanelOne) sql += QStringLiteral(" and tblZelCards.Owning_Panel > 1");
+    sql += QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column +
+           QStringLiteral(";");
+    Recordset rs(db_, sql);
+    QStringList values;
+    for (; !rs.eof(); rs.moveNext())
+        values << rs.value(QStringLiteral("reqdinfo")).toString();
+    return values;
+}
+
+} // namespace zel

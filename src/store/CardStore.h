@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <memory>
+#include <optional>
+
+namespace zel {
+
+class Connection;
+class Recordset;
+
+// A card's place in time as the booking counts see it.
+struct BookingSpan {
+    QDate startDate, endDate;
+    QTime startTime, endTime;
+    int panel = 0;
+    std::optional<int> exceptRef; // the card itself, once it is stored
+};
+
+// How an earlier booking's start must lie against the span's start for it to count.
+enum class EarlierStart { Any, Before, AtOrBefore };
+
+// The cards of tblZelCards: one card's row to read or write back, the counts and value lists
+// the card windows ask for, and the changes that touch many cards at once.
+class CardStore {
+public:
+    explicit CardStore(Connection& db) : db_(db) {}
+
+    // The row of card `ref`, at its end when there is no such card. Changes written with
+    // update() fail with the row-changed error when another user changed or deleted the row
+    // since it was read. Throws DbError.
+    std::unique_ptr<Recordset> row(int ref);
+    // The card table with a new row begun; update() stores it. Throws DbError.
+    std::unique_ptr<Recordset> newRow();
+
+    // Cards on the span's panel from its start date to its end date, not removed and not the
+    // card itself, that end after the span's start time and start as `start` says. Throws
+    // DbError.
+    int earlierBookings(const BookingSpan& span, EarlierStart start);
+    // The same cards that start after the span's start time and before its end time.
+    int laterBookings(const BookingSpan& span);
+
+    // Moves every card stored at height `y` or below by `shift` twips, one card after
+    // another. Throws DbError.
+    void shiftCardsFrom(qint64 y, int shift);
+    // Deletes every card. Throws DbError.
+    void deleteAll();
+
+    // The values text field `field` (3 to 20) holds, at most 2500, each once, in order;
+    // without the cards of panel 1 when `ignorePanelOne`. Throws DbError.
+    QStringList fieldValues(int field, bool ignorePanelOne);
+
+private:
+    int bookings(const QString& sql);
+
+    Connection& db_;
+};
+
+} // namespace zel
