@@ -53,14 +53,14 @@ QString BenchProject(int cards) {
 OpenBoard::OpenBoard(const QString& project) {
     ctx.session.ProjectPath = project;
     ctx.session.LoginId = QStringLiteral("admin");
-    ctx.session.Strength = QStringLiteral("9");
+    ctx.session.Strength = Rights::fullUser();
     ctx.session.BoardFontName = ChooseBoardFont();
     ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
     ctx.session.IconPath = ctx.session.ProgramFolder;
     ctx.view.SelectedDate = ctx.clock.today();
     LoadBoardSettings(ctx);
     const BoardSettings& b = ctx.board;
-    windowWidth = std::max(1920 * 15, b.PanelCount * (b.PanelWidth + 60) + 2000);
+    windowWidth = std::max(Twips::fromPixels(1920), b.PanelCount * (b.PanelWidth + 60) + 2000);
     scene = std::make_unique<BoardScene>(ctx);
     BuildBoard(ctx, *scene, windowWidth, windowWidth, windowHeight);
 }

@@ -4,6 +4,7 @@
 #include "core/UnattendedPrompter.h"
 #include "board/ui/BoardScene.h"
 #include "core/SettingsStore.h"
+#include "core/Twips.h"
 
 #include <QDate>
 #include <QString>
@@ -26,7 +27,7 @@ struct OpenBoard {
     FixedClock clock{QDateTime(kBenchDay, QTime(7, 0))};
     AppContext ctx{prompter, settings, clock};
     std::unique_ptr<BoardScene> scene;
-    int windowWidth = 0, windowHeight = 1080 * 15;
+    int windowWidth = 0, windowHeight = Twips::fromPixels(1080);
 
     explicit OpenBoard(const QString& project);
 };

@@ -1,28 +1,19 @@
 #include "WidgetBoard.h"
 
 #include "board/ui/BoardScene.h"
+#include "core/Twips.h"
 
 #include <QCoreApplication>
 
 namespace zel::bench {
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
-
-} // namespace
-
 WidgetBoard::WidgetBoard(const AppContext& ctx, const BoardLayout& layout, Events events)
     : layout_(layout), events_(events) {
-    window_.resize(px(layout_.canvasWidth), px(layout_.canvasHeight));
+    window_.resize(Twips::toPixels(layout_.canvasWidth), Twips::toPixels(layout_.canvasHeight));
     for (const PanelInfo& p : layout_.panels) {
         auto* frame = new QFrame(&window_);
         frame->setFrameShape(QFrame::Box);
-        frame->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
+        frame->setGeometry(Twips::toPixels(QRect(p.left, p.top, p.width, p.height)));
         frames_.push_back(frame);
     }
     font_ = QFont(ctx.session.BoardFontName);
@@ -45,7 +36,7 @@ void WidgetBoard::showCards(const PlacementResult& placement) {
     for (const PlacedCard& card : placement.cards) {
         if (card.panel < 1 || card.panel > int(frames_.size())) continue;
         auto* button = new QPushButton(frames_[size_t(card.panel - 1)]);
-        button->setGeometry(px(card.left), px(card.top), px(card.width), px(card.height));
+        button->setGeometry(Twips::toPixels(QRect(card.left, card.top, card.width, card.height)));
         button->setText(card.caption.join(QLatin1Char('\n')));
         button->setToolTip(card.tooltip);
         QPalette palette = button->palette();

@@ -40,8 +40,10 @@ zel_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
+# ZEL_WERROR=ON (as CI sets it) turns every compiler warning into an error.
 zel_build() {
-    cmake -S "$ZEL_ROOT" -B "$ZEL_ROOT/build" -G Ninja
+    cmake -S "$ZEL_ROOT" -B "$ZEL_ROOT/build" -G Ninja \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR="${ZEL_WERROR:-OFF}"
     cmake --build "$ZEL_ROOT/build" -j2
 }
 

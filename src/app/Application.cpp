@@ -26,8 +26,11 @@ namespace zel {
 
 Application::Application(AppContext& ctx) : ctx_(ctx) {
     ctx_.session.ProgramFolder = QCoreApplication::applicationDirPath();
-    ctx_.shell.OpenProject = [this] { fileAction([this] { OpenProject(ctx_); }); };
-    ctx_.shell.ReloadBoard = [this] { reloadBoard(); };
+    connect(
+        &ctx_.controller, &BoardController::openProjectRequested, this,
+        [this] { fileAction([this] { OpenProject(ctx_); }); }, Qt::DirectConnection);
+    connect(&ctx_.controller, &BoardController::reloadRequested, this, &Application::reloadBoard,
+            Qt::DirectConnection);
 }
 
 Application::~Application() { delete main_; }
@@ -130,8 +133,7 @@ void Application::reloadBoard() {
     if (!ctx_.texts.RefreshTip.isEmpty())
         main_->cmdRefresh()->setToolTip(ctx_.texts.RefreshTip);
     // The last step of a board load: the timer runs when the user has an interval.
-    if (ctx_.options.RefreshIntervalMs > 0)
-        ctx_.shell.ResumeRefresh();
+    if (ctx_.options.RefreshIntervalMs > 0) ctx_.controller.resumeRefresh();
 }
 
 void Application::fileAction(const std::function<void()>& action) {

@@ -1,6 +1,7 @@
 #include "BandPlacement.h"
 
 #include "core/ReportError.h"
+#include "core/Rounding.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 
@@ -26,10 +27,6 @@ QString slotSpacingWarning(int covering, const QString& at) {
 }
 
 } // namespace
-
-int roundEven(double value) {
-    return int(std::nearbyint(value));
-}
 
 int panelHeight(const BoardLayout& layout, int q) {
     if (const PanelInfo* p = layout.panel(q); p && p->height > 0) return p->height;

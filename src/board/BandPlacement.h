@@ -27,9 +27,6 @@ void TimeBandPlacement(const PlacementInput& in, const BoardLayout& layout, Band
 void DayBandPlacement(const PlacementInput& in, const BoardLayout& layout, BandMemory& memory,
                       PlacedCard& card, int q, QDate sd, PlacementResult& result);
 
-// Nearest whole number, halves to even.
-int roundEven(double value);
-
 // Height of panel q, or of the board's panels when q has no entry.
 int panelHeight(const BoardLayout& layout, int q);
 

@@ -1,6 +1,7 @@
 #include "BoardLayout.h"
 
 #include "core/ReportError.h"
+#include "core/Rounding.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "db/Recordset.h"
@@ -22,10 +23,6 @@ constexpr int kBandMargin = 1000; // extra canvas width for the right-hand time 
 constexpr int kScrollBar = 250;
 constexpr int kSmallestArranged = 395; // a window this small only gets its panels placed
 constexpr int kWeeksJan1 = 1;          // week 1 is the week of 1 January
-
-int roundEven(double value) {
-    return int(std::nearbyint(value)); // the default rounding mode rounds halves to even
-}
 
 struct PanelRow {
     int panel = 0;

@@ -42,7 +42,7 @@ std::optional<PromptCall> dropRefusal(const AppContext& ctx) {
     if (ctx.session.ReanalyseMode)
         return PromptCall{QStringLiteral("It is inadvisable to Drag ZelCards in Re Analyse mode"),
                           QStringLiteral("Sorry No Drag and Drop in Flip mode")};
-    if (ctx.session.Strength == QLatin1String("1"))
+    if (ctx.session.Strength.readOnly())
         return PromptCall{QStringLiteral("Your permissions are for Read Only") + kNl +
                               QStringLiteral("You can not move ZelCards around") + kNl +
                               QStringLiteral("If this is incorrect please contact your "
@@ -170,8 +170,8 @@ PromptCall insertOrDeleteQuestion() {
 void finishDrop(AppContext& ctx) {
     ctx.card.ClickedY = 0;
     ctx.card.CardRef = 0;
-    ctx.shell.RefreshBoard();
-    ctx.shell.ResumeRefresh();
+    ctx.controller.refresh();
+    ctx.controller.resumeRefresh();
 }
 
 } // namespace
@@ -242,9 +242,7 @@ void SnapClickedY(AppContext& ctx) {
 Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx) {
     const int S = slotSpacing(ctx);
     SnapClickedY(ctx);
-    if (ctx.session.LoginId.compare(QLatin1String("superuser"), Qt::CaseInsensitive) != 0 ||
-        !ctx.board.UseSticky)
-        co_return false;
+    if (!IsSuperuser(ctx.session.LoginId) || !ctx.board.UseSticky) co_return false;
     if (co_await rowGoOnQuestion() != Prompter::Yes) co_return false;
     const int answer = co_await insertOrDeleteQuestion();
     if (answer != Prompter::Yes && answer != Prompter::No) co_return false;
@@ -262,7 +260,7 @@ Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx) {
         ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
         co_return false;
     }
-    ctx.shell.ReloadBoard();
+    ctx.controller.reload();
     co_return true;
 }
 

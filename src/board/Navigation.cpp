@@ -89,8 +89,8 @@ void DatePickerCloseUp(AppContext& ctx, BoardSurface* surface) {
             surface->layout().title = ctx.texts.SystemTitle;
             PopulatePanelLabels(ctx, surface->layout());
         }
-        ctx.shell.RefreshBoard();
-        ctx.shell.ResumeRefresh();
+        ctx.controller.refresh();
+        ctx.controller.resumeRefresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Date Picker Close Up"));
     }
@@ -98,7 +98,7 @@ void DatePickerCloseUp(AppContext& ctx, BoardSurface* surface) {
 
 void StepBoardDate(AppContext& ctx, BoardSurface* surface, int direction) {
     try {
-        ctx.shell.SuspendRefresh();
+        ctx.controller.suspendRefresh();
         ctx.view.SelectedDate = SteppedDate(ctx.view.SelectedDate, ctx.view.Period, direction);
     } catch (const DbError& e) {
         ReportError(ctx, e,
@@ -173,8 +173,8 @@ bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
                            on ? QStringLiteral("Y") : QStringLiteral("N"));
     };
     const auto refresh = [&](bool resume) {
-        ctx.shell.RefreshBoard();
-        if (resume) ctx.shell.ResumeRefresh();
+        ctx.controller.refresh();
+        if (resume) ctx.controller.resumeRefresh();
     };
 
     QString context;
@@ -218,7 +218,7 @@ bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
             o.IgnorePanelOne = on;
             if (on) o.ShowDaysVertically = false;
             store();
-            ctx.shell.ReloadBoard();
+            ctx.controller.reload();
         } else if (is("mnuShowDays")) {
             context = QStringLiteral("Show Date Click");
             if (on && ctx.view.Period != QLatin1String("w")) {
@@ -230,7 +230,7 @@ bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
             o.ShowDaysVertically = on;
             if (on) o.IgnorePanelOne = false;
             store();
-            ctx.shell.ReloadBoard();
+            ctx.controller.reload();
         } else if (is("mnuShowQTime")) {
             context = QStringLiteral("Show Queue Time error");
             if (on && ctx.board.Time_banding) {
@@ -305,7 +305,7 @@ void ZoomChosen(AppContext& ctx, const std::function<void()>& rebuild) {
     try {
         ctx.view.KeepDate = true;
         rebuild();
-        ctx.shell.ResumeRefresh();
+        ctx.controller.resumeRefresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Zoom error"));
     }
@@ -313,9 +313,9 @@ void ZoomChosen(AppContext& ctx, const std::function<void()>& rebuild) {
 
 void DummyGotFocus(AppContext& ctx) {
     try {
-        ctx.shell.ResumeRefresh();
+        ctx.controller.resumeRefresh();
         // Find works on the cards the board shows; they must stay put while it is open.
-        if (ctx.view.FindWindowOpen) ctx.shell.SuspendRefresh();
+        if (ctx.view.FindWindowOpen) ctx.controller.suspendRefresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Dummy got the focus"));
     }

@@ -11,9 +11,9 @@ namespace zel {
 
 // Moving the board through time and changing how it is shown: the date steps, the Period
 // View and Date View menus, the board option menus, the move icon and the zoom. Each
-// handler works on the context alone and reaches the windows through ctx.shell (refresh,
-// reload) and the board surface it is given (null when no board is loaded); the main
-// window shows the result with syncFromContext(). Errors are reported, never thrown.
+// handler works on the context alone and reaches the windows through ctx.controller
+// (refresh, reload) and the board surface it is given (null when no board is loaded); the
+// main window shows the result with syncFromContext(). Errors are reported, never thrown.
 
 // The selected date one step back (-1) or forward (+1) in `period`: "w" a week, "m" a
 // month, "q" a quarter, "y" a year, empty a day. A month from 31 January is the last day
@@ -39,7 +39,7 @@ bool ChoosePeriod(AppContext& ctx, BoardSurface* surface, const QString& period)
 bool ChooseDateOperator(AppContext& ctx, BoardSurface* surface, const QString& op);
 
 // A board option menu item (its objectName) switched to `checked`. Stores the option,
-// then refreshes, reloads (ctx.shell.ReloadBoard) or rebuilds (`rebuild`: the board window
+// then refreshes, reloads (ctx.controller.reload()) or rebuilds (`rebuild`: the board window
 // unloaded and loaded without the reload's clearing) as the option needs. False when the
 // change was refused and the option kept as it was.
 bool ToggleBoardOption(AppContext& ctx, const QString& item, bool checked,

@@ -306,7 +306,7 @@ CardSave SaveCard(AppContext& ctx, CardForm& form) {
         ctx.card.CardRef = 0;
         ctx.card.BoardIndex = 0;
         ctx.card.ClickedPanel = 0;
-        ctx.shell.RefreshBoard();
+        ctx.controller.refresh();
         co_return SaveOutcome::Saved;
     } catch (const DbError& e) {
         failure = e;

@@ -107,7 +107,7 @@ void readCard(AppContext& ctx, CardLoad& v) {
     if (!copy) v.rowStamp = CardRowStamp(rs);
     rs.close();
 
-    if (ctx.session.Strength != QLatin1String("1") && !copy) TrackOpenCard(ctx);
+    if (!ctx.session.Strength.readOnly() && !copy) TrackOpenCard(ctx);
 }
 
 void setBothDates(CardLoad& v, const QDate& date) {
@@ -169,7 +169,7 @@ void newCardDefaults(AppContext& ctx, CardLoad& v) {
 } // namespace
 
 void LoadCardValues(AppContext& ctx, CardLoad& v) {
-    const bool readOnly = ctx.session.Strength == QLatin1String("1");
+    const bool readOnly = ctx.session.Strength.readOnly();
     v.printTip =
         QStringLiteral("Print Stored Details for this card #") + QString::number(ctx.card.CardRef);
     v.doneEnabled = v.replicateEnabled = !readOnly;
@@ -323,7 +323,7 @@ long ContrastColour(long c) {
 }
 
 bool MayChangeColour(const AppContext& ctx) {
-    return ctx.card.CardRef == 0 || ctx.session.Strength >= QLatin1String("4");
+    return ctx.card.CardRef == 0 || ctx.session.Strength.canRecolourCards();
 }
 
 long ParseColour(const QString& text, long fallback) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/BoardController.h"
 #include "core/Clock.h"
 #include "core/Prompter.h"
+#include "core/Rights.h"
 #include "core/SettingsStore.h"
 #include "db/Connection.h"
 
@@ -10,7 +12,6 @@
 #include <QStringList>
 #include <QTime>
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct SessionState {
     QString IconPath;      // picture folder, with a trailing separator; empty = never set up
     QString ProgramFolder; // where Data/, Help/ and the pictures are shipped
     QString LoginId;
-    QString Strength = QStringLiteral("1"); // one digit, compared as text
+    Rights Strength;
     bool AssistMode = false;
     bool ReanalyseMode = false;
     QString ReanalyseField;
@@ -145,34 +146,33 @@ struct ShellTexts {
     QString RefreshTip;    // cmdRefresh's tooltip: the cards shown and the refresh interval
 };
 
-// Window-level actions that plain code asks for; the main window fills them in, tests
-// record them.
-struct ShellActions {
-    std::function<void()> OpenProject = [] {};
-    std::function<void()> ReloadBoard = [] {};
-    std::function<void()> RefreshBoard = [] {};
-    std::function<void()> SuspendRefresh = [] {};
-    std::function<void()> ResumeRefresh = [] {};
-    // ResumeRefresh once nothing but the board is open (a dialog or card window holds it).
-    std::function<void()> ResumeWhenIdle = [] {};
+// The run's services: the ways out to the user, the machine and the project, and the board
+// controller through which plain code asks the windows for a refresh or a reload.
+struct Services {
+    Services(Prompter& p, SettingsStore& s, Clock& c) : prompter(p), settings(s), clock(c) {}
+
+    Prompter& prompter;
+    SettingsStore& settings;
+    Clock& clock;
+    ProjectConnection connection;
+    BoardController controller;
 };
 
-// Owned by main and passed by reference; a test builds its own.
-struct AppContext {
-    AppContext(Prompter& p, SettingsStore& s, Clock& c) : prompter(p), settings(s), clock(c) {}
-
+// What the run knows: the session, the board's settings and options, the view, the card
+// windows' context and the texts the windows show. A function that reads only these takes
+// them alone, or the one record it reads.
+struct Records {
     SessionState session;
-    ProjectConnection connection;
     BoardSettings board;
     BoardOptions options;
     ViewState view;
     CardEditContext card;
     ShellTexts texts;
-    ShellActions shell;
+};
 
-    Prompter& prompter;
-    SettingsStore& settings;
-    Clock& clock;
+// Owned by main and passed by reference; a test builds its own.
+struct AppContext : Services, Records {
+    AppContext(Prompter& p, SettingsStore& s, Clock& c) : Services(p, s, c) {}
 };
 
 // Opens the shared connection on ProjectPath when it is closed; returns it.

@@ -12,7 +12,7 @@ void ReportError(AppContext& ctx, const DbError& error, const QString& context) 
                                  nl +
                                  QStringLiteral("If you cant find your file contact your On Site Administrator."),
                              QStringLiteral("First time start up error"), Prompter::Warning);
-        ctx.shell.OpenProject();
+        ctx.controller.openProject();
         return;
     }
     if (error.number() == DbError::kUnspecified)

@@ -30,12 +30,12 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard) {
         if (e.number() == DbError::kUnspecified) {
             ctx.prompter.message(QStringLiteral("Error ") + text, QStringLiteral("Main Form Load"));
             ctx.connection.replace();
-            ctx.shell.OpenProject();
+            ctx.controller.openProject();
         } else if (e.number() == DbError::kObjectNotFound) {
             ctx.prompter.message(QStringLiteral("An error was encountered code ") + text,
                                  QStringLiteral("Main Form Load"));
             ctx.connection.replace();
-            ctx.shell.OpenProject();
+            ctx.controller.openProject();
         } else {
             ReportError(ctx, e, QStringLiteral("Main Form Load"));
         }

@@ -96,7 +96,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
         ctx.session.ProjectPath = chosen;
         pushRecent(ctx, chosen);
         resetView(ctx);
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("regWrite error"));
     }
@@ -128,7 +128,7 @@ void NewProject(AppContext& ctx) {
         // Whatever follows works on the copy, even before the board has loaded it.
         ctx.connection.replace();
         ctx.prompter.message(QStringLiteral("All done, the project will now load!"));
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
 
         if (ask(ctx, QStringLiteral("Do you want to clear down the existing ZelCards?")) ==
             Prompter::Yes) {
@@ -151,23 +151,23 @@ void NewProject(AppContext& ctx) {
                 ctx.prompter.message(QStringLiteral("System Defaults Restored"),
                                      QStringLiteral("Restore System Defaults"));
                 // The board still shows the old panels; a drop there would write to them.
-                ctx.shell.ReloadBoard();
+                ctx.controller.reload();
             } catch (const DbError& e) {
                 ReportError(ctx, e, QStringLiteral("ZelCard Defaults Restoration"));
             }
             ctx.prompter.message(created +
                                  QStringLiteral("has been created with Defaults Restored"));
         }
-        ctx.shell.RefreshBoard();
+        ctx.controller.refresh();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Create New Project"));
     }
 }
 
 void SaveProjectAs(AppContext& ctx) {
-    if (ctx.session.Strength < QLatin1String("8")) {
+    if (!ctx.session.Strength.canCreateProjects()) {
         ctx.prompter.message(QStringLiteral("Sorry you are not allowed to save a project"),
-                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength,
+                             QStringLiteral("ZelCards Save As - ") + ctx.session.Strength.format(),
                              Prompter::Warning);
         return;
     }
@@ -222,7 +222,7 @@ void RecentProjectChosen(AppContext& ctx, int entry) {
         ctx.session.ProjectPath = path;
         writeRecentPaths(ctx);
         resetView(ctx);
-        ctx.shell.ReloadBoard();
+        ctx.controller.reload();
     } catch (const DbError& e) {
         if (e.number() != kObjectUnloaded)
             ReportError(ctx, e, QStringLiteral("Most Recently Used Click"));

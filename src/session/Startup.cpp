@@ -18,7 +18,7 @@ void missingProject(AppContext& ctx) {
                              nl + QStringLiteral("which is missing, if you cant find your file") + nl +
                              QStringLiteral("contact your administrator"),
                          {}, Prompter::Warning);
-    ctx.shell.OpenProject();
+    ctx.controller.openProject();
 }
 
 void seriousError(AppContext& ctx, const DbError& e) {
@@ -56,9 +56,7 @@ bool RunStartup(AppContext& ctx, const QString& commandLine, const std::function
         // The password is needed only to fill the sign-on window.
         s.CommandLinePassword.clear();
         s.LanguageAbbrev = LanguageAbbrev(QLocale::system());
-        s.Strength = ctx.settings.read(s.LoginId, QStringLiteral("strength"));
-        if (s.Strength.isEmpty())
-            s.Strength = QStringLiteral("1");
+        s.Strength = Rights::parse(ctx.settings.read(s.LoginId, QStringLiteral("strength")));
         s.BoardFontName = ChooseBoardFont();
         if (!QFileInfo(s.ProjectPath).isFile())
             throw DbError(DbError::kFileNotFound, QStringLiteral("File not found"), QStringLiteral("ZelCards"));

@@ -195,13 +195,10 @@ SignOnLogic::Outcome SignOnLogic::ok(const QString& login, const QString& passwo
         SessionState& s = ctx_.session;
         s.LoginId = login;
         const StoredPassword stored = StoredPassword::read(ctx_.settings, login);
-        QString strength = ctx_.settings.read(login, kStrength);
-        // Levels 3 and 2 of older installations are now 9 and 4.
-        if (strength == QLatin1String("3") || strength == QLatin1String("2")) {
-            strength = strength == QLatin1String("3") ? QStringLiteral("9") : QStringLiteral("4");
-            ctx_.settings.write(login, kStrength, strength);
-        }
-        s.Strength = strength.isEmpty() ? QStringLiteral("1") : strength;
+        const Rights storedRights = Rights::parse(ctx_.settings.read(login, kStrength));
+        s.Strength = storedRights.upgraded();
+        if (s.Strength != storedRights)
+            ctx_.settings.write(login, kStrength, s.Strength.format());
 
         if (!stored.exists()) {
             say(ctx_, QStringLiteral("Your logon appears to be incorrect, please check it"),
@@ -277,14 +274,14 @@ void FirstTimeLogic::createUser(const QString& login, const QString& password, b
     SettingsStore& st = ctx_.settings;
     SessionState& s = ctx_.session;
     const QString& section = UserSettings::kSection;
-    const QString strength = fullUser ? QStringLiteral("9") : QStringLiteral("1");
+    const Rights rights = fullUser ? Rights::fullUser() : Rights::readOnlyUser();
 
     // First the steps that may fail, so that a failure leaves no user half written.
     const QString project = userDefaultProject(ctx_, login);
     StorePassword(st, login, password);
     st.write(login, QStringLiteral("qryByPeriod"), QString());
     st.write(login, QStringLiteral("showcount"), QStringLiteral("N"));
-    st.write(login, kStrength, strength);
+    st.write(login, kStrength, rights.format());
     st.write(login, QStringLiteral("Moveicon"), programFile(ctx_, QStringLiteral("zeltray.ico")));
 
     st.write(section, QStringLiteral("iconpath"), programFile(ctx_, QString()));
@@ -302,7 +299,7 @@ void FirstTimeLogic::createUser(const QString& login, const QString& password, b
 
     s.IconPath = st.read(section, QStringLiteral("iconpath"));
     s.LoginId = login;
-    s.Strength = strength;
+    s.Strength = rights;
     s.ProjectPath = project;
     st.write(section, QStringLiteral("A"), s.ProjectPath);
     s.RecentProjects[0] = s.ProjectPath;

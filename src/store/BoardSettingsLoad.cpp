@@ -127,7 +127,7 @@ void readProjectRow(AppContext& ctx, Connection& db) {
 
     b.System_name = text(org, QStringLiteral("System_name"));
     ctx.texts.BoardCaption = ctx.session.ProjectPath;
-    if (ctx.session.Strength == QLatin1String("1"))
+    if (ctx.session.Strength.readOnly())
         ctx.texts.BoardCaption += QStringLiteral(" - Read Only User");
 
     b.Warn_NoCards = flag(org, QStringLiteral("Warn_NoCards"));

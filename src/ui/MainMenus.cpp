@@ -86,7 +86,7 @@ QAction* frmMDIMain::addItem(QMenu* menu, const char* name, const QString& capti
 }
 
 void frmMDIMain::buildMenus() {
-    auto suspend = [this] { ctx_.shell.SuspendRefresh(); };
+    auto suspend = [this] { ctx_.controller.suspendRefresh(); };
 
     QMenu* file = addMenu(nullptr, "mnuFileTop", QStringLiteral("&File"));
     connect(file, &QMenu::aboutToShow, this,

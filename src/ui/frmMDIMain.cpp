@@ -193,9 +193,10 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event) {
         if (w && (w == DTPicker1_ || DTPicker1_->isAncestorOf(w))) {
             // A click that picks no date leaves the refresh to resume with the focus.
             if (type == QEvent::FocusOut)
-                ctx_.shell.ResumeWhenIdle();
+                ctx_.controller.resumeWhenIdle();
             else
-                guarded(QStringLiteral("Date Picker Click"), ctx_.shell.SuspendRefresh);
+                guarded(QStringLiteral("Date Picker Click"),
+                        [this] { ctx_.controller.suspendRefresh(); });
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -204,20 +205,20 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMDIMain::onFileMenu() {
     if (ctx_.view.RefreshInProgress)
         ctx_.prompter.message(kRefreshRunning, QStringLiteral("ZelCards File Menu"));
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
 }
 
 void frmMDIMain::onEditMenu() {
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
     // The items stay available: each one checks the rights it needs.
-    if (ctx_.session.Strength == QLatin1String("1"))
+    if (ctx_.session.Strength.readOnly())
         ctx_.prompter.message(
             QStringLiteral("Sorry your administrator has decided you are Read Only"),
             QStringLiteral("Edit Menu Options Rejection"));
 }
 
 void frmMDIMain::onSettingsMenu() {
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
     for (const MenuItemRule& rule : SettingsMenuRules(ctx_.board, ctx_.options)) {
         QAction* a = item(rule.name);
         if (!a) continue;
@@ -227,10 +228,9 @@ void frmMDIMain::onSettingsMenu() {
 }
 
 void frmMDIMain::onNewMenu() {
-    // Rights levels are digits compared as text.
-    if (ctx_.session.Strength < QLatin1String("8")) {
+    if (!ctx_.session.Strength.canCreateProjects()) {
         ctx_.prompter.message(QStringLiteral("Sorry you are not allowed to create a new project"),
-                              QStringLiteral("ZelCards Create - ") + ctx_.session.Strength,
+                              QStringLiteral("ZelCards Create - ") + ctx_.session.Strength.format(),
                               Prompter::Warning);
         return;
     }
@@ -257,10 +257,10 @@ void frmMDIMain::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        ctx_.shell.SuspendRefresh();
+        ctx_.controller.suspendRefresh();
         if (closeGuard_ && !closeGuard_()) {
             event->ignore();
-            ctx_.shell.ResumeWhenIdle();
+            ctx_.controller.resumeWhenIdle();
             return;
         }
     } catch (const DbError& e) {
@@ -272,7 +272,7 @@ void frmMDIMain::closeEvent(QCloseEvent* event) {
 void frmMDIMain::onToolbar(int index) {
     const ToolButton& b = kToolButtons[index - 1];
     guarded(QString::fromLatin1(b.context), [this, index] {
-        ctx_.shell.SuspendRefresh();
+        ctx_.controller.suspendRefresh();
         switch (index) {
         case 1: // no rights test here, unlike the New menu item
             emit newProjectRequested();
@@ -319,7 +319,7 @@ void frmMDIMain::onToolbar(int index) {
             break;
         }
     });
-    ctx_.shell.ResumeWhenIdle();
+    ctx_.controller.resumeWhenIdle();
 }
 
 void frmMDIMain::disableUnansweredItems() {

@@ -23,6 +23,7 @@
 
 using zel::AppContext;
 using zel::frmMDIMain;
+using zel::Rights;
 
 namespace {
 
@@ -49,7 +50,8 @@ struct Shell {
     std::unique_ptr<frmMDIMain> win;
 
     explicit Shell(const std::function<void(AppContext&)>& setup = {}) {
-        t.ctx.shell.SuspendRefresh = [this] { ++suspends; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::suspendRefreshRequested,
+                         [this] { ++suspends; });
         if (setup) setup(t.ctx);
         win = std::make_unique<frmMDIMain>(t.ctx);
     }
@@ -258,7 +260,7 @@ private slots:
     }
 
     void editMenuTellsReadOnlyUserEveryTime() {
-        Shell reader([](AppContext& ctx) { ctx.session.Strength = "1"; });
+        Shell reader([](AppContext& ctx) { ctx.session.Strength = Rights::readOnlyUser(); });
         reader.open("mnuEdit");
         reader.open("mnuEdit");
         QCOMPARE(reader.t.prompter.messages(),
@@ -267,7 +269,7 @@ private slots:
         QCOMPARE(reader.suspends, 2);
         QVERIFY(reader.item("mnuFandR")->isEnabled());
 
-        Shell writer([](AppContext& ctx) { ctx.session.Strength = "9"; });
+        Shell writer([](AppContext& ctx) { ctx.session.Strength = Rights::fullUser(); });
         writer.open("mnuEdit");
         QVERIFY(writer.t.prompter.calls.isEmpty());
     }
@@ -275,17 +277,22 @@ private slots:
     void newProjectRights_data() {
         QTest::addColumn<QString>("strength");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("1") << "1" << false;
-        QTest::newRow("4") << "4" << false;
-        QTest::newRow("7") << "7" << false;
-        QTest::newRow("8") << "8" << true;
-        QTest::newRow("9") << "9" << true;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<QString>("shown"); // the level the refusal's title names
+        QTest::newRow("1") << "1" << false << "1";
+        QTest::newRow("4") << "4" << false << "4";
+        QTest::newRow("7") << "7" << false << "7";
+        QTest::newRow("8") << "8" << true << "";
+        QTest::newRow("9") << "9" << true << "";
+        QTest::newRow("empty") << "" << false << "1";
+        // A level the program cannot read grants nothing.
+        QTest::newRow("a letter") << "a" << false << "1";
+        QTest::newRow("two digits") << "10" << false << "1";
     }
     void newProjectRights() {
         QFETCH(QString, strength);
         QFETCH(bool, allowed);
-        Shell s([&](AppContext& ctx) { ctx.session.Strength = strength; });
+        QFETCH(QString, shown);
+        Shell s([&](AppContext& ctx) { ctx.session.Strength = Rights::parse(strength); });
         QSignalSpy wanted(s.win.get(), &frmMDIMain::newProjectRequested);
         s.item("mnuNew")->trigger();
         QCOMPARE(wanted.count(), allowed ? 1 : 0);
@@ -293,7 +300,7 @@ private slots:
             QCOMPARE(s.t.prompter.calls.size(), 1);
             const auto& call = s.t.prompter.calls.first();
             QCOMPARE(call.text, QString("Sorry you are not allowed to create a new project"));
-            QCOMPARE(call.title, "ZelCards Create - " + strength);
+            QCOMPARE(call.title, "ZelCards Create - " + shown);
             QCOMPARE(call.icon, int(zel::Prompter::Warning));
         }
         // The toolbar's New makes no rights test.
@@ -429,7 +436,8 @@ private slots:
     void closeAsksTheOpenCard() {
         Shell s;
         int resumes = 0;
-        s.t.ctx.shell.ResumeWhenIdle = [&] { ++resumes; };
+        QObject::connect(&s.t.ctx.controller, &zel::BoardController::resumeWhenIdleRequested,
+                         [&] { ++resumes; });
         bool leave = false;
         s.win->setCloseGuard([&] { return leave; });
         s.win->show();

@@ -1,3 +1,4 @@
+#include "RequestLog.h"
 #include "ScriptedPrompter.h"
 #include "board/ui/BoardInteraction.h"
 #include "board/BoardLayout.h"
@@ -54,15 +55,12 @@ struct Board {
         CreateProject(path, QStringLiteral("admin"), QDateTime(kWednesday, QTime(8, 0)));
         ctx.session.ProjectPath = path;
         ctx.session.LoginId = QStringLiteral("bob");
-        ctx.session.Strength = QStringLiteral("9");
+        ctx.session.Strength = Rights::fullUser();
         ctx.view.SelectedDate = kWednesday;
         ctx.view.CardRefs.assign(6000, 0);
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.SlotSpacing = 350;
-        ctx.shell.RefreshBoard = [this] { actions << QStringLiteral("refresh"); };
-        ctx.shell.SuspendRefresh = [this] { actions << QStringLiteral("suspend"); };
-        ctx.shell.ResumeRefresh = [this] { actions << QStringLiteral("resume"); };
-        ctx.shell.ReloadBoard = [this] { actions << QStringLiteral("reload"); };
+        RecordRequests(ctx.controller, actions);
     }
     Connection& db() { return EnsureConnectionOpen(ctx); }
 
@@ -278,7 +276,7 @@ private slots:
         QFETCH(int, icon);
         Board b;
         const int ref = b.addCard();
-        if (who == QLatin1String("read only")) b.ctx.session.Strength = QStringLiteral("1");
+        if (who == QLatin1String("read only")) b.ctx.session.Strength = Rights::readOnlyUser();
         if (who == QLatin1String("re-analysed")) b.ctx.session.ReanalyseMode = true;
         // Bob's own open card never stops him; alice's does.
         b.db().execute(
@@ -416,10 +414,8 @@ private slots:
         view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         view.resize(900, 400);
         BuildBoard(b.ctx, scene, 900 * 15, 900 * 15, 400 * 15);
-        b.ctx.shell.RefreshBoard = [&] {
-            b.actions << QStringLiteral("refresh");
-            RefreshBoard(b.ctx, scene);
-        };
+        QObject::connect(&b.ctx.controller, &BoardController::refreshRequested,
+                         [&] { RefreshBoard(b.ctx, scene); });
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QGraphicsItem* card = scene.cardItem(201);
@@ -466,7 +462,7 @@ private slots:
         QVERIFY(shownName.startsWith(QLatin1String("Crew")));
         QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 4);
         QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 1410);
-        QCOMPARE(b.actions, (QStringList{"suspend", "refresh", "resume"}));
+        QCOMPARE(b.actions, (QStringList{"suspend", "refresh", "resume", "resumeWhenIdle"}));
         QVERIFY(scene.cardItem(401));
         QVERIFY(!scene.interaction()->draginfo()->isVisible());
 

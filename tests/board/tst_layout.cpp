@@ -382,7 +382,7 @@ private slots:
         QVERIFY(!scene.cardItem(202)->isVisible());
 
         const QImage image = scene.renderImage();
-        QCOMPARE(image.size(), QSize(15000 / 15, 715)); // 10720 twips, a part pixel included
+        QCOMPARE(image.size(), QSize(15000 / 15, 715)); // 10720 twips: 714.67 pixels, to the nearest
         // The card's yellow shows in panel 2, below its caption.
         const QPoint inCard = ((panel2->scenePos() + QPointF(100, 950)) / 15).toPoint();
         QCOMPARE(image.pixelColor(inCard), QColor(255, 255, 0));

@@ -1,4 +1,5 @@
 #include "FakeSurface.h"
+#include "RequestLog.h"
 #include "TestContext.h"
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
@@ -49,10 +50,7 @@ struct Project {
         ctx.board.PanelCount = 8;
         ctx.board.DisplayFields = {QStringLiteral("Zel3")};
         t.clock.set(QDateTime(kToday, QTime(8, 0)));
-        ctx.shell.RefreshBoard = [this] { actions << QStringLiteral("refresh"); };
-        ctx.shell.ResumeRefresh = [this] { actions << QStringLiteral("resume"); };
-        ctx.shell.SuspendRefresh = [this] { actions << QStringLiteral("suspend"); };
-        ctx.shell.ReloadBoard = [this] { actions << QStringLiteral("reload"); };
+        RecordRequests(ctx.controller, actions);
     }
     Connection& db() { return EnsureConnectionOpen(ctx); }
     // A column of bob's row of tblOrg; invalid when there is no row.
@@ -348,7 +346,8 @@ private slots:
         p.ctx.options.RefreshIntervalMs = 30000;
         p.ctx.board.Reload = true;
         QList<bool> reloads;
-        p.ctx.shell.ReloadBoard = [&] { reloads << p.ctx.view.RefreshByTimer; };
+        QObject::connect(&p.ctx.controller, &zel::BoardController::reloadRequested,
+                         [&] { reloads << p.ctx.view.RefreshByTimer; });
         frmMain board(p.ctx);
         RefreshTimer timer(p.ctx, [&] { return board.boardScene(); });
         timer.tick();
@@ -405,9 +404,7 @@ private slots:
     void stepButtonRefreshesTheBoard() {
         TestContext t;
         QStringList actions;
-        t.ctx.shell.SuspendRefresh = [&] { actions << "suspend"; };
-        t.ctx.shell.RefreshBoard = [&] { actions << "refresh"; };
-        t.ctx.shell.ResumeRefresh = [&] { actions << "resume"; };
+        RecordRequests(t.ctx.controller, actions);
         t.ctx.board.System_name = "Heating";
         t.ctx.board.Use_Date = true;
         t.ctx.view.Period = "m";
@@ -437,7 +434,8 @@ private slots:
         QFETCH(QString, title);
         TestContext t;
         int refreshes = 0;
-        t.ctx.shell.RefreshBoard = [&] { ++refreshes; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::refreshRequested,
+                         [&] { ++refreshes; });
         t.ctx.board.Time_banding = true;
         t.ctx.view.Period = "w";
         t.ctx.texts.OperText = "Week View";
@@ -569,8 +567,7 @@ private slots:
         QFETCH(QString, title);
         TestContext t;
         QStringList actions;
-        t.ctx.shell.RefreshBoard = [&] { actions << "refresh"; };
-        t.ctx.shell.ReloadBoard = [&] { actions << "reload"; };
+        RecordRequests(t.ctx.controller, actions);
         t.ctx.view.Period = period;
         t.ctx.board.PanelCount = panels;
         t.ctx.board.Time_banding = timeBanding;

@@ -88,7 +88,8 @@ struct Board {
         ctx.session.LoginId = QStringLiteral("bob");
         ctx.board.MaxPanels = 20;
         ctx.board.FirstDayOfWeek = 2;
-        ctx.shell.RefreshBoard = [this] { ++refreshes; };
+        QObject::connect(&ctx.controller, &zel::BoardController::refreshRequested,
+                         [this] { ++refreshes; });
         db().execute(QStringLiteral("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 0)"));
     }
     Connection& db() { return EnsureConnectionOpen(ctx); }

@@ -47,15 +47,17 @@ struct User {
     User(const QString& path, const QString& login) {
         ctx.session.ProjectPath = path;
         ctx.session.LoginId = login;
-        ctx.session.Strength = "9";
+        ctx.session.Strength = Rights::fullUser();
         ctx.view.SelectedDate = kToday;
         ctx.view.FieldLength = 30;
         ctx.board.MaxPanels = 20;
         ctx.board.PanelCount = 8;
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.Card_Colour = "16744703";
-        ctx.shell.RefreshBoard = [this] { ++refreshes; };
-        ctx.shell.ResumeRefresh = [this] { ++resumes; };
+        QObject::connect(&ctx.controller, &zel::BoardController::refreshRequested,
+                         [this] { ++refreshes; });
+        QObject::connect(&ctx.controller, &zel::BoardController::resumeRefreshRequested,
+                         [this] { ++resumes; });
         t.clock.set(QDateTime(kToday, QTime(9, 0)));
     }
     ~User() { delete top; }
@@ -246,7 +248,7 @@ private slots:
     void readOnlyUser() {
         Project p;
         User bob(p.path, "bob");
-        bob.ctx.session.Strength = "1";
+        bob.ctx.session.Strength = Rights::readOnlyUser();
         const int ref = bob.add();
         bob.db().execute("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 77)");
         bob.open(ref, 255);
@@ -663,7 +665,7 @@ private slots:
         QFETCH(QString, strength);
         Project p;
         User bob(p.path, "bob");
-        bob.ctx.session.Strength = strength;
+        bob.ctx.session.Strength = Rights::parse(strength);
         bob.open(existing ? bob.add() : 0, existing ? std::optional<long>(16777215) : std::nullopt);
         const long before = bob.top->cardColour();
         bob.t.prompter.answers.enqueue(qlonglong(0x800000)); // navy

@@ -92,9 +92,11 @@ struct Fixture {
         s.ProjectPath = project;
         s.RecentProjects = {project, {}, {}, {}};
         s.LoginId = QStringLiteral("admin");
-        s.Strength = QStringLiteral("9");
-        t.ctx.shell.ReloadBoard = [this] { ++reloads; };
-        t.ctx.shell.RefreshBoard = [this] { ++refreshes; };
+        s.Strength = Rights::fullUser();
+        QObject::connect(&t.ctx.controller, &zel::BoardController::reloadRequested,
+                         [this] { ++reloads; });
+        QObject::connect(&t.ctx.controller, &zel::BoardController::refreshRequested,
+                         [this] { ++refreshes; });
         t.clock.set(kWednesday);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -504,7 +506,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, icon);
         Fixture f;
-        f.t.ctx.session.Strength = strength;
+        f.t.ctx.session.Strength = Rights::parse(strength);
         const QString other = f.path(QStringLiteral("Other.mdb"));
         CreateProject(other);
         Connection holder; // another user working in Other.mdb
@@ -530,7 +532,7 @@ private slots:
 
     void saveAsReplacesTheTargetAndOffersToOpenIt() {
         Fixture f;
-        f.t.ctx.session.Strength = QStringLiteral("8");
+        f.t.ctx.session.Strength = Rights::parse("8");
         run(f.project, QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('a')"));
         const QString copy = f.path(QStringLiteral("Copy.mdb"));
         CreateProject(copy); // an older file of that name, replaced

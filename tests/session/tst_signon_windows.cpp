@@ -134,7 +134,7 @@ private slots:
 
     void setPasswordStagesShowInTheWindow() {
         TestContext t;
-        t.ctx.session.Strength = "9";
+        t.ctx.session.Strength = Rights::fullUser();
         StorePassword(t.settings, "bob", "secret1");
         frmSetPassword w(t.ctx);
         w.show();

@@ -73,14 +73,15 @@ private slots:
         QVERIFY(signedOn);
         QCOMPARE(t.ctx.session.ProjectPath, project);
         QCOMPARE(t.ctx.session.RecentProjects[1], QStringLiteral("/old.mdb"));
-        QCOMPARE(t.ctx.session.Strength, QStringLiteral("1")); // no stored level: read only
+        QCOMPARE(t.ctx.session.Strength, Rights::readOnlyUser()); // no stored level: read only
         QVERIFY(t.prompter.calls.isEmpty());
     }
 
     void startupWithMissingProjectOffersOpen() {
         TestContext t;
         int opened = 0;
-        t.ctx.shell.OpenProject = [&] { ++opened; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::openProjectRequested,
+                         [&] { ++opened; });
         t.settings.write(QStringLiteral("ann"), QStringLiteral("Strength"), QStringLiteral("9"));
         QString login, password;
         QVERIFY(RunStartup(t.ctx, QStringLiteral("/nowhere/Gone.mdb*ann&secret99"), [&](AppContext& c) {
@@ -91,7 +92,7 @@ private slots:
         }));
         QCOMPARE(login, QStringLiteral("ann"));
         QCOMPARE(password, QStringLiteral("secret99"));
-        QCOMPARE(t.ctx.session.Strength, QStringLiteral("9"));
+        QCOMPARE(t.ctx.session.Strength, Rights::fullUser());
         QVERIFY(t.ctx.session.CommandLinePassword.isEmpty()); // not kept after sign-on
         QCOMPARE(t.prompter.messages(),
                  QStringList{"You are trying to start with a file called \n/nowhere/Gone.mdb\nwhich is missing, "
@@ -118,7 +119,8 @@ private slots:
         QFETCH(long, number);
         TestContext t;
         int opens = 0;
-        t.ctx.shell.OpenProject = [&] { ++opens; };
+        QObject::connect(&t.ctx.controller, &zel::BoardController::openProjectRequested,
+                         [&] { ++opens; });
         t.ctx.session.ProjectPath = QStringLiteral("/srv/Week.mdb");
         Connection* before = &t.ctx.connection.get();
         ReportError(t.ctx, DbError(number, QStringLiteral("Broken"), QStringLiteral("Engine")), QStringLiteral("Test Click"));

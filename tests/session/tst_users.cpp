@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(logic.ok("BoB", "secret1", true), SignOnLogic::Succeeded);
         QVERIFY(t.prompter.calls.isEmpty());
         QCOMPARE(t.ctx.session.LoginId, QStringLiteral("BoB"));
-        QCOMPARE(t.ctx.session.Strength, now);
+        QCOMPARE(t.ctx.session.Strength.format(), now);
         QCOMPARE(t.settings.read("bob", "Strength"), now);
         QVERIFY(t.ctx.session.AssistMode);
     }
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(t.settings.read(sec, "servicephrase"), "mending");
         QCOMPARE(s.IconPath, "/opt/zel/");
         QCOMPARE(s.LoginId, "ann");
-        QCOMPARE(s.Strength, "1");
+        QCOMPARE(s.Strength, Rights::readOnlyUser());
         QCOMPARE(s.ProjectPath, project);
         QCOMPARE(projectName(project), "ZelCard System"); // nothing shipped: an empty project
         QCOMPARE(t.prompter.calls.size(), 2);

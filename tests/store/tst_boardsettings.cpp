@@ -26,7 +26,7 @@ struct Board {
         CreateProject(path, QStringLiteral("admin"), kNow);
         ctx.session.ProjectPath = path;
         ctx.session.LoginId = login;
-        ctx.session.Strength = QStringLiteral("9");
+        ctx.session.Strength = Rights::fullUser();
         ctx.view.SelectedDate = kNow.date();
     }
     Connection& db() { return EnsureConnectionOpen(ctx); }
@@ -270,10 +270,10 @@ private slots:
 
     void readOnlyCaption() {
         Board b;
-        b.ctx.session.Strength = QStringLiteral("1");
+        b.ctx.session.Strength = Rights::readOnlyUser();
         LoadBoardSettings(b.ctx);
         QCOMPARE(b.ctx.texts.BoardCaption, b.ctx.session.ProjectPath + " - Read Only User");
-        b.ctx.session.Strength = QStringLiteral("4");
+        b.ctx.session.Strength = Rights::parse("4");
         LoadBoardSettings(b.ctx);
         QCOMPARE(b.ctx.texts.BoardCaption, b.ctx.session.ProjectPath);
     }

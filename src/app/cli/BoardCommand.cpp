@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Locale.h"
+#include "core/Twips.h"
 #include "core/UnattendedPrompter.h"
 #include "board/ui/BoardScene.h"
 #include "store/BoardSettingsLoad.h"
@@ -164,7 +165,7 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
                                     : static_cast<Clock&>(systemClock));
     ctx.session.ProjectPath = QDir(a.project).absolutePath();
     ctx.session.LoginId = a.login;
-    ctx.session.Strength = QStringLiteral("9");
+    ctx.session.Strength = Rights::fullUser();
     ctx.session.LanguageAbbrev = LanguageAbbrev(QLocale());
     ctx.session.BoardFontName = ChooseBoardFont();
     ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
@@ -186,9 +187,9 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
 
     // A window wide enough to show every panel at once.
     const BoardSettings& b = ctx.board;
-    const int width = std::max(1920 * 15, b.PanelCount * (b.PanelWidth + 60) + 2000);
+    const int width = std::max(Twips::fromPixels(1920), b.PanelCount * (b.PanelWidth + 60) + 2000);
     RecordingScene scene(ctx);
-    BuildBoard(ctx, scene, width, width, 1080 * 15);
+    BuildBoard(ctx, scene, width, width, Twips::fromPixels(1080));
 
     // Written under a temporary name and renamed into place, so a failure leaves no half file.
     QSaveFile out(output);

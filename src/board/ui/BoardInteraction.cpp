@@ -2,6 +2,7 @@
 
 #include "board/ui/BoardScene.h"
 #include "board/ui/frmDraginfo.h"
+#include "core/Twips.h"
 
 #include <QDrag>
 #include <QFile>
@@ -19,15 +20,15 @@ namespace zel {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int kEdgeTickMs = 30;
 // Edge zones and steps in twips. The left zone is as deep as the top one: the board fills
 // its window, so a zone at the window's very edge could hardly be reached.
 constexpr int kNearEdge = 400, kFarEdge = 1000;
 constexpr int kHorizontalStep = 30, kVerticalStep = 50;
 
+// Sizes and steps of at least one pixel, however few twips they are.
 int pixels(double twips) {
-    return std::max(1, int(std::lround(twips / kTwipsPerPixel)));
+    return std::max(1, Twips::toPixels(twips));
 }
 
 QGraphicsView* viewOf(const QGraphicsSceneEvent* event) {
@@ -41,7 +42,7 @@ QPixmap cardPicture(QGraphicsItem* card) {
     QPixmap picture(QSize(pixels(r.width()), pixels(r.height())));
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.scale(1 / kTwipsPerPixel, 1 / kTwipsPerPixel);
+    painter.scale(Twips::kPixelScale, Twips::kPixelScale);
     QStyleOptionGraphicsItem option;
     card->paint(&painter, &option, nullptr);
     return picture;
@@ -167,7 +168,7 @@ bool BoardInteraction::mouseDoubleClick(QGraphicsSceneMouseEvent* event) {
 }
 
 void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
     QObject* source = event->widget() ? static_cast<QObject*>(event->widget()) : &scene_;
     QDrag drag(source);
     auto* mime = new QMimeData;
@@ -179,8 +180,7 @@ void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {
     QGraphicsItem* card = scene_.cardItem(index);
     if (picture.isNull() && card) {
         picture = cardPicture(card);
-        const QPointF at = card->mapFromScene(event->scenePos()) / kTwipsPerPixel;
-        drag.setHotSpot(at.toPoint());
+        drag.setHotSpot(Twips::toPixels(card->mapFromScene(event->scenePos())));
     }
     if (!picture.isNull()) drag.setPixmap(picture);
 
@@ -191,7 +191,7 @@ void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {
     endDrag();
     if (dropped) dropAt(index, *dropped);
     // A drag let go outside the board, or a drop refused, ends here too.
-    ctx_.shell.ResumeWhenIdle();
+    ctx_.controller.resumeWhenIdle();
 }
 
 void BoardInteraction::dragMove(QGraphicsSceneDragDropEvent* event) {
@@ -223,10 +223,10 @@ void BoardInteraction::dragMove(QGraphicsSceneDragDropEvent* event) {
 bool BoardInteraction::scrollEdges() {
     if (!dragView_) return false;
     const QSize size = dragView_->viewport()->size();
-    const double x = dragViewportPos_.x() * kTwipsPerPixel;
-    const double y = dragViewportPos_.y() * kTwipsPerPixel;
+    const int x = Twips::fromPixels(dragViewportPos_.x());
+    const int y = Twips::fromPixels(dragViewportPos_.y());
     const auto step = [](QScrollBar* bar, int twips) {
-        return pixels(EdgeScrollStep(int(bar->maximum() * kTwipsPerPixel), twips));
+        return pixels(EdgeScrollStep(Twips::fromPixels(bar->maximum()), twips));
     };
     bool moved = false;
     QScrollBar* h = dragView_->horizontalScrollBar();
@@ -234,7 +234,7 @@ bool BoardInteraction::scrollEdges() {
         const int before = h->value();
         if (x < kNearEdge)
             h->setValue(h->value() - step(h, kHorizontalStep));
-        else if (x > size.width() * kTwipsPerPixel - kFarEdge)
+        else if (x > Twips::fromPixels(size.width()) - kFarEdge)
             h->setValue(h->value() + step(h, kHorizontalStep));
         moved |= h->value() != before;
     }
@@ -243,7 +243,7 @@ bool BoardInteraction::scrollEdges() {
         const int before = v->value();
         if (y < kNearEdge)
             v->setValue(v->value() - step(v, kVerticalStep));
-        else if (y > size.height() * kTwipsPerPixel - kFarEdge)
+        else if (y > Twips::fromPixels(size.height()) - kFarEdge)
             v->setValue(v->value() + step(v, kVerticalStep));
         moved |= v->value() != before;
     }

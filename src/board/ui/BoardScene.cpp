@@ -3,6 +3,7 @@
 #include "board/ui/BoardInteraction.h"
 #include "board/ui/BoxTextItem.h"
 #include "board/RefreshBoard.h"
+#include "core/Twips.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -15,7 +16,6 @@ namespace zel {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int kTitleShadowOffset = 50;
 constexpr int kTotalsHeight = 300;
 constexpr int kTotalsInset = 50;        // from the panel's sides and foot
@@ -426,15 +426,14 @@ QGraphicsItem* BoardScene::panelLabelItem(int panel) const {
 
 QImage BoardScene::renderImage() {
     const QRectF canvas = sceneRect();
-    const QSize size(int(std::ceil(canvas.width() / kTwipsPerPixel)),
-                     int(std::ceil(canvas.height() / kTwipsPerPixel)));
+    const QSize size(Twips::toPixels(canvas.width()), Twips::toPixels(canvas.height()));
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(ToQColor(ctx_.board.BackColour));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     render(&painter,
-           QRectF(0, 0, canvas.width() / kTwipsPerPixel, canvas.height() / kTwipsPerPixel), canvas,
-           Qt::IgnoreAspectRatio);
+           QRectF(0, 0, canvas.width() * Twips::kPixelScale, canvas.height() * Twips::kPixelScale),
+           canvas, Qt::IgnoreAspectRatio);
     return image;
 }
 

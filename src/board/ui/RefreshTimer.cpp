@@ -28,9 +28,13 @@ RefreshTimer::RefreshTimer(AppContext& ctx, std::function<BoardSurface*()> surfa
 }
 
 void RefreshTimer::install() {
-    ctx_.shell.SuspendRefresh = [this] { suspend(); };
-    ctx_.shell.ResumeRefresh = [this] { resume(); };
-    ctx_.shell.RefreshBoard = [this] { refresh(); };
+    BoardController& c = ctx_.controller;
+    connect(&c, &BoardController::suspendRefreshRequested, this, &RefreshTimer::suspend,
+            Qt::DirectConnection);
+    connect(&c, &BoardController::resumeRefreshRequested, this, &RefreshTimer::resume,
+            Qt::DirectConnection);
+    connect(&c, &BoardController::refreshRequested, this, &RefreshTimer::refresh,
+            Qt::DirectConnection);
 }
 
 void RefreshTimer::setCaption(const QString& caption) {
@@ -76,7 +80,8 @@ void RefreshTimer::refresh() {
 
 void RefreshTimer::watchIdle(QWidget* mainWindow) {
     main_ = mainWindow;
-    ctx_.shell.ResumeWhenIdle = [this] { resumeWhenIdle(); };
+    connect(&ctx_.controller, &BoardController::resumeWhenIdleRequested, this,
+            &RefreshTimer::resumeWhenIdle, Qt::DirectConnection);
     qApp->installEventFilter(this);
 }
 

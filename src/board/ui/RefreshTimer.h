@@ -23,7 +23,7 @@ public:
     RefreshTimer(AppContext& ctx, std::function<BoardSurface*()> surface,
                  QObject* parent = nullptr);
 
-    // Fills ctx.shell.SuspendRefresh, ResumeRefresh and RefreshBoard with this timer's.
+    // Answers the board controller's suspend, resume and refresh requests.
     void install();
     // The switch whose caption and tooltip follow the refresh; may be left unset.
     void setSwitch(QAbstractButton* cmdRefresh) { switch_ = cmdRefresh; }
@@ -43,7 +43,7 @@ public:
     // menu, dialog and card window suspends it, and not every one of them ends in a resume.
     // From here on each window that closes (a menu, a message, a dialog, the card windows)
     // starts a check; the refresh resumes when no window but `mainWindow` is open and no
-    // refresh is running. Also fills ctx.shell.ResumeWhenIdle.
+    // refresh is running. Also answers the controller's resumeWhenIdle.
     void watchIdle(QWidget* mainWindow);
     // Checks once the events in hand have run, so a window opened by the same click counts.
     void resumeWhenIdle();

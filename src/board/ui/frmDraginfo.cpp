@@ -1,13 +1,14 @@
 #include "frmDraginfo.h"
 
+#include "core/Twips.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace zel {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-const QSize kSize(1500 / kTwipsPerPixel, 500 / kTwipsPerPixel);
+const QSize kSize(Twips::toPixels(1500), Twips::toPixels(500));
 } // namespace
 
 frmDraginfo::frmDraginfo(QWidget* parent)

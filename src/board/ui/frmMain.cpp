@@ -2,6 +2,7 @@
 
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
+#include "core/Twips.h"
 
 #include <QCoreApplication>
 #include <QGraphicsItem>
@@ -17,16 +18,6 @@
 
 namespace zel {
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int pixels(int twips) {
-    return int(std::lround(double(twips) / kTwipsPerPixel));
-}
-
-} // namespace
-
 frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -40,7 +31,7 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
             0, QCoreApplication::instance(), [&ctx, byTimer = ctx.view.RefreshByTimer] {
                 ctx.view.KeepDate = true;
                 const QScopedValueRollback<bool> rollback(ctx.view.RefreshByTimer, byTimer);
-                ctx.shell.ReloadBoard();
+                ctx.controller.reload();
             });
     };
 
@@ -54,7 +45,7 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     view_->setObjectName(QStringLiteral("picOutside"));
     view_->setFrameShape(QFrame::NoFrame);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view_->setTransform(QTransform::fromScale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel));
+    view_->setTransform(QTransform::fromScale(Twips::kPixelScale, Twips::kPixelScale));
     view_->setRenderHint(QPainter::TextAntialiasing);
     // A refresh changes thousands of cards at once: one repaint of the viewport is cheaper
     // than working out the region each of them covers. The items set what they paint with.
@@ -82,8 +73,8 @@ QGraphicsScene* frmMain::scene() const {
 
 void frmMain::buildBoard() {
     const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    bars_ = BuildBoard(ctx_, *scene_, frame->frameGeometry().width() * kTwipsPerPixel,
-                       width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    bars_ = BuildBoard(ctx_, *scene_, Twips::fromPixels(frame->frameGeometry().width()),
+                       Twips::fromPixels(width()), Twips::fromPixels(height()));
     applyScrollRanges();
 }
 
@@ -104,8 +95,8 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 void frmMain::arrangeBoard() {
     if (scene_->layout().panels.empty()) return; // not built yet
     const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    bars_ = ArrangeBoard(ctx_, scene_->layout(), frame->frameGeometry().width() * kTwipsPerPixel,
-                         width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    bars_ = ArrangeBoard(ctx_, scene_->layout(), Twips::fromPixels(frame->frameGeometry().width()),
+                         Twips::fromPixels(width()), Twips::fromPixels(height()));
     scene_->arrange();
     scene_->updateTexts();
     applyScrollRanges();
@@ -117,8 +108,8 @@ void frmMain::applyScrollRanges() {
     // The view keeps each bar's maximum in step with the canvas it shows.
     const auto apply = [](QScrollBar* bar, bool visible, int small, int large) {
         if (!visible) bar->setValue(0);
-        bar->setSingleStep(std::max(1, pixels(small)));
-        bar->setPageStep(std::max(1, pixels(large)));
+        bar->setSingleStep(std::max(1, Twips::toPixels(small)));
+        bar->setPageStep(std::max(1, Twips::toPixels(large)));
     };
     view_->setHorizontalScrollBarPolicy(bars_.hVisible ? Qt::ScrollBarAlwaysOn
                                                        : Qt::ScrollBarAlwaysOff);
@@ -144,9 +135,9 @@ void frmMain::mousewheel(int, int rotation, int, int) {
     if (view_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
         bar->maximum() <= bar->minimum())
         return;
-    bar->setValue(pixels(WheelScrollValue(bar->value() * kTwipsPerPixel,
-                                          bar->minimum() * kTwipsPerPixel,
-                                          bar->maximum() * kTwipsPerPixel, rotation)));
+    bar->setValue(Twips::toPixels(WheelScrollValue(Twips::fromPixels(bar->value()),
+                                                   Twips::fromPixels(bar->minimum()),
+                                                   Twips::fromPixels(bar->maximum()), rotation)));
 }
 
 void frmMain::keepPanelOneInView() {
@@ -156,7 +147,7 @@ void frmMain::keepPanelOneInView() {
     if (!one || layout.panels.empty()) return;
     // The layout keeps its place too, so a refresh that redraws the panels leaves it there.
     PanelInfo& info = layout.panels.front();
-    info.left = layout.panelOneLeft + view_->horizontalScrollBar()->value() * kTwipsPerPixel;
+    info.left = layout.panelOneLeft + Twips::fromPixels(view_->horizontalScrollBar()->value());
     one->setPos(info.left, info.top);
     if (QGraphicsItem* two = scene_->panelItem(2)) one->setZValue(two->zValue() + 0.5);
 }

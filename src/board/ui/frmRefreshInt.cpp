@@ -1,6 +1,7 @@
 #include "frmRefreshInt.h"
 
 #include "core/ReportError.h"
+#include "core/Twips.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
@@ -19,11 +20,6 @@
 namespace zel {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
 
 const QString kTitle = QStringLiteral("ZelCards Refresh Interval");
 const QString kDigits = QStringLiteral("1234567890");
@@ -83,7 +79,7 @@ frmRefreshInt::frmRefreshInt(AppContext& ctx, QWidget* mainWindow, QWidget* boar
     layout->addLayout(buttons);
     // The frame of the window takes about 120 x 420 twips of the 4000 x 1800; a larger
     // font makes it larger.
-    resize(QSize(px(4000 - 120), px(1800 - 420)).expandedTo(sizeHint()));
+    resize(QSize(Twips::toPixels(4000 - 120), Twips::toPixels(1800 - 420)).expandedTo(sizeHint()));
 
     txtPN_->installEventFilter(this);
     cmdCancel_->installEventFilter(this);
@@ -181,7 +177,7 @@ void frmRefreshInt::okClicked() {
         SaveRefreshInterval(ctx, seconds);
         setWindowsEnabled(true);
         done(Accepted);
-        ctx.shell.RefreshBoard();
+        ctx.controller.refresh();
         if (ctx.options.RefreshIntervalMs == 0) {
             ctx.prompter.message(
                 QStringLiteral("Warning your current Refresh is O seconds AND not set"),
@@ -191,7 +187,7 @@ void frmRefreshInt::okClicked() {
                     QStringLiteral("Warning, setting Refresh off will affect your Reminder!"),
                     QStringLiteral("Refresh Set to zero"), Prompter::Information);
         }
-        ctx.shell.ResumeRefresh();
+        ctx.controller.resumeRefresh();
     } catch (const DbError& e) {
         if (isVisible()) setWindowsEnabled(true);
         ReportError(ctx, e, QStringLiteral("Refresh Int OK Click"));

@@ -7,13 +7,6 @@
 
 namespace zel {
 
-inline constexpr int kCardTwipsPerPixel = 15;
-
-inline int twipsToPixels(int twips) {
-    return (twips + (twips >= 0 ? kCardTwipsPerPixel / 2 : -kCardTwipsPerPixel / 2)) /
-           kCardTwipsPerPixel;
-}
-
 // The face of a card window: a sheet of the card's colour with a slightly darker edge, as a
 // paper card is cut.
 class CardFace : public QWidget {

@@ -71,7 +71,7 @@ bool frmZelBase::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == txtMemo_ && event->type() == QEvent::FocusOut &&
-        ctx_.session.Strength == QLatin1String("9") && countsAsLeave &&
+        ctx_.session.Strength.isFullUser() && countsAsLeave &&
         countsAsLeave(static_cast<QFocusEvent*>(event)) && onMemoLeft)
         onMemoLeft();
     return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "core/Locale.h"
 #include "ui/NotYetAvailable.h"
 #include "core/ReportError.h"
+#include "core/Twips.h"
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "board/ui/frmMain.h"
@@ -360,7 +361,7 @@ void frmZelTop::disableOwner() {
 }
 
 void frmZelTop::load() {
-    ctx_.shell.SuspendRefresh();
+    ctx_.controller.suspendRefresh();
     topEntry_->clearCache();
     disableOwner();
     dtpStartDate_->setDate(ctx_.view.SelectedDate);
@@ -468,14 +469,14 @@ void frmZelTop::placeAndShow() {
         const QWidget* main = owner_->window();
         client = main->geometry();
         frameLeft = main->frameGeometry().left();
-        wide = main->width() * kCardTwipsPerPixel > 20000;
+        wide = Twips::fromPixels(main->width()) > 20000;
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         client = screen->availableGeometry();
         frameLeft = client.left();
     }
-    const int w = client.width() * kCardTwipsPerPixel, h = client.height() * kCardTwipsPerPixel;
+    const int w = Twips::fromPixels(client.width()), h = Twips::fromPixels(client.height());
     auto at = [&](int x, int y) {
-        return client.topLeft() + QPoint(twipsToPixels(x), twipsToPixels(y));
+        return client.topLeft() + QPoint(Twips::toPixels(x), Twips::toPixels(y));
     };
     if (wide) {
         move(frameLeft + width(), at(0, h / 2 - 2040).y());
@@ -495,9 +496,9 @@ void frmZelTop::placeAndShow() {
 
 void frmZelTop::placeFollowers() {
     const QRect top = frameGeometry();
-    const int step = twipsToPixels(100);
+    const int step = Twips::toPixels(100);
     topShadow_->setGeometry(QRect(top.topLeft() + QPoint(step, step), top.size()));
-    base_->move(top.left() + twipsToPixels(1590), top.top() + top.height() - twipsToPixels(50));
+    base_->move(top.left() + Twips::toPixels(1590), top.top() + top.height() - Twips::toPixels(50));
     const QRect base = base_->frameGeometry();
     baseShadow_->setGeometry(QRect(base.topLeft() + QPoint(step, step), base.size()));
 }
@@ -696,7 +697,7 @@ bool frmZelTop::exitNoChange() {
     ctx_.card.BoardIndex = 0;
     ctx_.card.ClickedPanel = 0;
     if (ctx_.card.RefreshOnExit) {
-        ctx_.shell.RefreshBoard();
+        ctx_.controller.refresh();
         ctx_.card.RefreshOnExit = false;
     }
     return true;
@@ -766,7 +767,7 @@ void frmZelTop::unload() {
         if (QGraphicsItem* item = scene_ ? scene_->cardItem(hidden) : nullptr)
             item->setVisible(true);
         else
-            ctx_.shell.RefreshBoard();
+            ctx_.controller.refresh();
     }
     // Every way out hands the focus back to the board's focus sink, which lets the refresh run
     // again. Its focus event does not come while no window of the program is active, so the

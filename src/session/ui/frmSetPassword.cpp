@@ -95,7 +95,7 @@ void frmSetPassword::showStage(int stage) {
 void frmSetPassword::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     logic_.activate();
-    const bool full = ctx_.session.Strength == QLatin1String("9");
+    const bool full = ctx_.session.Strength.isFullUser();
     optFullUser_->setChecked(full);
     optReadOnly_->setChecked(!full);
     txtPass2_->clear();

@@ -1,0 +1,1 @@
+#include "BoardController.h"
