@@ -2,6 +2,7 @@
 
 #include "board/ui/BoardScene.h"
 #include "core/Twips.h"
+#include "core/WinColour.h"
 
 #include <QCoreApplication>
 
@@ -40,7 +41,7 @@ void WidgetBoard::showCards(const PlacementResult& placement) {
         button->setText(card.caption.join(QLatin1Char('\n')));
         button->setToolTip(card.tooltip);
         QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, ToQColor(card.colour));
+        palette.setColor(QPalette::Button, WinColour(card.colour).toQColor());
         button->setPalette(palette);
         button->setFont(card.bold ? bold_ : font_);
         button->show();

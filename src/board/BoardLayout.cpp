@@ -47,7 +47,7 @@ std::vector<PanelRow> readPanelRows(AppContext& ctx) {
 }
 
 long normalLabelColour(const BoardSettings& b) {
-    return ColourFromText(b.PanellblColour, kWhite);
+    return WinColour::parse(b.PanellblColour, WinColour(kWhite)).value();
 }
 
 // The spacing the slot lines are drawn with: the stored spacing times the zoom, before the
@@ -148,7 +148,7 @@ void labelDays(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow>
         if (row.name.isEmpty() && selectedPanel)
             panel.labelColour = kRed;
         else
-            panel.labelColour = ColourFromText(row.colour, normal);
+            panel.labelColour = WinColour::parse(row.colour, WinColour(normal)).value();
     }
 }
 
@@ -178,7 +178,7 @@ void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow
         const QDate weekStart = base.addDays(7 * (i - (o.IgnorePanelOne ? 2 : 1)));
         if (!row.name.isEmpty()) {
             panel.name = row.name;
-            panel.labelColour = ColourFromText(row.colour, normal);
+            panel.labelColour = WinColour::parse(row.colour, WinColour(normal)).value();
             continue;
         }
         panel.name = QStringLiteral("W/C ") + shortDate(weekStart);
@@ -188,12 +188,6 @@ void labelWeeks(AppContext& ctx, BoardLayout& layout, const std::vector<PanelRow
 }
 
 } // namespace
-
-long ColourFromText(const QString& text, long fallback) {
-    bool ok = false;
-    const long value = text.trimmed().toLong(&ok);
-    return ok ? value : fallback;
-}
 
 int FirstDatePanel(const BoardOptions& options) {
     return options.IgnorePanelOne && !options.ShowDaysVertically ? 2 : 1;
@@ -217,7 +211,7 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
         panel.top = kPanelTop;
         panel.width = b.PanelWidth;
         panel.height = layout.panelHeight;
-        panel.frameColour = ColourFromText(b.PanelColour, -1);
+        panel.frameColour = WinColour::parse(b.PanelColour, WinColour(-1)).value();
 
         // A panel beyond the table comes from a reload that asked for more panels.
         const bool beyondTable = lastPanel < b.PanelCount && lastPanel < i;
@@ -227,7 +221,7 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
         if (row && row->suspended) panel.tag = QStringLiteral("Stack");
         panel.labelColour = normal;
         if (row && !b.PanellblColour.isEmpty())
-            panel.labelColour = ColourFromText(row->colour, normal);
+            panel.labelColour = WinColour::parse(row->colour, WinColour(normal)).value();
         layout.panels.push_back(panel);
     }
 
@@ -236,7 +230,7 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
         layout.slotLineY.push_back(kSlotsTop + j * spacing);
     layout.slotLineX1 = roundEven(b.PanelWidth * 0.125);
     layout.slotLineX2 = b.SlotLineEnd;
-    layout.slotColour = ColourFromText(b.SlotColour, kDefaultSlotColour);
+    layout.slotColour = WinColour::parse(b.SlotColour, WinColour(kDefaultSlotColour)).value();
 
     // The day captions of the time lines are written here at load; PopulatePanelLabels
     // rewrites them only when the date changes later.
@@ -246,10 +240,8 @@ BoardLayout BuildBoardLayout(AppContext& ctx) {
     return layout;
 }
 
-ScrollRanges ArrangeBoard(const AppContext& ctx, BoardLayout& layout, int windowWidth,
-                          int innerWidth, int innerHeight) {
-    const BoardSettings& b = ctx.board;
-    const BoardOptions& o = ctx.options;
+ScrollRanges ArrangeBoard(const BoardSettings& b, const BoardOptions& o, BoardLayout& layout,
+                          int windowWidth, int innerWidth, int innerHeight) {
     const int count = int(layout.panels.size());
 
     int l = roundEven(windowWidth / 2.0 - count / 2.0 * b.PanelWidth - 400);

@@ -2,16 +2,14 @@
 
 #include "core/AppContext.h"
 #include "board/BoardModel.h"
+#include "core/WinColour.h"
 
 namespace zel {
 
 // Windows colour numbers the board paints with.
-inline constexpr long kWhite = 16777215;
+inline constexpr long kWhite = WinColour::kWhite;
 inline constexpr long kRed = 255;
 inline constexpr long kDefaultSlotColour = 4210752;
-
-// A colour kept as its decimal text in the settings; empty or unreadable text gives `fallback`.
-long ColourFromText(const QString& text, long fallback);
 
 // The structure of the board from the loaded settings and the rows of tblPanel: panels with
 // their names, "Stack" tags and label colours, the slot lines, the time or day lines with
@@ -31,8 +29,8 @@ struct ScrollRanges {
 // Places the panels, titles, canvas and time lines for a board window of outer width
 // `windowWidth` and inner size `innerWidth` x `innerHeight` (twips), and works out the
 // scroll bars. Runs at every resize; the cards move with their panels.
-ScrollRanges ArrangeBoard(const AppContext& ctx, BoardLayout& layout, int windowWidth,
-                          int innerWidth, int innerHeight);
+ScrollRanges ArrangeBoard(const BoardSettings& board, const BoardOptions& options,
+                          BoardLayout& layout, int windowWidth, int innerWidth, int innerHeight);
 
 // Names the date each panel stands for in a week or month view, or the week in the year
 // layouts, and marks the selected date's panel red. Nothing happens without a period view.

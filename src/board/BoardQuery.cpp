@@ -42,21 +42,21 @@ QString canonicalColumn(const QString& name) {
 }
 
 // Only the five comparisons the Date View menu offers reach a statement.
-QString dateOperator(const AppContext& ctx) {
+QString dateOperator(const Records& ctx) {
     const QString& op = ctx.view.DateOperator;
     for (const char* known : {" = ", " <= ", " >= ", " < ", " > "})
         if (op == QLatin1String(known)) return op;
     return QStringLiteral(" = ");
 }
 
-QString period(const AppContext& ctx) {
+QString period(const Records& ctx) {
     const QString& p = ctx.view.Period;
     for (const char* known : {"w", "m", "q", "y"})
         if (p == QLatin1String(known)) return p;
     return {};
 }
 
-QString reanalyseField(const AppContext& ctx) {
+QString reanalyseField(const Records& ctx) {
     const QString column = canonicalColumn(ctx.session.ReanalyseField.trimmed());
     if (column.isEmpty())
         throw DbError(DbError::kNoValue,
@@ -66,7 +66,7 @@ QString reanalyseField(const AppContext& ctx) {
 }
 
 // The period condition on `table` ("tblZelCards." or "qryAllRecs.").
-QString periodCondition(const AppContext& ctx, const QString& table) {
+QString periodCondition(const Records& ctx, const QString& table) {
     const QDate& d = ctx.view.SelectedDate;
     const QString start = table + QStringLiteral("Zel_Start)");
     const QString year = QStringLiteral(" and DatePart('yyyy',") + start + QStringLiteral(" = ") +
@@ -88,7 +88,7 @@ QString periodCondition(const AppContext& ctx, const QString& table) {
            QString::number(d.year());
 }
 
-QString columnList(const AppContext& ctx) {
+QString columnList(const Records& ctx) {
     QString c = QStringLiteral(
         "Select Zel_Ref, Owning_Panel, Colour, Completed, Removed, Y_Coord, X_Coord, "
         "Zel_Start, Zel_End, Start_Time, End_Time,Zel3, Zel4, Zel5, Zel6, Zel7, Zel8, Zel9, "
@@ -103,7 +103,7 @@ QString columnList(const AppContext& ctx) {
 }
 
 // The ORDER BY continuation written on `table`.
-QString sortSuffix(const AppContext& ctx, const QString& table) {
+QString sortSuffix(const Records& ctx, const QString& table) {
     std::optional<QStringList> items;
     if (ctx.board.Use_Customqry) items = ParseSortSuffix(ctx.board.SortSuffix);
     if (!items) items = ParseSortSuffix(DefaultSortSuffix(ctx));
@@ -113,7 +113,7 @@ QString sortSuffix(const AppContext& ctx, const QString& table) {
     return out;
 }
 
-QString normalStatement(const AppContext& ctx) {
+QString normalStatement(const Records& ctx) {
     const QString C = columnList(ctx);
     const QString D = dateLiteral(ctx.view.SelectedDate);
     const bool ignoreOne = ctx.options.IgnorePanelOne;
@@ -165,7 +165,7 @@ QString normalStatement(const AppContext& ctx) {
            QStringLiteral(" ORDER BY tblZelCards.Owning_Panel") + S;
 }
 
-QString reanalyseStatement(const AppContext& ctx) {
+QString reanalyseStatement(const Records& ctx) {
     const QString F = reanalyseField(ctx);
     const QString D = dateLiteral(ctx.view.SelectedDate);
     const QString R =
@@ -254,7 +254,7 @@ QVariant firstValue(Connection& db, const QString& sql, const QString& field) {
     return rs.value(field); // no row: the "no current record" error
 }
 
-int slotsNeeded(AppContext& ctx, Connection& db) {
+int slotsNeeded(const Records& ctx, Connection& db) {
     const BoardSettings& b = ctx.board;
     const QString D = dateLiteral(ctx.view.SelectedDate);
     if (b.Time_banding) {
@@ -310,7 +310,7 @@ int slotsNeeded(AppContext& ctx, Connection& db) {
     return firstValue(db, sql, QStringLiteral("slotsnumreq")).toInt();
 }
 
-int panelsNeeded(AppContext& ctx, Connection& db) {
+int panelsNeeded(const Records& ctx, Connection& db) {
     QString sql;
     if (ctx.session.ReanalyseMode)
         sql = QStringLiteral("Select tblflip.rank as Owning_Panel from tblFlip") +
@@ -335,7 +335,7 @@ bool IsCardColumn(const QString& name) {
     return !canonicalColumn(name).isEmpty();
 }
 
-QString DefaultSortSuffix(const AppContext& ctx) {
+QString DefaultSortSuffix(const Records& ctx) {
     return ctx.options.ShowDaysVertically
                ? QStringLiteral(
                      ", tblZelCards.Zel_Start, tblZelCards.Start_Time, tblZelCards.End_Time")
@@ -367,7 +367,7 @@ std::optional<QStringList> ParseSortSuffix(const QString& suffix) {
     return items;
 }
 
-QString BoardStatement(const AppContext& ctx) {
+QString BoardStatement(const Records& ctx) {
     return ctx.session.ReanalyseMode ? reanalyseStatement(ctx) : normalStatement(ctx);
 }
 
@@ -466,7 +466,7 @@ CardRow cardRow(const Row& row, const CardColumns& c, const ValueFormatter& form
 
 } // namespace
 
-CardFields CardFieldsOf(const AppContext& ctx) {
+CardFields CardFieldsOf(const Records& ctx) {
     return {ctx.board.DisplayFields, hoverNames(ctx.options)};
 }
 

@@ -17,10 +17,10 @@ class ForwardCursor;
 // date or all cards), Ignore Panel 1, Block Time and re-analyse mode, in the order the
 // placement needs. A custom sort order is used only when it lists known card columns; the
 // re-analyse field must be a card column, else DbError (unknown column) is thrown.
-QString BoardStatement(const AppContext& ctx);
+QString BoardStatement(const Records& ctx);
 
 // The ORDER BY continuation used when no usable custom sort order is set.
-QString DefaultSortSuffix(const AppContext& ctx);
+QString DefaultSortSuffix(const Records& ctx);
 
 // A stored sort continuation (", tblZelCards.Zel3, Zel_Start DESC") as known card columns,
 // each "Column" or "Column ASC|DESC"; nullopt when it is anything else. Empty text is an
@@ -40,7 +40,7 @@ struct CardFields {
 };
 
 // The board's display fields and the user's hover fields.
-CardFields CardFieldsOf(const AppContext& ctx);
+CardFields CardFieldsOf(const Records& ctx);
 
 // Every row of an open board statement, in order, read once as the cursor brings them.
 // Display and hover values are read by name as the card shows them; a hover column the rows

@@ -65,25 +65,25 @@ QDate SteppedDate(const QDate& date, const QString& period, int direction) {
     return date.addDays(direction);
 }
 
-void SetStepTips(AppContext& ctx, const QString& period) {
+void SetStepTips(ShellTexts& texts, const QString& period) {
     const QString unit = stepUnit(period);
-    ctx.texts.DownTip = QStringLiteral("Backwards One ") + unit;
-    ctx.texts.UpTip = QStringLiteral("Forwards One ") + unit;
+    texts.DownTip = QStringLiteral("Backwards One ") + unit;
+    texts.UpTip = QStringLiteral("Forwards One ") + unit;
 }
 
-QString BoardTitle(const AppContext& ctx) {
-    const QString& name = ctx.board.System_name;
-    const QString caption = ViewCaption(ctx);
-    if (ctx.board.Time_banding)
-        return name + QStringLiteral(" - ") + QLocale().dayName(ctx.view.SelectedDate.dayOfWeek()) +
+QString BoardTitle(const Records& r, const Clock& clock) {
+    const QString& name = r.board.System_name;
+    const QString caption = ViewCaption(r, clock);
+    if (r.board.Time_banding)
+        return name + QStringLiteral(" - ") + QLocale().dayName(r.view.SelectedDate.dayOfWeek()) +
                QLatin1Char(' ') + caption;
-    if (ctx.board.Use_Date) return name + QStringLiteral(" - ") + caption;
+    if (r.board.Use_Date) return name + QStringLiteral(" - ") + caption;
     return name;
 }
 
 void DatePickerCloseUp(AppContext& ctx, BoardSurface* surface) {
     try {
-        ctx.texts.SystemTitle = BoardTitle(ctx);
+        ctx.texts.SystemTitle = BoardTitle(ctx, ctx.clock);
         WaitCursor wait;
         if (surface) {
             surface->layout().title = ctx.texts.SystemTitle;
@@ -130,7 +130,7 @@ bool ChoosePeriod(AppContext& ctx, BoardSurface* surface, const QString& period)
             ctx.options.DeduceDate = false;
         }
         storeView(ctx);
-        SetStepTips(ctx, ctx.view.Period);
+        SetStepTips(ctx.texts, ctx.view.Period);
     } catch (const DbError& e) {
         ReportError(ctx, e, context);
         return false;
@@ -154,7 +154,7 @@ bool ChooseDateOperator(AppContext& ctx, BoardSurface* surface, const QString& o
         ctx.options.DeduceDate = false;
         storeView(ctx);
         ctx.texts.OperText = QString::fromLatin1(view->oper);
-        SetStepTips(ctx, QString());
+        SetStepTips(ctx.texts, QString());
     } catch (const DbError& e) {
         ReportError(ctx, e, QString::fromLatin1(view->context));
         return false;

@@ -21,10 +21,10 @@ namespace zel {
 QDate SteppedDate(const QDate& date, const QString& period, int direction);
 
 // The step buttons' tooltips for `period` ("Backwards One Week" / "Forwards One Week").
-void SetStepTips(AppContext& ctx, const QString& period);
+void SetStepTips(ShellTexts& texts, const QString& period);
 
 // The board titles for the selected date in the current view.
-QString BoardTitle(const AppContext& ctx);
+QString BoardTitle(const Records& records, const Clock& clock);
 
 // After the date or the view changed: the titles, the panel dates, a refresh, and the
 // refresh timer released.

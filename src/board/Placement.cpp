@@ -1,6 +1,7 @@
 #include "Placement.h"
 
 #include "BandPlacement.h"
+#include "core/WinColour.h"
 
 #include <cmath>
 
@@ -52,8 +53,8 @@ QString tooltipText(const QStringList& hover) {
 
 // The colour texts of the settings are decimal numbers; an empty one is not set.
 long colourOf(const CardRow& row, const QString& compColour) {
-    if (row.completed && !compColour.trimmed().isEmpty()) return compColour.trimmed().toLong();
-    return row.colour;
+    const WinColour own(row.colour);
+    return row.completed ? WinColour::parse(compColour, own).value() : own.value();
 }
 
 // Sticky: the card keeps the slot it was dropped at; cards wanting one slot overlap,

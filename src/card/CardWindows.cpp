@@ -2,6 +2,7 @@
 
 #include "core/ReportError.h"
 #include "core/WaitCursor.h"
+#include "core/WinColour.h"
 #include "card/CardSave.h"
 #include "card/PanelDate.h"
 #include "db/JetDate.h"
@@ -117,7 +118,7 @@ void setBothDates(CardLoad& v, const QDate& date) {
 
 void newCardDefaults(AppContext& ctx, CardLoad& v) {
     const QDate selected = ctx.view.SelectedDate;
-    v.colour = ParseColour(ctx.board.Card_Colour, 16777215);
+    v.colour = WinColour::parse(ctx.board.Card_Colour, WinColour(WinColour::kWhite)).value();
     v.zelStartText = v.zelEndText = shortDate(selected);
 
     const QString& period = ctx.view.Period;
@@ -313,23 +314,8 @@ void ReleaseOpenCard(AppContext& ctx) {
     writeOpenCard(ctx, 0);
 }
 
-long ContrastColour(long c) {
-    // Pure red and the two bright greens read better in black, purple in white.
-    if (c == 255 || c == 65280 || c == 0x40FF00) return 0;
-    if (c == 0x800080) return 0xFFFFFF;
-    const int dark =
-        int((c & 255) < 128) + int(((c / 256) & 255) < 128) + int(((c / 65536) & 255) < 128);
-    return dark >= 2 ? 0xFFFFFF : 0;
-}
-
 bool MayChangeColour(const AppContext& ctx) {
     return ctx.card.CardRef == 0 || ctx.session.Strength.canRecolourCards();
-}
-
-long ParseColour(const QString& text, long fallback) {
-    bool ok = false;
-    const long c = text.trimmed().toLong(&ok);
-    return ok ? c : fallback;
 }
 
 QString FieldTooLongText(int length) {

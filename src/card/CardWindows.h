@@ -84,11 +84,8 @@ void TrackOpenCard(AppContext& ctx);
 // Clears the open card of the user's tblUsers row.
 void ReleaseOpenCard(AppContext& ctx);
 
-// Black (0) or white (0xFFFFFF) text for a card colour.
-long ContrastColour(long colour);
 // Whether the user may change the colour of the open card.
 bool MayChangeColour(const AppContext& ctx);
-long ParseColour(const QString& text, long fallback);
 
 QString FieldTooLongText(int length);
 QString FieldTrimmedText(int length);

@@ -4,11 +4,11 @@
 
 namespace zel {
 
-int BoardWeekday(const AppContext& ctx, const QDate& date) {
+int BoardWeekday(const Records& ctx, const QDate& date) {
     return datePart(u"w", date, ctx.board.FirstDayOfWeek);
 }
 
-QDate PanelDate(const AppContext& ctx, int panel) {
+QDate PanelDate(const Records& ctx, int panel) {
     const int first = ctx.options.IgnorePanelOne ? 2 : 1;
     const int offset = panel - first;
     const QDate d = ctx.view.SelectedDate;

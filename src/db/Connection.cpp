@@ -4,6 +4,7 @@
 #include "JetFunctions.h"
 #include "LockFile.h"
 #include "RealPath.h"
+#include "SqlText.h"
 #include "WholeNumber.h"
 
 #include <QDir>
@@ -432,10 +433,10 @@ std::string Connection::withWholeNumbers(const Translation& t) {
         sql.append(t.sql, done, v.begin - done);
         sql += "jet_whole(";
         sql.append(t.sql, v.begin, v.end - v.begin);
-        sql += QStringLiteral(", %1, %2, '%3')")
+        sql += QStringLiteral(", %1, %2, %3)")
                    .arg(column->min)
                    .arg(column->max)
-                   .arg(QString(column->name).replace(QLatin1Char('\''), QLatin1String("''")))
+                   .arg(quoteText(column->name))
                    .toStdString();
         done = v.end;
     }

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "EngineValue.h"
+#include "JetDate.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
@@ -167,9 +168,7 @@ QDate ForwardCursor::toDate(int index) const {
         if (v.kind == EngineValue::Text && v.size == 10) return storedDay(v.bytes, v.size);
         if (v.kind == EngineValue::Text && v.size == 8) return {};
     }
-    const QVariant v = value(index);
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return v.typeId() == QMetaType::QDate ? v.toDate() : QDate();
+    return dateOf(value(index));
 }
 
 QTime ForwardCursor::toTime(int index) const {
@@ -180,9 +179,7 @@ QTime ForwardCursor::toTime(int index) const {
         if (v.kind == EngineValue::Text && v.size == 8) return storedTime(v.bytes, v.size);
         if (v.kind == EngineValue::Text && v.size == 10) return {};
     }
-    const QVariant v = value(index);
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-    return v.typeId() == QMetaType::QTime ? v.toTime() : QTime();
+    return timeOf(value(index));
 }
 
 QString ForwardCursor::toString(int index) const {

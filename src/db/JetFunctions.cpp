@@ -28,9 +28,8 @@ void datePartFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    QDate d = v.typeId() == QMetaType::QTime       ? QDate(1899, 12, 30)
-              : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
-                                                   : v.toDate();
+    // A time alone stands on the engine's zero date.
+    const QDate d = v.typeId() == QMetaType::QTime ? QDate(1899, 12, 30) : dateOf(v);
     const int firstDay = argc > 2 ? sqlite3_value_int(argv[2]) : 1;
     const int firstWeek = argc > 3 ? sqlite3_value_int(argv[3]) : 1;
     const int r = datePart(argText(argv[0]), d, firstDay, firstWeek);
@@ -44,8 +43,8 @@ void datePartFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 QString formatValue(const QVariant& v, const QString& format) {
     const QLocale loc;
     const QString f = format.toLower();
-    const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-    const QTime t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
+    const QDate d = dateOf(v);
+    const QTime t = timeOf(v);
     if (f == QLatin1String("short date"))
         return d.isValid() ? loc.toString(d, QLocale::ShortFormat) : QString();
     if (f == QLatin1String("long date"))

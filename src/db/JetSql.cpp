@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "JetDate.h"
 #include "JetLexer.h"
+#include "SqlText.h"
 
 #include <QSet>
 
@@ -24,12 +25,6 @@ QString quoteName(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString quoteValue(const QString& value) {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 // Indexes of the significant (non-blank) tokens.
 std::vector<int> significant(const Tokens& t) {
     std::vector<int> s;
@@ -43,10 +38,10 @@ std::vector<int> significant(const Tokens& t) {
 // the end of the statement.
 QString literal(const QString& value) {
     if (!value.contains(QChar(0)))
-        return quoteValue(value);
+        return quoteText(value);
     QStringList pieces;
     for (const QString& piece : value.split(QChar(0)))
-        pieces << quoteValue(piece);
+        pieces << quoteText(piece);
     return QLatin1Char('(') + pieces.join(QStringLiteral("||char(0)||")) + QLatin1Char(')');
 }
 

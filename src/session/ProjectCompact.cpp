@@ -16,17 +16,12 @@ namespace {
 
 const QString kBackupFolder = QStringLiteral("AutoBackup");
 
-DbError projectMissing(const QString& path) {
-    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
-                   QStringLiteral("ZelCards"));
-}
-
 } // namespace
 
 void CompactProject(AppContext& ctx) {
     try {
         const QFileInfo before(ctx.session.ProjectPath);
-        if (!before.isFile()) throw projectMissing(ctx.session.ProjectPath);
+        if (!before.isFile()) throw FileNotFoundError(ctx.session.ProjectPath);
         const QString nl = QStringLiteral("\n");
         const int answer = ctx.prompter.message(
             QStringLiteral("Before you do this I strongly advise that you save the database.") +
@@ -53,7 +48,7 @@ void CompactProject(AppContext& ctx) {
 }
 
 void BackupAndCompact(AppContext& ctx) {
-    if (!QFileInfo(ctx.session.ProjectPath).isFile()) throw projectMissing(ctx.session.ProjectPath);
+    if (!QFileInfo(ctx.session.ProjectPath).isFile()) throw FileNotFoundError(ctx.session.ProjectPath);
     // One project has one day's backup and one compaction, whichever path reaches it.
     const QFileInfo project(RealFilePath(ctx.session.ProjectPath));
     const QString folder = project.absolutePath();

@@ -23,11 +23,6 @@ namespace {
 
 const QString kSource = QStringLiteral("ZelCards");
 
-DbError notFound(const QString& path) {
-    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
-                   kSource);
-}
-
 DbError notWritable(const QString& path, const QString& why) {
     return DbError(DbError::kPermissionDenied,
                    QStringLiteral("The file '%1' cannot be written: %2.").arg(path, why), kSource);
@@ -130,11 +125,16 @@ void checkCopy(const QString& copy) {
 
 } // namespace
 
+DbError FileNotFoundError(const QString& path) {
+    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
+                   kSource);
+}
+
 void CopyProjectFile(const QString& source, const QString& destination) {
     const QFileInfo src(source);
-    if (!src.isFile()) throw notFound(source);
+    if (!src.isFile()) throw FileNotFoundError(source);
     if (!QFileInfo(destination).absoluteDir().exists())
-        throw notFound(QFileInfo(destination).absolutePath());
+        throw FileNotFoundError(QFileInfo(destination).absolutePath());
     // A destination that is a link keeps being one: the file it leads to is replaced.
     const QFileInfo dst(RealFilePath(destination));
     if (dst.filePath() == RealFilePath(source))
@@ -180,7 +180,7 @@ void CopyProjectFile(const QString& source, const QString& destination) {
 }
 
 void BackupProjectFile(const QString& source, const QString& destination) {
-    if (!QFileInfo(source).isFile()) throw notFound(source);
+    if (!QFileInfo(source).isFile()) throw FileNotFoundError(source);
     Connection c;
     c.open(source);
     c.backupTo(destination);
@@ -188,7 +188,7 @@ void BackupProjectFile(const QString& source, const QString& destination) {
 
 void CompactProjectFile(const QString& path,
                         const std::function<void(const QString&)>& beforeCheck) {
-    if (!QFileInfo(path).isFile()) throw notFound(path);
+    if (!QFileInfo(path).isFile()) throw FileNotFoundError(path);
     // The copy replaces the real file, beside it: a project reached through a link stays
     // shared instead of the link becoming a private copy.
     const QFileInfo info(RealFilePath(path));

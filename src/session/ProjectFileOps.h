@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -10,6 +12,9 @@ namespace zel {
 inline constexpr long kProjectInUse = 3356;
 // The error number when a compacted copy fails its check.
 inline constexpr long kCompactedCopyDamaged = 3049;
+
+// The error of a missing project file or folder: 53, "File not found: '<path>'.".
+DbError FileNotFoundError(const QString& path);
 
 // Whole-file operations on project files. None of them prompts; all throw DbError: 53 for a
 // missing file or folder, 70 for a file that cannot be written or is in use, the engine's

@@ -49,11 +49,6 @@ void resetView(AppContext& ctx) {
     ctx.options.Zoom = 1.0;
 }
 
-DbError projectMissing(const QString& path) {
-    return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
-                   QStringLiteral("ZelCards"));
-}
-
 // The save dialog's default extension.
 QString withDefaultExtension(const QString& chosen) {
     return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".mdb") : chosen;
@@ -105,7 +100,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
 void NewProject(AppContext& ctx) {
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Create New Project"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -173,7 +168,7 @@ void SaveProjectAs(AppContext& ctx) {
     }
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw projectMissing(current);
+        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Save This Project As?"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -229,17 +224,17 @@ void RecentProjectChosen(AppContext& ctx, int entry) {
     }
 }
 
-QStringList RecentEntryCaptions(const AppContext& ctx) {
+QStringList RecentEntryCaptions(const SettingsStore& settings) {
     QStringList captions(4);
     bool ok = false;
-    int n = ctx.settings.read(kSettings, QStringLiteral("MaxMRU")).trimmed().toInt(&ok);
+    int n = settings.read(kSettings, QStringLiteral("MaxMRU")).trimmed().toInt(&ok);
     if (!ok)
         throw DbError(kTypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("ZelCards"));
-    const QString letters = ctx.settings.read(kSettings, QStringLiteral("MRUList"));
+    const QString letters = settings.read(kSettings, QStringLiteral("MRUList"));
     if (letters.isEmpty()) return captions;
     n = std::min({n, int(letters.size()), int(captions.size())});
     for (int i = 1; i <= n; ++i) {
-        const QString path = ctx.settings.read(kSettings, letters.mid(i - 1, 1));
+        const QString path = settings.read(kSettings, letters.mid(i - 1, 1));
         if (!path.isEmpty()) captions[i - 1] = QStringLiteral("&%1 %2").arg(i).arg(path);
     }
     return captions;
@@ -247,7 +242,7 @@ QStringList RecentEntryCaptions(const AppContext& ctx) {
 
 QStringList FillRecentEntries(AppContext& ctx) {
     try {
-        return RecentEntryCaptions(ctx);
+        return RecentEntryCaptions(ctx.settings);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Most Recently Used"));
         return QStringList(4);

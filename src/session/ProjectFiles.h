@@ -19,7 +19,7 @@ void RecentProjectChosen(AppContext& ctx, int entry); // entry 0..3
 // The recent-project menu captions for entries 0..3, read from the settings store; an
 // empty text hides the entry. Throws DbError (type mismatch, 13) when "MaxMRU" is missing
 // or not a number.
-QStringList RecentEntryCaptions(const AppContext& ctx);
+QStringList RecentEntryCaptions(const SettingsStore& settings);
 // The same, with a bad "MaxMRU" reported ("Most Recently Used") and every entry hidden.
 QStringList FillRecentEntries(AppContext& ctx);
 

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "session/CommandLine.h"
+#include "session/ProjectFileOps.h"
 #include "core/Locale.h"
 #include "db/DbError.h"
 
@@ -59,7 +60,7 @@ bool RunStartup(AppContext& ctx, const QString& commandLine, const std::function
         s.Strength = Rights::parse(ctx.settings.read(s.LoginId, QStringLiteral("strength")));
         s.BoardFontName = ChooseBoardFont();
         if (!QFileInfo(s.ProjectPath).isFile())
-            throw DbError(DbError::kFileNotFound, QStringLiteral("File not found"), QStringLiteral("ZelCards"));
+            throw FileNotFoundError(s.ProjectPath);
     } catch (const DbError& e) {
         if (e.number() == DbError::kFileNotFound)
             missingProject(ctx);

@@ -2,6 +2,7 @@
 
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "db/JetDate.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 
@@ -37,9 +38,8 @@ bool hasField(const Recordset& rs, const QString& name) {
 }
 
 QTime timeOr(const Recordset& rs, const QString& name, const QTime& fallback) {
-    const QVariant v = rs.value(name);
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-    return v.typeId() == QMetaType::QTime ? v.toTime() : fallback;
+    const QTime t = timeOf(rs.value(name));
+    return t.isValid() ? t : fallback;
 }
 
 // Columns the board cannot be drawn without; Null in them is the language's "Invalid use of
@@ -236,7 +236,7 @@ void setViewTexts(AppContext& ctx) {
     }
 
     t.SystemTitle = ctx.board.System_name;
-    if (ctx.board.Use_Date) t.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx);
+    if (ctx.board.Use_Date) t.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx, ctx.clock);
 }
 
 void readPanelCounts(AppContext& ctx, Connection& db, bool overridden, int panels, int slotCount) {

@@ -21,9 +21,9 @@ void LoadBoardSettings(AppContext& ctx);
 // the first time. Errors are reported, not thrown.
 void StoreBoardOptions(AppContext& ctx, const QString& dateOperator, const QString& period);
 
-// Names ctx.view.SelectedDate under ctx.view.Period: the short date, the month, the quarter,
-// the year or the week (the tax week on a tax board).
-QString ViewCaption(const AppContext& ctx);
+// Names the view's SelectedDate (today when it has none) under its Period: the short date,
+// the month, the quarter, the year or the week (the tax week on a tax board).
+QString ViewCaption(const Records& records, const Clock& clock);
 
 // Card_Disp to DisplayFields, from tblTCA; a heading that names no field shows a message and
 // falls back to Zel3. Part of LoadBoardSettings.

@@ -1,5 +1,6 @@
 #include "SampleProject.h"
 
+#include "core/WinColour.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -14,7 +15,7 @@ namespace zel {
 namespace {
 
 constexpr long rgb(int r, int g, int b) {
-    return r + 256L * g + 65536L * b;
+    return WinColour::fromRgb(r, g, b).value();
 }
 
 struct Job {

@@ -32,9 +32,9 @@ int TaxWeek(const QDate& date) {
     return week;
 }
 
-QString ViewCaption(const AppContext& ctx) {
-    const QDate d = ctx.view.SelectedDate.isValid() ? ctx.view.SelectedDate : ctx.clock.today();
-    const QString& period = ctx.view.Period;
+QString ViewCaption(const Records& r, const Clock& clock) {
+    const QDate d = r.view.SelectedDate.isValid() ? r.view.SelectedDate : clock.today();
+    const QString& period = r.view.Period;
     const QLocale locale;
     if (period == QLatin1String("m")) return locale.monthName(d.month(), QLocale::LongFormat);
     if (period == QLatin1String("q"))
@@ -42,10 +42,10 @@ QString ViewCaption(const AppContext& ctx) {
     if (period == QLatin1String("y"))
         return QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
     if (period == QLatin1String("w")) {
-        if (IsTaxBoard(ctx.session.ProjectPath))
+        if (IsTaxBoard(r.session.ProjectPath))
             return QStringLiteral("Tax Week ") + QString::number(TaxWeek(d));
         return QStringLiteral("Week ") +
-               QString::number(datePart(u"ww", d, ctx.board.FirstDayOfWeek, kFirstFourDays));
+               QString::number(datePart(u"ww", d, r.board.FirstDayOfWeek, kFirstFourDays));
     }
     return locale.toString(d, QLocale::ShortFormat);
 }

@@ -1,5 +1,7 @@
 #include "QtPrompter.h"
 
+#include "core/WinColour.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -73,11 +75,11 @@ QString QtPrompter::saveFile(const QString& title, const QString& folder, const 
 }
 
 std::optional<long> QtPrompter::chooseColour(long initial, const QString& title) {
-    const QColor start(int(initial & 0xff), int((initial >> 8) & 0xff), int((initial >> 16) & 0xff));
+    const QColor start = WinColour(initial).toQColor();
     const QColor c = QColorDialog::getColor(start, parent(), title);
     if (!c.isValid())
         return std::nullopt;
-    return long(c.red()) + 256L * c.green() + 65536L * c.blue();
+    return WinColour::fromQColor(c).value();
 }
 
 void QtPrompter::beep() { QApplication::beep(); }

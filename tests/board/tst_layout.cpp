@@ -92,7 +92,8 @@ private slots:
         QCOMPARE(layout.slotLineX2, 1010);
         QCOMPARE(layout.slotColour, kDefaultSlotColour);
 
-        const ScrollRanges bars = ArrangeBoard(p.ctx, layout, 15000, 14000, 9000);
+        const ScrollRanges bars =
+            ArrangeBoard(p.ctx.board, p.ctx.options, layout, 15000, 14000, 9000);
         QCOMPARE(layout.panel(1)->left, 500);
         QCOMPARE(layout.panel(2)->left, 1750);
         QCOMPARE(layout.panel(3)->left, 3000);
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(bars.vMax, 10720 - 8750);
         QCOMPARE(bars.vLarge, 492);
 
-        QVERIFY(!ArrangeBoard(p.ctx, layout, 15000, 300, 9000).applied);
+        QVERIFY(!ArrangeBoard(p.ctx.board, p.ctx.options, layout, 15000, 300, 9000).applied);
     }
 
     void zoomedSlotLinesAreNotRounded() {
@@ -145,7 +146,8 @@ private slots:
         BoardLayout layout = p.load();
         p.ctx.board.Time_banding = timeBanding;
         p.ctx.options.ShowDaysVertically = daysDown;
-        const ScrollRanges bars = ArrangeBoard(p.ctx, layout, windowWidth, windowWidth, 9000);
+        const ScrollRanges bars =
+            ArrangeBoard(p.ctx.board, p.ctx.options, layout, windowWidth, windowWidth, 9000);
         QCOMPARE(layout.panel(1)->left, left);
         QCOMPARE(layout.panel(2)->left, left + 1250);
         QCOMPARE(layout.canvasWidth,
@@ -277,9 +279,9 @@ private slots:
         QCOMPARE(layout.timeLines[1].y, 1800 + 700);
         // Four panels and the labels on both sides fit a wide window; a narrow one scrolls
         // to the labels on the right.
-        ArrangeBoard(p.ctx, layout, 30000, 30000, 9000);
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 30000, 30000, 9000);
         QCOMPARE(layout.canvasWidth, 30000);
-        ArrangeBoard(p.ctx, layout, 6000, 6000, 9000);
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 6000, 6000, 9000);
         QCOMPARE(layout.canvasWidth, 4 * 1260 + 960 + 1000);
     }
 
@@ -304,7 +306,7 @@ private slots:
         BoardLayout layout = BuildBoardLayout(p.ctx);
         for (PanelInfo& panel : layout.panels)
             panel.totals = QStringLiteral("Hours 05:30");
-        ArrangeBoard(p.ctx, layout, 30000, 30000, 15000);
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 30000, 30000, 15000);
         BoardScene scene(p.ctx);
         scene.setBoardLayout(layout);
 
@@ -342,7 +344,7 @@ private slots:
     void sceneReplacesOnlyCards() {
         Project p(3);
         BoardLayout layout = p.load();
-        ArrangeBoard(p.ctx, layout, 15000, 15000, 9000);
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 15000, 15000, 9000);
         BoardScene scene(p.ctx);
         scene.setBoardLayout(layout);
         QGraphicsItem* panel2 = scene.panelItem(2);

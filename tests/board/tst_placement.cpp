@@ -521,6 +521,10 @@ private slots:
         const PlacementResult plain = unset.place({done});
         QCOMPARE(plain.cards[0].colour, 255L);
         QVERIFY(!plain.cards[0].bold && !plain.cards[0].smallFont);
+
+        Board unreadable; // a completed colour that is not a number is not set either
+        unreadable.ctx.board.CardCompColour = QStringLiteral("grey");
+        QCOMPARE(unreadable.place({done}).cards[0].colour, 255L);
     }
 };
 

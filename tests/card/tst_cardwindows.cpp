@@ -684,27 +684,6 @@ private slots:
         }
     }
 
-    void contrastColour_data() {
-        QTest::addColumn<qlonglong>("colour");
-        QTest::addColumn<qlonglong>("text");
-        QTest::newRow("black") << 0LL << 0xFFFFFFLL;
-        QTest::newRow("white") << 0xFFFFFFLL << 0LL;
-        QTest::newRow("two dark parts") << 0x00FF00LL - 0x8000LL << 0xFFFFFFLL;
-        QTest::newRow("one dark part") << 0x00FFFFLL << 0LL;
-        QTest::newRow("mid grey") << 0x808080LL << 0LL;
-        QTest::newRow("just below mid grey") << 0x7F7F7FLL << 0xFFFFFFLL;
-        QTest::newRow("red, an exception") << 255LL << 0LL;
-        QTest::newRow("green, an exception") << 65280LL << 0LL;
-        QTest::newRow("bright green, an exception") << 0x40FF00LL << 0LL;
-        QTest::newRow("purple, an exception") << 0x800080LL << 0xFFFFFFLL;
-        QTest::newRow("blue") << 0xFF0000LL << 0xFFFFFFLL;
-    }
-    void contrastColour() {
-        QFETCH(qlonglong, colour);
-        QFETCH(qlonglong, text);
-        QCOMPARE(qlonglong(ContrastColour(long(colour))), text);
-    }
-
     // The pickers, the panel list and the labels are as wide as their texts, in every locale
     // and with long captions and panel names; no label runs into the box beside it.
     void controlsFitTheirTexts_data() {

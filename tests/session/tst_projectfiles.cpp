@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(f.recent("C"), f.project);
         QCOMPARE(f.recent("MaxMRU"), QStringLiteral("4"));
         QCOMPARE(f.recent("MRUList"), QStringLiteral("ABCD"));
-        QCOMPARE(RecentEntryCaptions(f.t.ctx),
+        QCOMPARE(RecentEntryCaptions(f.t.settings),
                  (QStringList{"&1 " + other, "&2 " + other, "&3 " + f.project, QString()}));
 
         QCOMPARE(f.t.ctx.view.Period, QString());

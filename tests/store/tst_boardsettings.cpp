@@ -202,7 +202,7 @@ private slots:
         t.ctx.session.ProjectPath = QStringLiteral("projects/") + file;
         t.ctx.view.Period = period;
         t.ctx.view.SelectedDate = date;
-        QCOMPARE(ViewCaption(t.ctx), caption);
+        QCOMPARE(ViewCaption(t.ctx, t.clock), caption);
     }
 
     // The view read from the user row and the texts that follow from it.

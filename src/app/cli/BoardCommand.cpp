@@ -182,7 +182,8 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
         ctx.view.DateOperator =
             a.dateOperator && ctx.view.Period.isEmpty() ? *a.dateOperator : QStringLiteral(" = ");
         ctx.texts.SystemTitle = ctx.board.System_name;
-        if (ctx.board.Use_Date) ctx.texts.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx);
+        if (ctx.board.Use_Date)
+            ctx.texts.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx, ctx.clock);
     }
 
     // A window wide enough to show every panel at once.

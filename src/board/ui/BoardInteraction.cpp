@@ -3,6 +3,7 @@
 #include "board/ui/BoardScene.h"
 #include "board/ui/frmDraginfo.h"
 #include "core/Twips.h"
+#include "core/WinColour.h"
 
 #include <QDrag>
 #include <QFile>
@@ -213,7 +214,7 @@ void BoardInteraction::dragMove(QGraphicsSceneDragDropEvent* event) {
         if (!draginfo_) draginfo_ = new frmDraginfo;
         const PanelInfo* panel = scene_.layout().panel(hit.panel);
         const QPoint corner(dragView_->width() - pixels(2000), dragView_->height());
-        draginfo_->showPanel(panel->name, ToQColor(panel->labelColour),
+        draginfo_->showPanel(panel->name, WinColour(panel->labelColour).toQColor(),
                              dragView_->mapToGlobal(corner));
     }
     event->setDropAction(Qt::MoveAction);

@@ -4,6 +4,7 @@
 #include "board/ui/BoxTextItem.h"
 #include "board/RefreshBoard.h"
 #include "core/Twips.h"
+#include "core/WinColour.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -34,15 +35,6 @@ QFont twipFont(const QString& family, double points, bool bold = false) {
     return f;
 }
 
-// Black or white text on a card colour.
-QColor contrastColour(long c) {
-    if (c == 255 || c == 65280 || c == 0x40FF00) return Qt::black;
-    if (c == 0x800080) return Qt::white;
-    const int dark =
-        int((c & 255) < 128) + int(((c >> 8) & 255) < 128) + int(((c >> 16) & 255) < 128);
-    return dark >= 2 ? Qt::white : Qt::black;
-}
-
 // The scene's cosmetic pens stay the same width at every scale: the lines are pixels wide.
 QPen cosmeticPen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(colour, width, style);
@@ -51,11 +43,6 @@ QPen cosmeticPen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::Sol
 }
 
 } // namespace
-
-QColor ToQColor(long c) {
-    if (c < 0 || c > 0xFFFFFF) return kFrameGrey; // system colours have no fixed value
-    return QColor(int(c & 255), int((c >> 8) & 255), int((c >> 16) & 255));
-}
 
 // A panel frame with its caption in the border, and its slot lines.
 class PanelItem : public QGraphicsItem {
@@ -69,7 +56,7 @@ public:
             prepareGeometryChange();
             size_ = QSizeF(panel.width, panel.height);
         }
-        const QColor back = panel.frameColour < 0 ? kFrameGrey : ToQColor(panel.frameColour);
+        const QColor back = WinColour(panel.frameColour).toQColor(); // -1: the system grey
         if (back != back_ || panel.frameCaption != caption_) {
             back_ = back;
             caption_ = panel.frameCaption;
@@ -96,7 +83,7 @@ public:
         p->setPen(Qt::black);
         p->drawText(text, Qt::AlignCenter, caption_);
 
-        p->setPen(cosmeticPen(ToQColor(layout_.slotColour), 2));
+        p->setPen(cosmeticPen(WinColour(layout_.slotColour).toQColor(), 2));
         for (double y : layout_.slotLineY)
             p->drawLine(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
     }
@@ -131,7 +118,7 @@ public:
             size_ = size;
             laidOut_ = false;
         }
-        const QColor back = ToQColor(card.colour);
+        const QColor back = WinColour(card.colour).toQColor();
         if (back != back_ || card.colour != colour_) {
             colour_ = card.colour;
             back_ = back;
@@ -139,7 +126,7 @@ public:
             light_ =
                 QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2);
             dark_ = QColor(back.red() / 2, back.green() / 2, back.blue() / 2);
-            fore_ = contrastColour(card.colour);
+            fore_ = WinColour(card.colour).contrast().toQColor();
             update();
         }
         const QPixmap* shownReminder = card.reminder ? reminder : nullptr;
@@ -285,7 +272,7 @@ void BoardScene::setBoardLayout(BoardLayout layout) {
     clearStructure();
     layout_ = std::move(layout);
     buildFonts();
-    setBackgroundBrush(ToQColor(ctx_.board.BackColour));
+    setBackgroundBrush(WinColour(ctx_.board.BackColour).toQColor());
 
     for (const PanelInfo& info : layout_.panels) {
         auto* panel = new PanelItem(layout_, fonts_.frame);
@@ -369,7 +356,8 @@ void BoardScene::updateTexts() {
     for (size_t i = 0; i < panels_.size(); ++i) {
         const PanelInfo& info = layout_.panels[i];
         panels_[i]->setPanel(info);
-        labels_[i]->setLook(info.name, fonts_.label, Qt::black, ToQColor(info.labelColour));
+        labels_[i]->setLook(info.name, fonts_.label, Qt::black,
+                            WinColour(info.labelColour).toQColor());
         totals_[i]->setLook(info.totals, fonts_.totals, Qt::black);
         totals_[i]->setVisible(info.totalsVisible);
     }
@@ -428,7 +416,7 @@ QImage BoardScene::renderImage() {
     const QRectF canvas = sceneRect();
     const QSize size(Twips::toPixels(canvas.width()), Twips::toPixels(canvas.height()));
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(ToQColor(ctx_.board.BackColour));
+    image.fill(WinColour(ctx_.board.BackColour).toQColor());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     render(&painter,
@@ -440,7 +428,8 @@ QImage BoardScene::renderImage() {
 ScrollRanges BuildBoard(AppContext& ctx, BoardScene& scene, int windowWidth, int innerWidth,
                         int innerHeight) {
     BoardLayout layout = BuildBoardLayout(ctx);
-    const ScrollRanges bars = ArrangeBoard(ctx, layout, windowWidth, innerWidth, innerHeight);
+    const ScrollRanges bars =
+        ArrangeBoard(ctx.board, ctx.options, layout, windowWidth, innerWidth, innerHeight);
     scene.setBoardLayout(std::move(layout));
     // The load's own refresh never turns into a reload of the board it is filling.
     struct RestoreReload {

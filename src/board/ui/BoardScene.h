@@ -20,9 +20,6 @@ class BoxTextItem;
 class CardItem;
 class PanelItem;
 
-// A Windows colour number (red + 256 * green + 65536 * blue) as a colour.
-QColor ToQColor(long windowsColour);
-
 // The board drawn in twips: panels with their name, totals and slot lines, the time lines
 // and their labels, the title with its shadow, and the cards. The structure is built once
 // per board load; a refresh replaces only the cards. Items carry their index as data(0):

@@ -3,6 +3,7 @@
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "core/Twips.h"
+#include "core/WinColour.h"
 
 #include <QCoreApplication>
 #include <QGraphicsItem>
@@ -83,7 +84,7 @@ void frmMain::applyTexts() {
                                                      : ctx_.texts.BoardCaption);
     scene_->layout().title = ctx_.texts.SystemTitle;
     scene_->updateTexts();
-    view_->setBackgroundBrush(ToQColor(ctx_.board.BackColour));
+    view_->setBackgroundBrush(WinColour(ctx_.board.BackColour).toQColor());
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -95,7 +96,8 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 void frmMain::arrangeBoard() {
     if (scene_->layout().panels.empty()) return; // not built yet
     const QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    bars_ = ArrangeBoard(ctx_, scene_->layout(), Twips::fromPixels(frame->frameGeometry().width()),
+    bars_ = ArrangeBoard(ctx_.board, ctx_.options, scene_->layout(),
+                         Twips::fromPixels(frame->frameGeometry().width()),
                          Twips::fromPixels(width()), Twips::fromPixels(height()));
     scene_->arrange();
     scene_->updateTexts();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/ui/BoardScene.h"
+#include "core/WinColour.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -21,14 +21,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor sheet = ToQColor(colour_);
+        const QColor sheet = WinColour(colour_).toQColor();
         p.fillRect(rect(), sheet);
         p.setPen(sheet.darker(150));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
 private:
-    long colour_ = 16777215;
+    long colour_ = WinColour::kWhite;
 };
 
 // The dark sheet behind a card window. It never takes the focus or the mouse.

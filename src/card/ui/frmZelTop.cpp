@@ -4,6 +4,7 @@
 #include "ui/NotYetAvailable.h"
 #include "core/ReportError.h"
 #include "core/Twips.h"
+#include "core/WinColour.h"
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "board/ui/frmMain.h"
@@ -451,7 +452,7 @@ long frmZelTop::cardColour() const {
 }
 
 void frmZelTop::applyLabelColours() {
-    const QColor fore = ToQColor(ContrastColour(picZelTop_->colour()));
+    const QColor fore = WinColour(picZelTop_->colour()).contrast().toQColor();
     QList<QLabel*> labels = findChildren<QLabel*>();
     labels += base_->findChildren<QLabel*>();
     for (QLabel* label : labels) {
