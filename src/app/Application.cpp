@@ -2,6 +2,7 @@
 
 #include "session/BoardLoad.h"
 #include "app/QuitSignals.h"
+#include "session/ProjectCompact.h"
 #include "session/ProjectFiles.h"
 #include "app/SignOn.h"
 #include "session/Startup.h"

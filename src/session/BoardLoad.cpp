@@ -1,6 +1,6 @@
 #include "BoardLoad.h"
 
-#include "session/ProjectFiles.h"
+#include "session/ProjectCompact.h"
 #include "core/ReportError.h"
 #include "store/BoardSettingsLoad.h"
 #include "store/Upgrades.h"

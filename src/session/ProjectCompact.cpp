@@ -1,4 +1,5 @@
-// The Compact command and the day's first backup and compaction of a project.
+#include "ProjectCompact.h"
+
 #include "session/ProjectFileOps.h"
 #include "session/ProjectFiles.h"
 #include "core/ReportError.h"

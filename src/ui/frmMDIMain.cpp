@@ -1,5 +1,6 @@
 #include "frmMDIMain.h"
 
+#include "board/BoardOptionTable.h"
 #include "session/ProjectFiles.h"
 
 #include "MainMenus.h"
@@ -7,6 +8,7 @@
 #include "core/ReportError.h"
 #include "frmAbout.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -64,6 +68,183 @@ frmMDIMain::frmMDIMain(AppContext& ctx, QWidget* parent)
     buildMenus();
     buildBar();
     syncFromContext();
+}
+
+QMenu* frmMDIMain::addMenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setToolTipsVisible(true); // an item not available yet says so
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(menu->objectName());
+    items_.insert(menu->objectName(), menu->menuAction());
+    return menu;
+}
+
+QAction* frmMDIMain::addItem(QMenu* menu, const char* name, const QString& caption,
+                             std::function<void()> handler, const QString& context) {
+    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    items_.insert(action->objectName(), action);
+    connect(action, &QAction::triggered, this,
+            [this, handler = std::move(handler), context] { guarded(context, handler); });
+    return action;
+}
+
+void frmMDIMain::buildMenus() {
+    auto suspend = [this] { ctx_.controller.suspendRefresh(); };
+
+    QMenu* file = addMenu(nullptr, "mnuFileTop", QStringLiteral("&File"));
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { guarded(QStringLiteral("File Menu"), [this] { onFileMenu(); }); });
+    addItem(
+        file, "mnuNew", QStringLiteral("&New"), [this] { onNewMenu(); },
+        QStringLiteral("Create New Project"));
+    addItem(
+        file, "mnuOpen", QStringLiteral("&Open"), [this] { emit openProjectRequested(); },
+        QStringLiteral("Open Project"));
+    addItem(
+        file, "mnuAs", QStringLiteral("Save &As"), [this] { emit saveAsRequested(); },
+        QStringLiteral("Save As"));
+    file->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = "mnuFileMRU_" + QByteArray::number(i);
+        QAction* mru = addItem(
+            file, name.constData(), QString(), [this, i] { emit recentProjectChosen(i); },
+            QStringLiteral("Most Recently Used"));
+        mru->setVisible(false);
+    }
+    file->addSeparator();
+    addItem(
+        file, "mnuExit", QStringLiteral("E&xit"), [this] { onExit(); },
+        QStringLiteral("Exit ZelCards"));
+
+    QMenu* edit = addMenu(nullptr, "mnuEdit", QStringLiteral("&Edit"));
+    connect(edit, &QMenu::aboutToShow, this,
+            [this] { guarded(QStringLiteral("Edit Menu"), [this] { onEditMenu(); }); });
+    addItem(
+        edit, "mnuFandR", QStringLiteral("Find and &Replace"),
+        [this] { emit findReplaceRequested(); }, QStringLiteral("Find and Replace"));
+    addItem(
+        edit, "mnuTransfer", QStringLiteral("Transfer &ZelCards"),
+        [this] { emit transferRequested(); }, QStringLiteral("Transfer ZelCards"));
+    addItem(
+        edit, "mnuDelete", QStringLiteral("De&lete"), [this] { emit removeOldCardsRequested(); },
+        QStringLiteral("Remove Old ZelCards"));
+    addItem(
+        edit, "mnuCompact", QStringLiteral("Comp&act"), [this] { emit compactRequested(); },
+        QStringLiteral("Compact Errors"));
+
+    addItem(
+        nullptr, "mnuPrint", QStringLiteral("&Print"),
+        [this, suspend] {
+            suspend();
+            emit screenPrintRequested();
+        },
+        QStringLiteral("Print Screen Click"));
+
+    QMenu* reports = addMenu(nullptr, "mnuReports", QStringLiteral("&Reports"));
+    connect(reports, &QMenu::aboutToShow, this,
+            [this, suspend] { guarded(QStringLiteral("Reports Menu"), suspend); });
+    addItem(
+        reports, "mnuReportsT", QStringLiteral("ZelCards for the Day"),
+        [this] { emit dayCardsReportRequested(); }, QStringLiteral("ZelCards for the Day"));
+    addItem(
+        reports, "mnuReportsZ", QStringLiteral("Listing for the Day"),
+        [this] { emit dayListingReportRequested(); }, QStringLiteral("Listing for the Day"));
+    addItem(
+        reports, "mnuRptBuilder", QStringLiteral("Report Builder"),
+        [this] { emit reportBuilderRequested(); }, QStringLiteral("Report Builder"));
+
+    addItem(
+        nullptr, "mnuPass", QStringLiteral("Pass&word"),
+        [this, suspend] {
+            suspend();
+            emit passwordRequested();
+        },
+        QStringLiteral("Change Passwords"));
+
+    QMenu* settings = addMenu(nullptr, "mnuSettings", QStringLiteral("Settin&gs"));
+    connect(settings, &QMenu::aboutToShow, this,
+            [this] { guarded(QStringLiteral("Settings Menu"), [this] { onSettingsMenu(); }); });
+    addItem(
+        settings, "mnuSettingsProj", QStringLiteral("Project Settings"),
+        [this] { emit projectSettingsRequested(); }, QStringLiteral("Project Settings"));
+    settings->addSeparator();
+    // The view items show the view in force, which only the handler's choice changes.
+    QMenu* period = addMenu(settings, "mnuPerView", QStringLiteral("Period View"));
+    for (const ViewItem& v : kPeriodItems) {
+        QAction* a = addItem(
+            period, v.name, QString::fromLatin1(v.caption),
+            [this, v] {
+                syncViewTicks();
+                emit periodChosen(QString::fromLatin1(v.value));
+            },
+            QString::fromLatin1(v.caption));
+        a->setCheckable(true);
+    }
+    QMenu* date = addMenu(settings, "mnuDateDisp", QStringLiteral("Date View"));
+    for (const ViewItem& v : kDateItems) {
+        QAction* a = addItem(
+            date, v.name, QString::fromLatin1(v.caption),
+            [this, v] {
+                syncViewTicks();
+                emit dateOperatorChosen(QString::fromLatin1(v.value));
+            },
+            QString::fromLatin1(v.caption));
+        a->setCheckable(true);
+    }
+    settings->addSeparator();
+    for (const BoardOptionItem& option : kBoardOptionItems) {
+        const QString name = QString::fromLatin1(option.objectName);
+        const QString caption = QString::fromLatin1(option.caption);
+        addItem(
+            settings, option.objectName, caption,
+            [this, name] { emit optionToggled(name, items_.value(name)->isChecked()); }, caption)
+            ->setCheckable(true);
+        // Choose Move Icon and Refresh Interval sit among the options, after the button swap.
+        if (option.id != BoardOption::SwapButtons) continue;
+        addItem(
+            settings, "mnuSettingsIcon", QStringLiteral("Choose Move Icon"),
+            [this] { emit moveIconRequested(); }, QStringLiteral("Choose Move Icon"));
+        addItem(
+            settings, "mnuRefresh", QStringLiteral("Refresh Interval"),
+            [this] { emit refreshIntervalRequested(); }, QStringLiteral("Refresh Interval"));
+    }
+    items_.value(QStringLiteral("mnuStickyWW"))->setEnabled(false);
+    settings->addSeparator();
+    // Ticked while the hover list differs from the default, so a click must not flip it.
+    QAction* hover = addItem(
+        settings, "mnuHoverText", QStringLiteral("Set Card  Hover Text"),
+        [this] {
+            QAction* h = items_.value(QStringLiteral("mnuHoverText"));
+            h->setChecked(!h->isChecked());
+            emit hoverTextRequested();
+        },
+        QStringLiteral("Set Card Hover Text"));
+    hover->setCheckable(true);
+
+    QMenu* zoom = addMenu(nullptr, "mnuzoom", QStringLiteral("&Zoom"));
+    auto* zoomGroup = new QActionGroup(this);
+    zoomGroup->setExclusive(true);
+    for (const ZoomItem& z : kZoomItems) {
+        QAction* a = addItem(
+            zoom, z.name, QString::fromLatin1(z.caption), [this, z] { emit zoomChosen(z.zoom); },
+            QStringLiteral("Zoom error"));
+        a->setCheckable(true);
+        zoomGroup->addAction(a);
+    }
+    items_.value(QStringLiteral("mnuzoom100"))->setChecked(true);
+
+    QMenu* help = addMenu(nullptr, "mnuHelp", QStringLiteral("&Help"));
+    connect(help, &QMenu::aboutToShow, this,
+            [this, suspend] { guarded(QStringLiteral("Help Menu"), suspend); });
+    addItem(
+        help, "mnuHelpT", QStringLiteral("ZelCards Help"), [this] { onHelp(); },
+        QStringLiteral("Help File"));
+    addItem(
+        help, "mnuHelpZ", QStringLiteral("Visit ") + QString::fromLatin1(kWebDomain),
+        [this] { onVisit(); }, QStringLiteral("Visit Web Site"));
+    addItem(
+        help, "mnuHelpA", QStringLiteral("About"), [this] { onAbout(); }, QStringLiteral("About"));
 }
 
 void frmMDIMain::buildBar() {
@@ -401,16 +582,8 @@ void frmMDIMain::syncViewTicks() {
 void frmMDIMain::syncFromContext() {
     const QScopedValueRollback<bool> quiet(syncing_, true);
     const BoardOptions& o = ctx_.options;
-    const std::pair<const char*, bool> ticks[] = {
-        {"mnuSFont", o.SmallFonts},          {"mnuBold", o.BoldFont},
-        {"mnuBlock", o.BlockTime},           {"mnuCount", o.CountCards},
-        {"mnuBtnSwap", o.SwapButtons},       {"mnuReminder", o.RemindMe},
-        {"mnuPnlOne", o.IgnorePanelOne},     {"mnuDedDate", o.DeduceDate},
-        {"mnuShowQTime", o.ShowQueueTime},   {"mnuShowDays", o.ShowDaysVertically},
-        {"mnuStickyWW", o.StickyWithinWeek},
-    };
-    for (const auto& [name, on] : ticks)
-        item(QString::fromLatin1(name))->setChecked(on);
+    for (const BoardOptionItem& option : kBoardOptionItems)
+        item(QString::fromLatin1(option.objectName))->setChecked(o.*option.field);
     item(QStringLiteral("mnuDedDate"))->setEnabled(o.DeduceDateEnabled);
     item(QStringLiteral("mnuHoverText"))
         ->setChecked(!o.HoverFields.isEmpty() && o.HoverFields != BoardOptions().HoverFields);

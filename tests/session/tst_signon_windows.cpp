@@ -1,7 +1,7 @@
 #include "TestContext.h"
 #include "TestDataFolder.h"
 #include "app/SignOn.h"
-#include "session/Users.h"
+#include "session/Passwords.h"
 #include "session/ui/frmSetPassword.h"
 #include "session/ui/frmSignOn.h"
 

@@ -1,6 +1,10 @@
 #include "TestContext.h"
 #include "TestDataFolder.h"
-#include "session/Users.h"
+#include "session/ChangePasswordLogic.h"
+#include "session/FirstTimeLogic.h"
+#include "session/LegacyScrambler.h"
+#include "session/Passwords.h"
+#include "session/SignOnLogic.h"
 #include "store/Schema.h"
 #include "db/Recordset.h"
 

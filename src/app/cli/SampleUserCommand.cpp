@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 
-#include "session/Users.h"
+#include "session/Passwords.h"
 #include "core/Rights.h"
 #include "core/SettingsStore.h"
 
@@ -37,7 +37,7 @@ int RunSampleUserCommand(const QStringList&, CliStreams& io) {
         return kCliOk;
     }
     StorePassword(settings, kLogin, kPassword);
-    settings.write(kLogin, QStringLiteral("Strength"), Rights::fullUser().format());
+    settings.write(kLogin, UserSettings::kStrengthName, Rights::fullUser().format());
     settings.write(kLogin, QStringLiteral("showcount"), QStringLiteral("Y"));
     settings.write(kLogin, QStringLiteral("qryByPeriod"), QString());
     settings.write(kLogin, QStringLiteral("Moveicon"), folder + QStringLiteral("zeltray.ico"));

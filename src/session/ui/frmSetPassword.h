@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Users.h"
+#include "session/ChangePasswordLogic.h"
 
 #include <QDialog>
 
