@@ -466,7 +466,7 @@ CardRow cardRow(const Row& row, const CardColumns& c, const ValueFormatter& form
 
 } // namespace
 
-CardFields CardFieldsOf(const AppContext& ctx) {
+CardFields CardFieldsOf(const Records& ctx) {
     return {ctx.board.DisplayFields, hoverNames(ctx.options)};
 }
 

@@ -40,7 +40,7 @@ struct CardFields {
 };
 
 // The board's display fields and the user's hover fields.
-CardFields CardFieldsOf(const AppContext& ctx);
+CardFields CardFieldsOf(const Records& ctx);
 
 // Every row of an open board statement, in order, read once as the cursor brings them.
 // Display and hover values are read by name as the card shows them; a hover column the rows

@@ -240,8 +240,7 @@ void SnapClickedY(AppContext& ctx) {
 Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx) {
     const int S = slotSpacing(ctx);
     SnapClickedY(ctx);
-    if (!IsSuperuser(ctx.session.LoginId) || !ctx.board.UseSticky)
-        co_return false;
+    if (!IsSuperuser(ctx.session.LoginId) || !ctx.board.UseSticky) co_return false;
     if (co_await rowGoOnQuestion() != Prompter::Yes) co_return false;
     const int answer = co_await insertOrDeleteQuestion();
     if (answer != Prompter::Yes && answer != Prompter::No) co_return false;

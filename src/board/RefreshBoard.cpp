@@ -222,7 +222,7 @@ void ForgetLastRefresh(BoardSurface& surface) {
     surface.layout().lastRefresh.memo.reset();
 }
 
-PlacementInput PlacementInputOf(const AppContext& ctx) {
+PlacementInput PlacementInputOf(const Records& ctx) {
     const BoardSettings& b = ctx.board;
     const BoardOptions& o = ctx.options;
     PlacementInput in;

@@ -23,6 +23,6 @@ void RefreshBoard(AppContext& ctx, BoardSurface& surface);
 void ForgetLastRefresh(BoardSurface& surface);
 
 // What the placement takes from the settings, the options and the view.
-PlacementInput PlacementInputOf(const AppContext& ctx);
+PlacementInput PlacementInputOf(const Records& ctx);
 
 } // namespace zel
