@@ -106,7 +106,7 @@ QString columnList(const Records& ctx) {
 QString sortSuffix(const Records& ctx, const QString& table) {
     std::optional<QStringList> items;
     if (ctx.board.Use_Customqry) items = ParseSortSuffix(ctx.board.SortSuffix);
-    if (!items) items = ParseSortSuffix(DefaultSortSuffix(ctx));
+    if (!items) items = ParseSortSuffix(DefaultSortSuffix(ctx.options));
     QString out;
     for (const QString& item : *items)
         out += QStringLiteral(", ") + table + item;
@@ -335,8 +335,8 @@ bool IsCardColumn(const QString& name) {
     return !canonicalColumn(name).isEmpty();
 }
 
-QString DefaultSortSuffix(const Records& ctx) {
-    return ctx.options.ShowDaysVertically
+QString DefaultSortSuffix(const BoardOptions& options) {
+    return options.ShowDaysVertically
                ? QStringLiteral(
                      ", tblZelCards.Zel_Start, tblZelCards.Start_Time, tblZelCards.End_Time")
                : QStringLiteral(", tblZelCards.Zel_Ref");

@@ -20,7 +20,7 @@ class ForwardCursor;
 QString BoardStatement(const Records& ctx);
 
 // The ORDER BY continuation used when no usable custom sort order is set.
-QString DefaultSortSuffix(const Records& ctx);
+QString DefaultSortSuffix(const BoardOptions& options);
 
 // A stored sort continuation (", tblZelCards.Zel3, Zel_Start DESC") as known card columns,
 // each "Column" or "Column ASC|DESC"; nullopt when it is anything else. Empty text is an

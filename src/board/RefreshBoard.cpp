@@ -128,7 +128,7 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
     // a refresh gives its tick a chance to run.
     ctx.view.RefreshInProgress = true;
 
-    if (!ctx.board.Use_Customqry) ctx.board.SortSuffix = DefaultSortSuffix(ctx);
+    if (!ctx.board.Use_Customqry) ctx.board.SortSuffix = DefaultSortSuffix(ctx.options);
     RefreshKey key;
     key.statement = BoardStatement(ctx);
     key.data = db.changeMark();
