@@ -112,9 +112,11 @@ void Application::reloadBoard() {
     sub_ = main_->workspace()->addSubWindow(board, Qt::FramelessWindowHint);
     sub_->setAttribute(Qt::WA_DeleteOnClose);
     sub_->showMaximized();
-    connect(board->boardScene(), &BoardScene::cardOpenRequested, this,
-            [this](int index) { OpenCardFromBoard(ctx_, index, main_); });
-    connect(board->boardScene(), &BoardScene::panelDoubleClicked, this, [this](int) { OpenCard(ctx_, main_); });
+    connect(board->boardScene(), &BoardScene::cardOpenRequested, this, [this](int index) {
+        OpenCardFromBoard(ctx_, index, main_, [this] { return boardWindow(); });
+    });
+    connect(board->boardScene(), &BoardScene::panelDoubleClicked, this,
+            [this](int) { OpenCard(ctx_, main_, [this] { return boardWindow(); }); });
     // The zoom lives in the options; the Zoom menu shows it (and a new project resets it).
     if (ctx_.options.Zoom <= 0)
         ctx_.options.Zoom = 1.0;
@@ -158,7 +160,7 @@ void Application::connectMenus() {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
     });
-    ConnectCardEditor(ctx_, *main_);
+    ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
     main_->disableUnansweredItems();

@@ -5,9 +5,9 @@
 
 namespace zel {
 
-void ConnectCardEditor(AppContext& ctx, frmMDIMain& main) {
+void ConnectCardEditor(AppContext& ctx, frmMDIMain& main, BoardWindowSource board) {
     QObject::connect(&main, &frmMDIMain::newCardRequested, &main,
-                     [&ctx, &main] { OpenCard(ctx, &main); });
+                     [&ctx, &main, board] { OpenCard(ctx, &main, board); });
 }
 
 } // namespace zel

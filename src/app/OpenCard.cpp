@@ -10,15 +10,17 @@
 
 namespace zel {
 
-frmZelTop* OpenCard(AppContext& ctx, QWidget* owner, std::optional<long> colour) {
-    auto* top = new frmZelTop(ctx, owner);
+frmZelTop* OpenCard(AppContext& ctx, QWidget* owner, BoardWindowSource board,
+                    std::optional<long> colour) {
+    auto* top = new frmZelTop(ctx, owner, std::move(board));
     top->load();
     if (colour) top->setCardColour(*colour);
     top->placeAndShow();
     return top;
 }
 
-frmZelTop* OpenCardFromBoard(AppContext& ctx, int boardIndex, QWidget* owner) {
+frmZelTop* OpenCardFromBoard(AppContext& ctx, int boardIndex, QWidget* owner,
+                             BoardWindowSource board) {
     try {
         const auto& refs = ctx.view.CardRefs;
         ctx.card.BoardIndex = boardIndex;
@@ -31,7 +33,7 @@ frmZelTop* OpenCardFromBoard(AppContext& ctx, int boardIndex, QWidget* owner) {
                              QString::number(ctx.card.CardRef));
             colour = long(rs.value(QStringLiteral("Colour")).toLongLong());
         }
-        frmZelTop* top = OpenCard(ctx, owner, colour);
+        frmZelTop* top = OpenCard(ctx, owner, std::move(board), colour);
         ctx.card.HiddenIndex = boardIndex;
         if (BoardScene* scene = top->boardScene())
             if (QGraphicsItem* item = scene->cardItem(boardIndex)) item->setVisible(false);

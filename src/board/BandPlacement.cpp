@@ -19,13 +19,6 @@ int minutesBetween(QTime from, QTime to) {
     return from.secsTo(to) / 60;
 }
 
-QString timeText(QTime t) {
-    return QLocale().toString(t, QLocale::ShortFormat);
-}
-QString dateText(QDate d) {
-    return QLocale().toString(d, QLocale::ShortFormat);
-}
-
 QString slotSpacingWarning(int covering, const QString& at) {
     return QStringLiteral("You need to increase your slot spacing - see settings") + kNl +
            QStringLiteral("you already have ") + QString::number(covering) +
@@ -40,21 +33,26 @@ int panelHeight(const BoardLayout& layout, int q) {
     return layout.panelHeight;
 }
 
-void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& memory,
-                       PlacedCard& card, int q, QTime st, QDate sd, QDate ed, QTime et) {
-    const BoardSettings& b = ctx.board;
-    const int S = b.SlotSpacing;
-    const int U = b.Time_banding_units;
-    const int B = b.BandCount;
-    const QTime ds = b.Start_Time;
-    const int bl = b.Time_banding_int.hour() * 60 + b.Time_banding_int.minute();
-    const bool block = ctx.options.BlockTime;
-    Prompter& prompter = ctx.prompter;
+void TimeBandPlacement(const PlacementInput& in, const BoardLayout& layout, BandMemory& memory,
+                       PlacedCard& card, int q, QTime st, QDate sd, QDate ed, QTime et,
+                       PlacementResult& result) {
+    const int S = in.slotSpacing;
+    const int U = in.bandUnits;
+    const int B = in.bandCount;
+    const QTime ds = in.dayStart;
+    const int bl = in.bandLength.hour() * 60 + in.bandLength.minute();
+    const bool block = in.blockTime;
+    const auto timeText = [&in](QTime t) { return in.locale.toString(t, QLocale::ShortFormat); };
+    const auto dateText = [&in](QDate d) { return in.locale.toString(d, QLocale::ShortFormat); };
+    const auto warn = [&result](const QString& text, const QString& title = {},
+                                Prompter::Icon icon = Prompter::NoIcon) {
+        result.warnings.push_back({text, title, icon});
+    };
 
     if (bl <= 0 || U <= 0) {
-        ReportError(ctx,
-                    DbError(11, QStringLiteral("Division by zero"), QStringLiteral("ZelCards")),
-                    QStringLiteral("Time Band Position"));
+        result.warnings.push_back(UnexpectedErrorMessage(
+            DbError(11, QStringLiteral("Division by zero"), QStringLiteral("ZelCards")),
+            QStringLiteral("Time Band Position")));
         return;
     }
 
@@ -62,24 +60,23 @@ void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& m
     double end = 0;
     if (block) {
         end = double(U) * minutesBetween(ds, et) / bl;
-        if (ctx.view.Period.isEmpty()) {
-            const QDate selected = ctx.view.SelectedDate;
+        if (in.period.isEmpty()) {
+            const QDate selected = in.selectedDate;
             if (sd < selected) start = 0;
             if (ed > selected)
                 end = B * U + 1;
             else if (ed == selected && et < ds)
                 end = 1;
         } else if (sd < ed && st > et) {
-            prompter.message(
-                QStringLiteral("A Card in panel ") + QString::number(q) +
-                    QStringLiteral(" has the following settings:") + kNl +
-                    QStringLiteral("Start date: ") + dateText(sd) + QStringLiteral(" End date: ") +
-                    dateText(ed) + kNl + QStringLiteral("Start time: ") + timeText(st) +
-                    QStringLiteral(" End time: ") + timeText(et) + kNl + kNl +
-                    QStringLiteral("In a period view dates should be the same") + kNl +
-                    QStringLiteral("and End time should be later than Start Time.") + kNl +
-                    QStringLiteral("The Card has been expanded to make it more visible"),
-                QStringLiteral("Incorrect Dates or Times on a Card"), Prompter::Information);
+            warn(QStringLiteral("A Card in panel ") + QString::number(q) +
+                     QStringLiteral(" has the following settings:") + kNl +
+                     QStringLiteral("Start date: ") + dateText(sd) + QStringLiteral(" End date: ") +
+                     dateText(ed) + kNl + QStringLiteral("Start time: ") + timeText(st) +
+                     QStringLiteral(" End time: ") + timeText(et) + kNl + kNl +
+                     QStringLiteral("In a period view dates should be the same") + kNl +
+                     QStringLiteral("and End time should be later than Start Time.") + kNl +
+                     QStringLiteral("The Card has been expanded to make it more visible"),
+                 QStringLiteral("Incorrect Dates or Times on a Card"), Prompter::Information);
             start = 0;
             end = B + 1;
         }
@@ -87,26 +84,25 @@ void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& m
 
     if (st < ds) {
         start = 0;
-        prompter.message(QStringLiteral("You have an appointment at ") + timeText(st) +
-                             QStringLiteral(" that's earlier than your start time"),
-                         {}, Prompter::Information);
+        warn(QStringLiteral("You have an appointment at ") + timeText(st) +
+                 QStringLiteral(" that's earlier than your start time"),
+             {}, Prompter::Information);
     }
 
     if (double(start) / U > B - 1) {
-        prompter.message(QStringLiteral("You need to increase your time bands - see Settings ") +
-                         kNl + QStringLiteral("You have appointments at ") + timeText(st));
+        warn(QStringLiteral("You need to increase your time bands - see Settings ") + kNl +
+             QStringLiteral("You have appointments at ") + timeText(st));
         card.top = panelHeight(layout, q) - S;
         card.height = S - 20;
     } else {
         if (block && memory.prevPanel == q && start < memory.prevEnd) {
             const PanelInfo* panel = layout.panel(q);
-            prompter.message(
-                QStringLiteral(
-                    "You have conflicts - some cards start before others have finished") +
-                    kNl + QStringLiteral("See the card at ") + timeText(st) +
-                    QStringLiteral(" in panel ") + QString::number(q) + QStringLiteral(" - ") +
-                    (panel ? panel->name : QString()),
-                QStringLiteral("Time conflicts"), Prompter::Warning);
+            warn(QStringLiteral(
+                     "You have conflicts - some cards start before others have finished") +
+                     kNl + QStringLiteral("See the card at ") + timeText(st) +
+                     QStringLiteral(" in panel ") + QString::number(q) + QStringLiteral(" - ") +
+                     (panel ? panel->name : QString()),
+                 QStringLiteral("Time conflicts"), Prompter::Warning);
         }
 
         if (memory.prevPanel == q && memory.prevStart == start) {
@@ -114,7 +110,7 @@ void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& m
                 start += memory.covering;
                 ++memory.covering;
             } else {
-                prompter.message(slotSpacingWarning(memory.covering, timeText(st)));
+                warn(slotSpacingWarning(memory.covering, timeText(st)));
             }
         } else {
             memory.covering = 1;
@@ -126,13 +122,12 @@ void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& m
         if (block) {
             const double height = S * (end - start);
             if (height < 0)
-                prompter.message(
-                    QStringLiteral("There is a card in panel ") + QString::number(q) +
-                        QStringLiteral(" Starting at ") + timeText(st) +
-                        QStringLiteral(" and Ending at ") + timeText(et) + kNl +
-                        QStringLiteral("This needs to be corrected as End is before Start so the "
-                                       "card can not be stretched"),
-                    QStringLiteral("Is End Time before Start Time?"), Prompter::Warning);
+                warn(QStringLiteral("There is a card in panel ") + QString::number(q) +
+                         QStringLiteral(" Starting at ") + timeText(st) +
+                         QStringLiteral(" and Ending at ") + timeText(et) + kNl +
+                         QStringLiteral("This needs to be corrected as End is before Start so the "
+                                        "card can not be stretched"),
+                     QStringLiteral("Is End Time before Start Time?"), Prompter::Warning);
             else
                 card.height = roundEven(height);
         } else {
@@ -141,20 +136,22 @@ void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& m
     }
 
     memory.prevPanel = q;
-    if (660 + S * start > panelHeight(layout, q)) ctx.view.OutsideScope = true;
+    if (660 + S * start > panelHeight(layout, q)) result.outsideScopePending = true;
 }
 
-void DayBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& memory,
-                      PlacedCard& card, int q, QDate sd) {
-    const int S = ctx.board.SlotSpacing;
-    const int U = ctx.board.Time_banding_units;
+void DayBandPlacement(const PlacementInput& in, const BoardLayout& layout, BandMemory& memory,
+                      PlacedCard& card, int q, QDate sd, PlacementResult& result) {
+    const int S = in.slotSpacing;
+    const int U = in.bandUnits;
 
-    int start = U * (datePart(u"w", sd, ctx.board.FirstDayOfWeek) - 1);
+    int start = U * (datePart(u"w", sd, in.firstDayOfWeek) - 1);
     if (memory.prevPanel == q && memory.prevStart == start) {
         if (memory.covering < U)
             start += memory.covering;
         else
-            ctx.prompter.message(slotSpacingWarning(memory.covering, dateText(sd)));
+            result.warnings.push_back(
+                {slotSpacingWarning(memory.covering, in.locale.toString(sd, QLocale::ShortFormat)),
+                 {}});
         ++memory.covering;
     } else {
         memory.covering = 1;
@@ -164,7 +161,7 @@ void DayBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& me
     card.height = S - 20;
 
     memory.prevPanel = q;
-    if (660 + S * start > panelHeight(layout, q)) ctx.view.OutsideScope = true;
+    if (660 + S * start > panelHeight(layout, q)) result.outsideScopePending = true;
 }
 
 } // namespace zel

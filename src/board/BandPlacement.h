@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AppContext.h"
 #include "board/BoardModel.h"
+#include "board/Placement.h"
 
 #include <QDate>
 #include <QTime>
@@ -17,13 +17,15 @@ struct BandMemory {
 };
 
 // Moves `card` (already at its sequential or sticky place) to the slot its start time
-// asks for, in panel q. May show the band warnings.
-void TimeBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& memory,
-                       PlacedCard& card, int q, QTime st, QDate sd, QDate ed, QTime et);
+// asks for, in panel q. Adds its band warnings to `result`, and marks it when the card lies
+// below the end of its panel.
+void TimeBandPlacement(const PlacementInput& in, const BoardLayout& layout, BandMemory& memory,
+                       PlacedCard& card, int q, QTime st, QDate sd, QDate ed, QTime et,
+                       PlacementResult& result);
 
 // Moves `card` to the slots of the weekday of sd (days shown down the panels).
-void DayBandPlacement(AppContext& ctx, const BoardLayout& layout, BandMemory& memory,
-                      PlacedCard& card, int q, QDate sd);
+void DayBandPlacement(const PlacementInput& in, const BoardLayout& layout, BandMemory& memory,
+                      PlacedCard& card, int q, QDate sd, PlacementResult& result);
 
 // Height of panel q, or of the board's panels when q has no entry.
 int panelHeight(const BoardLayout& layout, int q);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Prompter.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -108,12 +110,16 @@ struct PlacedCard {
     bool bold = false;
     bool smallFont = false;
     bool reminder = false;
+    bool hidden = false;    // its card window is open: it stays off the board
     int tag = 0;            // sticky: the slot line below it
 };
 
 struct PlacementResult {
     std::vector<PlacedCard> cards;
     int cardCount = 0;      // rows less "Dummy" ones
+    std::vector<PromptCall> warnings; // the band warnings, for the refresh to give
+    bool needMoreSlots = false;       // a card had no room: the placement stopped there
+    bool outsideScopePending = false; // a card below its panel's end not yet warned of
 };
 
 // What a refresh draws on: the board window's scene, or the headless board's.
@@ -122,8 +128,8 @@ public:
     virtual ~BoardSurface() = default;
     // The built structure; a refresh updates the panel captions and totals in place.
     virtual BoardLayout& layout() = 0;
-    // Replaces every card item with these cards (a card whose card window is open stays
-    // hidden) and shows the panels' captions and totals from layout().
+    // Replaces every card item with these cards (a card marked hidden, its card window open,
+    // stays off the board) and shows the panels' captions and totals from layout().
     virtual void showCards(const PlacementResult& placement) = 0;
     // "Stop Ripple of Cards": the whole board window is loaded again instead.
     virtual void rebuild() = 0;

@@ -386,7 +386,7 @@ struct CardColumns {
     std::vector<size_t> display, hover; // positions in `texts`
 };
 
-template <class Rows> CardColumns cardColumns(const Rows& rows, const Records& ctx) {
+template <class Rows> CardColumns cardColumns(const Rows& rows, const CardFields& fields) {
     const auto at = [&rows](const char* name) { return rows.fieldIndex(QLatin1String(name)); };
     CardColumns c;
     c.ref = at("Zel_Ref");
@@ -405,9 +405,9 @@ template <class Rows> CardColumns cardColumns(const Rows& rows, const Records& c
         c.texts.push_back(column);
         return c.texts.size() - 1;
     };
-    for (const QString& field : ctx.board.DisplayFields)
+    for (const QString& field : fields.display)
         if (!field.isEmpty()) c.display.push_back(textPosition(rows.fieldIndex(field)));
-    for (const QString& name : hoverNames(ctx.options)) {
+    for (const QString& name : fields.hover) {
         const int i = rows.fieldIndex(name);
         if (i >= 0) c.hover.push_back(textPosition(i));
     }
@@ -466,8 +466,12 @@ CardRow cardRow(const Row& row, const CardColumns& c, const ValueFormatter& form
 
 } // namespace
 
-std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const Records& ctx) {
-    const CardColumns columns = cardColumns(rows, ctx);
+CardFields CardFieldsOf(const AppContext& ctx) {
+    return {ctx.board.DisplayFields, hoverNames(ctx.options)};
+}
+
+std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const CardFields& fields) {
+    const CardColumns columns = cardColumns(rows, fields);
     const ValueFormatter format;
     const CursorRow row(rows);
     std::vector<QString> texts(columns.texts.size());

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -29,10 +30,22 @@ std::optional<QStringList> ParseSortSuffix(const QString& suffix);
 // True for a column of tblZelCards (case ignored).
 bool IsCardColumn(const QString& name);
 
+// The fields a card shows: its display fields, in order (empty ones are not shown), and the
+// fields of its tooltip.
+struct CardFields {
+    std::array<QString, 5> display;
+    QStringList hover;
+
+    bool operator==(const CardFields&) const = default;
+};
+
+// The board's display fields and the user's hover fields.
+CardFields CardFieldsOf(const AppContext& ctx);
+
 // Every row of an open board statement, in order, read once as the cursor brings them.
 // Display and hover values are read by name as the card shows them; a hover column the rows
 // lack is left out.
-std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const Records& ctx);
+std::vector<CardRow> ReadCardRows(ForwardCursor& rows, const CardFields& fields);
 
 // The text a card shows for a value: dates and times in the system's form, Yes/No as
 // True/False, empty for Null.

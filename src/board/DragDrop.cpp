@@ -37,31 +37,44 @@ double clampToFirstSlot(const AppContext& ctx, double y) {
     return y;
 }
 
-bool otherUserHasCard(AppContext& ctx, Connection& db) {
+// Why the user may not move cards at all.
+std::optional<PromptCall> dropRefusal(const AppContext& ctx) {
+    if (ctx.session.ReanalyseMode)
+        return PromptCall{QStringLiteral("It is inadvisable to Drag ZelCards in Re Analyse mode"),
+                          QStringLiteral("Sorry No Drag and Drop in Flip mode")};
+    if (ctx.session.Strength.readOnly())
+        return PromptCall{QStringLiteral("Your permissions are for Read Only") + kNl +
+                              QStringLiteral("You can not move ZelCards around") + kNl +
+                              QStringLiteral("If this is incorrect please contact your "
+                                             "administrator."),
+                          QStringLiteral("Move ZelCards Denied"), Prompter::Warning};
+    return std::nullopt;
+}
+
+std::optional<PromptCall> otherUserHasCard(AppContext& ctx, Connection& db) {
     Recordset users(db, QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
                             QString::number(ctx.card.CardRef) +
                             QStringLiteral(" and tblusers.userid <> ") +
                             quoteText(ctx.session.LoginId));
-    if (users.eof()) return false;
-    ctx.prompter.message(users.value(QStringLiteral("UserId")).toString() +
-                             QStringLiteral(" has this ZelCard #") +
-                             QString::number(ctx.card.CardRef) + QStringLiteral(" open"),
-                         QStringLiteral("Another user has the card open"), Prompter::Warning);
-    return true;
+    if (users.eof()) return std::nullopt;
+    return PromptCall{users.value(QStringLiteral("UserId")).toString() +
+                          QStringLiteral(" has this ZelCard #") +
+                          QString::number(ctx.card.CardRef) + QStringLiteral(" open"),
+                      QStringLiteral("Another user has the card open"), Prompter::Warning};
 }
 
-void reportChangedMeanwhile(AppContext& ctx) {
-    ctx.prompter.message(QStringLiteral("ZelCard #") + QString::number(ctx.card.CardRef) +
-                             QStringLiteral(" has been changed by another user since your board "
-                                            "showed it.") +
-                             kNl +
-                             QStringLiteral("It has not been moved; the board now shows "
-                                            "the card as it is."),
-                         QStringLiteral("Card changed by another user"), Prompter::Warning);
+PromptCall changedMeanwhile(int ref) {
+    return {QStringLiteral("ZelCard #") + QString::number(ref) +
+                QStringLiteral(" has been changed by another user since your board showed it.") +
+                kNl +
+                QStringLiteral("It has not been moved; the board now shows the card as it is."),
+            QStringLiteral("Card changed by another user"), Prompter::Warning};
 }
 
-// Writes the dropped card's new place into `row`, the card's own row.
-void placeCard(AppContext& ctx, Recordset& row, int panel, double y) {
+// Writes the dropped card's new place into `row`, the card's own row. Returns what the user
+// is told about it, in order.
+std::vector<PromptCall> placeCard(AppContext& ctx, Recordset& row, int panel, double y) {
+    std::vector<PromptCall> notes;
     const QDate selected = ctx.view.SelectedDate;
     const QTime start = timeOf(row.value(QStringLiteral("Start_Time")));
     const QTime end = timeOf(row.value(QStringLiteral("End_Time")));
@@ -94,12 +107,14 @@ void placeCard(AppContext& ctx, Recordset& row, int panel, double y) {
         if (target.isValid()) {
             if (ctx.board.MaxPanels > 50 && period == QLatin1String("y") &&
                 target.year() != selected.year())
-                ctx.prompter.message(
-                    QStringLiteral("This moves into the next Year, the DATE will NOT be DEDUCED"));
+                notes.push_back(
+                    {QStringLiteral("This moves into the next Year, the DATE will NOT be DEDUCED"),
+                     {}});
             else if (period == QLatin1String("m") &&
                      (target.month() != selected.month() || target.year() != selected.year()))
-                ctx.prompter.message(
-                    QStringLiteral("This moves into the next month, the DATE will NOT be DEDUCED"));
+                notes.push_back(
+                    {QStringLiteral("This moves into the next month, the DATE will NOT be DEDUCED"),
+                     {}});
             else
                 setDates(target);
         }
@@ -120,10 +135,36 @@ void placeCard(AppContext& ctx, Recordset& row, int panel, double y) {
         if (h < 8)
             setDates(selected.addDays(h - BoardWeekday(ctx, selected)));
         else
-            ctx.prompter.message(QStringLiteral("This would take you into next week - date not "
-                                                "changed"),
-                                 {}, Prompter::Information);
+            notes.push_back(
+                {QStringLiteral("This would take you into next week - date not changed"),
+                 {},
+                 Prompter::Information});
     }
+    return notes;
+}
+
+// False when another user changed the row since it was read; nothing is written then.
+bool writeRow(Recordset& row) {
+    try {
+        row.update();
+        return true;
+    } catch (const DbError& e) {
+        if (e.number() != DbError::kRowChanged) throw;
+        return false;
+    }
+}
+
+const QString kRowTitle = QStringLiteral("Insert or Delete a row");
+
+PromptCall rowGoOnQuestion() {
+    return {QStringLiteral("This action will 'INSERT' or 'DELETE' a row at this position, do you "
+                           "wish to continue?"),
+            kRowTitle, Prompter::Critical, Prompter::Yes | Prompter::No};
+}
+
+PromptCall insertOrDeleteQuestion() {
+    return {QStringLiteral("YES to Insert NO to Delete"), kRowTitle, Prompter::NoIcon,
+            Prompter::Yes | Prompter::No | Prompter::Cancel};
 }
 
 void finishDrop(AppContext& ctx) {
@@ -146,64 +187,51 @@ void PointToBand(AppContext& ctx, double y) {
     ctx.card.ClickedBandStart = QTime(start.hour(), start.minute());
 }
 
-DropOutcome DropCard(AppContext& ctx, int index, int panel, double y) {
+Conversation<PromptCall, DropOutcome> DropCard(AppContext& ctx, int index, int panel, double y) {
+    std::optional<DbError> failure;
     try {
-        if (ctx.session.ReanalyseMode) {
-            ctx.prompter.message(
-                QStringLiteral("It is inadvisable to Drag ZelCards in Re Analyse mode"),
-                QStringLiteral("Sorry No Drag and Drop in Flip mode"));
-            return DropOutcome::Refused;
-        }
-        if (ctx.session.Strength.readOnly()) {
-            ctx.prompter.message(QStringLiteral("Your permissions are for Read Only") + kNl +
-                                     QStringLiteral("You can not move ZelCards around") + kNl +
-                                     QStringLiteral("If this is incorrect please contact your "
-                                                    "administrator."),
-                                 QStringLiteral("Move ZelCards Denied"), Prompter::Warning);
-            return DropOutcome::Refused;
+        if (const std::optional<PromptCall> refusal = dropRefusal(ctx)) {
+            co_await *refusal;
+            co_return DropOutcome::Refused;
         }
         const std::vector<int>& refs = ctx.view.CardRefs;
         ctx.card.CardRef = index >= 0 && size_t(index) < refs.size() ? refs[size_t(index)] : 0;
         Connection& db = EnsureConnectionOpen(ctx);
-        if (otherUserHasCard(ctx, db)) return DropOutcome::Refused;
+        if (const std::optional<PromptCall> held = otherUserHasCard(ctx, db)) {
+            co_await *held;
+            co_return DropOutcome::Refused;
+        }
 
         y = clampToFirstSlot(ctx, y);
         PointToBand(ctx, y);
 
         Recordset row(db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
                               QString::number(ctx.card.CardRef));
-        if (row.eof()) { // deleted since the board showed it
-            reportChangedMeanwhile(ctx);
-            finishDrop(ctx);
-            return DropOutcome::Changed;
+        bool changed = row.eof(); // deleted since the board showed it
+        if (!changed) {
+            // The row stays read while the user reads these: a change saved meanwhile is caught.
+            const std::vector<PromptCall> notes = placeCard(ctx, row, panel, y);
+            for (const PromptCall& note : notes)
+                co_await note;
+            changed = !writeRow(row);
         }
-        placeCard(ctx, row, panel, y);
-        try {
-            row.update();
-        } catch (const DbError& e) {
-            if (e.number() != DbError::kRowChanged) throw;
-            reportChangedMeanwhile(ctx);
-            finishDrop(ctx);
-            return DropOutcome::Changed;
-        }
+        if (changed) co_await changedMeanwhile(ctx.card.CardRef);
         finishDrop(ctx);
-        return DropOutcome::Saved;
+        co_return changed ? DropOutcome::Changed : DropOutcome::Saved;
     } catch (const DbError& e) {
-        ReportError(ctx, e, QStringLiteral("During Drag and Drop"));
-        return DropOutcome::Failed;
+        failure = e;
     }
+    ReportError(ctx, *failure, QStringLiteral("During Drag and Drop"));
+    co_return DropOutcome::Failed;
 }
 
-bool PanelDoubleClick(AppContext& ctx, int panel) {
+std::optional<PromptCall> PanelDoubleClick(AppContext& ctx, int panel) {
     ctx.card.ClickedPanel = panel;
-    if (ctx.session.ReanalyseMode) {
-        ctx.prompter.message(
-            QStringLiteral("It is inadvisable to Create ZelCards in Re Analyse mode"),
-            QStringLiteral("Sorry No Creation during Flip mode"));
-        return false;
-    }
+    if (ctx.session.ReanalyseMode)
+        return PromptCall{QStringLiteral("It is inadvisable to Create ZelCards in Re Analyse mode"),
+                          QStringLiteral("Sorry No Creation during Flip mode")};
     ctx.card.CardRef = 0;
-    return true;
+    return std::nullopt;
 }
 
 void SnapClickedY(AppContext& ctx) {
@@ -211,21 +239,14 @@ void SnapClickedY(AppContext& ctx) {
     ctx.card.ClickedY = std::floor((ctx.card.ClickedY - kSlotsTop) / S) * S + kSlotsTop;
 }
 
-bool InsertOrDeleteRow(AppContext& ctx) {
+Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx) {
     const int S = slotSpacing(ctx);
     SnapClickedY(ctx);
     if (!IsSuperuser(ctx.session.LoginId) || !ctx.board.UseSticky)
-        return false;
-    const QString title = QStringLiteral("Insert or Delete a row");
-    if (ctx.prompter.message(QStringLiteral("This action will 'INSERT' or 'DELETE' a row at this "
-                                            "position, do you wish to continue?"),
-                             title, Prompter::Critical,
-                             Prompter::Yes | Prompter::No) != Prompter::Yes)
-        return false;
-    const int answer =
-        ctx.prompter.message(QStringLiteral("YES to Insert NO to Delete"), title, Prompter::NoIcon,
-                             Prompter::Yes | Prompter::No | Prompter::Cancel);
-    if (answer != Prompter::Yes && answer != Prompter::No) return false;
+        co_return false;
+    if (co_await rowGoOnQuestion() != Prompter::Yes) co_return false;
+    const int answer = co_await insertOrDeleteQuestion();
+    if (answer != Prompter::Yes && answer != Prompter::No) co_return false;
     const int shift = answer == Prompter::Yes ? S : -S;
     try {
         Connection& db = EnsureConnectionOpen(ctx);
@@ -238,10 +259,10 @@ bool InsertOrDeleteRow(AppContext& ctx) {
         }
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
-        return false;
+        co_return false;
     }
     ctx.controller.reload();
-    return true;
+    co_return true;
 }
 
 int EdgeScrollStep(int maximum, int step) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/Conversation.h"
+
+#include <optional>
 
 namespace zel {
 
@@ -21,19 +24,21 @@ enum class DropOutcome {
 
 // Drops the card of board index `index` on `panel` at height `y`: its panel, height and,
 // as the options ask, its times and dates. A refusal changes nothing and leaves the
-// refresh suspended; after a save the board is refreshed and the refresh resumed.
-DropOutcome DropCard(AppContext& ctx, int index, int panel, double y);
+// refresh suspended; after a save the board is refreshed and the refresh resumed. Its
+// messages (a refusal, a date not deduced, a card changed meanwhile) go to the caller as
+// they come, the card's row held meanwhile.
+Conversation<PromptCall, DropOutcome> DropCard(AppContext& ctx, int index, int panel, double y);
 
 // Moves ClickedY up to the slot line at or above it, as a click on a panel does.
 void SnapClickedY(AppContext& ctx);
 
-// A double-click on `panel`: true when a new card may be opened there.
-bool PanelDoubleClick(AppContext& ctx, int panel);
+// A double-click on `panel`: the refusal when no new card may be opened there.
+std::optional<PromptCall> PanelDoubleClick(AppContext& ctx, int panel);
 
 // A click on a panel after its press: SnapClickedY, then lets the superuser insert or delete a row
-// of slots there on a sticky board, moving every stored card at or below it. True when cards were
-// moved and the board reloaded.
-bool InsertOrDeleteRow(AppContext& ctx);
+// of slots there on a sticky board, moving every stored card at or below it, after asking. True
+// when cards were moved and the board reloaded.
+Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx);
 
 // How far a drag near the board's edges scrolls a bar of `maximum` (twips): 1 on short
 // boards, else `step`.

@@ -3,11 +3,13 @@
 #include "core/ReportError.h"
 #include "core/WaitCursor.h"
 #include "board/BoardLayout.h"
+#include "board/BoardOptionTable.h"
 #include "store/BoardSettingsLoad.h"
 #include "db/DbError.h"
 
 #include <QDir>
 #include <QLocale>
+#include <optional>
 
 namespace zel {
 
@@ -53,6 +55,51 @@ QString stepUnit(const QString& period) {
 
 void storeView(AppContext& ctx) {
     StoreBoardOptions(ctx, ctx.view.DateOperator, ctx.view.Period);
+}
+
+struct Refusal {
+    QString text;
+    QString title;
+};
+
+// Why `option` may not be switched on in the view shown; nothing when it may. Switching
+// an option off is never refused.
+std::optional<Refusal> refusal(const Records& r, BoardOption option, bool on) {
+    if (!on) return std::nullopt;
+    switch (option) {
+    case BoardOption::ShowDaysVertically:
+        if (r.view.Period != QLatin1String("w"))
+            return Refusal{QStringLiteral("Show Date only works if the Period View is set to Week"),
+                           QStringLiteral("Show Date Week View not set")};
+        break;
+    case BoardOption::ShowQueueTime:
+        if (r.board.Time_banding)
+            return Refusal{
+                QStringLiteral("Show queue time will not work with timebanding") + kNl +
+                    QStringLiteral("However it does use the values on the timebanding tab in "
+                                   "Project Settings") +
+                    kNl +
+                    QStringLiteral("To use it go to Project Settings, Check time banding, make "
+                                   "your entries, uncheck timebanding"),
+                QString()};
+        break;
+    case BoardOption::DeduceDate: {
+        if (r.board.PanelCount < 7)
+            return Refusal{QStringLiteral("For Deduce Date to work you must have a minimum of 7 "
+                                          "panels, you have ") +
+                               QString::number(r.board.PanelCount),
+                           QString()};
+        const QString& p = r.view.Period;
+        if (p != QLatin1String("w") && p != QLatin1String("m") && p != QLatin1String("y"))
+            return Refusal{QStringLiteral("Deduce Date only works if the Period View is set to "
+                                          "Week, Month or Year"),
+                           QStringLiteral("Deduce Date Period View not set")};
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -165,117 +212,46 @@ bool ChooseDateOperator(AppContext& ctx, BoardSurface* surface, const QString& o
 
 bool ToggleBoardOption(AppContext& ctx, const QString& item, bool on,
                        const std::function<void()>& rebuild) {
-    BoardOptions& o = ctx.options;
-    const auto is = [&](const char* name) { return item == QLatin1String(name); };
-    const auto store = [&] { storeView(ctx); };
-    const auto key = [&](const char* name) {
-        ctx.settings.write(ctx.session.LoginId, QString::fromLatin1(name),
-                           on ? QStringLiteral("Y") : QStringLiteral("N"));
-    };
-    const auto refresh = [&](bool resume) {
-        ctx.controller.refresh();
-        if (resume) ctx.controller.resumeRefresh();
-    };
-
-    QString context;
+    const BoardOptionItem* option = FindBoardOption(item);
+    if (!option) return false;
     try {
-        if (is("mnuSFont")) {
-            context = QStringLiteral("Choose Fonts Click");
-            o.SmallFonts = on;
-            store();
-            refresh(true);
-        } else if (is("mnuBold")) {
-            context = QStringLiteral("Choose Bold Click");
-            o.BoldFont = on;
-            store();
-            refresh(true);
-        } else if (is("mnuBlock")) {
-            context = QStringLiteral("Block Time Click");
-            o.BlockTime = on;
-            key("block");
-            refresh(false);
-        } else if (is("mnuCount")) {
-            context = QStringLiteral("Count Click");
-            o.CountCards = on;
-            key("showcount");
-            refresh(true);
-        } else if (is("mnuBtnSwap")) {
-            context = QStringLiteral("Button Swap");
-            o.SwapButtons = on;
-            key("SwapButtons"); // the card buttons read it at each press
-        } else if (is("mnuReminder")) {
-            context = QStringLiteral("Remind me Click");
-            o.RemindMe = on;
-            key("reminder");
-            if (on && o.RefreshIntervalMs == 0)
-                ctx.prompter.message(
-                    QStringLiteral("Warning for Reminder to work as intended Refresh must be "
-                                   "activated, and it's not!"),
-                    QStringLiteral("Reminder Click"), Prompter::Information);
-            refresh(true);
-        } else if (is("mnuPnlOne")) {
-            context = QStringLiteral("Panel One Ignore Click");
-            o.IgnorePanelOne = on;
-            if (on) o.ShowDaysVertically = false;
-            store();
-            ctx.controller.reload();
-        } else if (is("mnuShowDays")) {
-            context = QStringLiteral("Show Date Click");
-            if (on && ctx.view.Period != QLatin1String("w")) {
-                ctx.prompter.message(
-                    QStringLiteral("Show Date only works if the Period View is set to Week"),
-                    QStringLiteral("Show Date Week View not set"));
-                return false;
-            }
-            o.ShowDaysVertically = on;
-            if (on) o.IgnorePanelOne = false;
-            store();
-            ctx.controller.reload();
-        } else if (is("mnuShowQTime")) {
-            context = QStringLiteral("Show Queue Time error");
-            if (on && ctx.board.Time_banding) {
-                ctx.prompter.message(
-                    QStringLiteral("Show queue time will not work with timebanding") + kNl +
-                    QStringLiteral("However it does use the values on the timebanding tab in "
-                                   "Project Settings") +
-                    kNl +
-                    QStringLiteral("To use it go to Project Settings, Check time banding, make "
-                                   "your entries, uncheck timebanding"));
-                return false;
-            }
-            o.ShowQueueTime = on;
-            store();
-            rebuild();
-        } else if (is("mnuStickyWW")) {
-            context = QStringLiteral("Sticky Within Week");
-            o.StickyWithinWeek = on;
-            store();
-            rebuild();
-        } else if (is("mnuDedDate")) {
-            context = QStringLiteral("Deduce Date Click");
-            if (on) {
-                if (ctx.board.PanelCount < 7) {
-                    ctx.prompter.message(QStringLiteral("For Deduce Date to work you must have a "
-                                                        "minimum of 7 panels, you have ") +
-                                         QString::number(ctx.board.PanelCount));
-                    return false;
-                }
-                const QString& p = ctx.view.Period;
-                if (p != QLatin1String("w") && p != QLatin1String("m") && p != QLatin1String("y")) {
-                    ctx.prompter.message(QStringLiteral("Deduce Date only works if the Period "
-                                                        "View is set to Week, Month or Year"),
-                                         QStringLiteral("Deduce Date Period View not set"));
-                    return false;
-                }
-            }
-            // Acts when a card is dropped or created; the board shows nothing of it.
-            o.DeduceDate = on;
-            store();
-        } else {
+        if (const std::optional<Refusal> refused = refusal(ctx, option->id, on)) {
+            ctx.prompter.message(refused->text, refused->title);
             return false;
         }
+        BoardOptions& o = ctx.options;
+        o.*option->field = on;
+        // Panel 1 kept apart and the days run down the panels exclude each other.
+        if (on && option->id == BoardOption::IgnorePanelOne) o.ShowDaysVertically = false;
+        if (on && option->id == BoardOption::ShowDaysVertically) o.IgnorePanelOne = false;
+        if (option->settingsKey)
+            ctx.settings.write(ctx.session.LoginId, QString::fromLatin1(option->settingsKey),
+                               on ? QStringLiteral("Y") : QStringLiteral("N"));
+        else
+            storeView(ctx);
+        if (on && option->id == BoardOption::RemindMe && o.RefreshIntervalMs == 0)
+            ctx.prompter.message(QStringLiteral("Warning for Reminder to work as intended Refresh "
+                                                "must be activated, and it's not!"),
+                                 QStringLiteral("Reminder Click"), Prompter::Information);
+        switch (option->effect) {
+        case OptionEffect::None:
+            break;
+        case OptionEffect::Refresh:
+            ctx.controller.refresh();
+            break;
+        case OptionEffect::RefreshAndResume:
+            ctx.controller.refresh();
+            ctx.controller.resumeRefresh();
+            break;
+        case OptionEffect::Reload:
+            ctx.controller.reload();
+            break;
+        case OptionEffect::Rebuild:
+            rebuild();
+            break;
+        }
     } catch (const DbError& e) {
-        ReportError(ctx, e, context);
+        ReportError(ctx, e, QString::fromLatin1(option->context));
         return false;
     }
     return true;

@@ -40,8 +40,9 @@ bool ChooseDateOperator(AppContext& ctx, BoardSurface* surface, const QString& o
 
 // A board option menu item (its objectName) switched to `checked`. Stores the option,
 // then refreshes, reloads (ctx.controller.reload()) or rebuilds (`rebuild`: the board window
-// unloaded and loaded without the reload's clearing) as the option needs. False when the
-// change was refused and the option kept as it was.
+// unloaded and loaded without the reload's clearing) as its row of kBoardOptionItems says.
+// False for an item that is no option, and when the change was refused and the option kept
+// as it was.
 bool ToggleBoardOption(AppContext& ctx, const QString& item, bool checked,
                        const std::function<void()>& rebuild);
 

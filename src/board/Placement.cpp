@@ -16,15 +16,14 @@ int minutesBetween(QTime from, QTime to) {
 }
 
 // The time a card adds to its panel's total.
-int cardMinutes(const AppContext& ctx, const CardRow& row) {
-    if (!ctx.view.Period.isEmpty()) return minutesBetween(row.startTime, row.endTime);
-    const QDate selected = ctx.view.SelectedDate;
+int cardMinutes(const PlacementInput& in, const CardRow& row) {
+    if (!in.period.isEmpty()) return minutesBetween(row.startTime, row.endTime);
+    const QDate selected = in.selectedDate;
     const QDate sd = row.zelStart, ed = row.zelEnd;
     if (sd == ed) return minutesBetween(row.startTime, row.endTime);
-    if (sd == selected && ed > selected) return minutesBetween(row.startTime, ctx.board.End_Time);
-    if (sd < selected && ed > selected)
-        return minutesBetween(ctx.board.Start_Time, ctx.board.End_Time);
-    if (sd < selected && ed == selected) return minutesBetween(ctx.board.Start_Time, row.endTime);
+    if (sd == selected && ed > selected) return minutesBetween(row.startTime, in.dayEnd);
+    if (sd < selected && ed > selected) return minutesBetween(in.dayStart, in.dayEnd);
+    if (sd < selected && ed == selected) return minutesBetween(in.dayStart, row.endTime);
     return 0;
 }
 
@@ -34,14 +33,6 @@ QString hoursText(int minutes) {
            QStringLiteral("%1:%2")
                .arg(m / 60, 2, 10, QLatin1Char('0'))
                .arg(m % 60, 2, 10, QLatin1Char('0'));
-}
-
-bool reminderDue(const AppContext& ctx, const CardRow& row) {
-    if (!ctx.board.Use_Date || !ctx.options.RemindMe || row.completed) return false;
-    const QDateTime now = ctx.clock.now();
-    if (row.zelStart != now.date()) return false;
-    const QDateTime start(now.date(), row.startTime);
-    return now > start.addMSecs(-qint64(ctx.options.RefreshIntervalMs)) && now < start.addSecs(120);
 }
 
 QString tooltipText(const QStringList& hover) {
@@ -68,10 +59,10 @@ long colourOf(const CardRow& row, const QString& compColour) {
 
 // Sticky: the card keeps the slot it was dropped at; cards wanting one slot overlap,
 // each 200 twips lower than the one it collides with.
-void stickyPlace(const AppContext& ctx, PlacedCard& card, double yCoord,
+void stickyPlace(const PlacementInput& in, PlacedCard& card, double yCoord,
                  const std::vector<PlacedCard>& earlier) {
-    const int S = ctx.board.SlotSpacing;
-    const int n = yCoord <= 950 ? 1 : int(std::ceil((yCoord - 600) / (S / ctx.options.Zoom)));
+    const int S = in.slotSpacing;
+    const int n = yCoord <= 950 ? 1 : int(std::ceil((yCoord - 600) / (S / in.zoom)));
     const int line = 600 + n * S;
     card.top = line - S + 20;
     for (auto it = earlier.rbegin(); it != earlier.rend() && it->panel == card.panel; ++it) {
@@ -83,32 +74,33 @@ void stickyPlace(const AppContext& ctx, PlacedCard& card, double yCoord,
     card.tag = line;
 }
 
-void afterLastRow(AppContext& ctx, const BoardLayout& layout) {
-    if (!ctx.board.Time_banding) return;
-    const int S = ctx.board.SlotSpacing, U = ctx.board.Time_banding_units, B = ctx.board.BandCount;
+void afterLastRow(const PlacementInput& in, const BoardLayout& layout, PlacementResult& result) {
+    if (!in.timeBanding) return;
+    const int S = in.slotSpacing, U = in.bandUnits, B = in.bandCount;
     if (B * S * U + 660 >= panelHeight(layout, 1))
-        ctx.prompter.message(
-            QStringLiteral("There are insufficient slots for time banding, either:") + kNl +
-            QStringLiteral("a) reduce the slot spacing which is currently ") + QString::number(U) +
-            kNl + QStringLiteral("or") + kNl +
-            QStringLiteral("b) increase the slots in your panel to ") + QString::number(B * U));
-    if (ctx.view.OutsideScope) {
-        ctx.prompter.message(
-            QStringLiteral("Some appointments exist outside the scope of your panel"));
-        ctx.view.OutsideScope = false;
+        result.warnings.push_back(
+            {QStringLiteral("There are insufficient slots for time banding, either:") + kNl +
+                 QStringLiteral("a) reduce the slot spacing which is currently ") +
+                 QString::number(U) + kNl + QStringLiteral("or") + kNl +
+                 QStringLiteral("b) increase the slots in your panel to ") + QString::number(B * U),
+             {}});
+    if (result.outsideScopePending) {
+        result.warnings.push_back(
+            {QStringLiteral("Some appointments exist outside the scope of your panel"), {}});
+        result.outsideScopePending = false;
     }
 }
 
 } // namespace
 
-PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, BoardLayout& layout) {
-    const BoardSettings& b = ctx.board;
-    const BoardOptions& o = ctx.options;
-    const int S = b.SlotSpacing;
+PlacementResult PlaceCards(const PlacementInput& in, const std::vector<CardRow>& rows,
+                           BoardLayout& layout) {
+    const int S = in.slotSpacing;
     const int lastPanel = int(layout.panels.size());
     const QString dummy = QStringLiteral("Dummy");
 
     PlacementResult result;
+    result.outsideScopePending = in.outsideScopePending;
     result.cards.reserve(rows.size());
     for (const CardRow& row : rows)
         if (row.zel20 != dummy) ++result.cardCount;
@@ -117,14 +109,13 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
         layout.panels[i].frameCaption = QString::number(i + 1);
         layout.panels[i].totals.clear();
     }
-    ctx.view.ReminderDue = false;
 
     BandMemory memory;
     bool black = false;
     int P = 0, position = 0, count = 0, totalMinutes = 0;
     if (!rows.empty()) {
         P = rows.front().owningPanel;
-        if (P < 1 || P > b.MaxPanels) {
+        if (P < 1 || P > in.maxPanels) {
             P = 1;
             black = true;
         }
@@ -133,12 +124,12 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
     for (const CardRow& row : rows) {
         int q = row.owningPanel;
         if (q > lastPanel) {
-            ctx.view.NeedMoreSlots = true;
+            result.needMoreSlots = true;
             return result;
         }
         const PanelInfo* label = layout.panel(q);
         const bool stacked = label && label->tag == QLatin1String("Stack");
-        if (q < 1 || q > b.MaxPanels) {
+        if (q < 1 || q > in.maxPanels) {
             q = 1;
             black = true;
         }
@@ -153,8 +144,8 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
             totalMinutes = 0;
         }
         if (panel) {
-            if (b.Time_banding && o.CountCards) {
-                totalMinutes += cardMinutes(ctx, row);
+            if (in.timeBanding && in.countCards) {
+                totalMinutes += cardMinutes(in, row);
                 panel->totals = hoursText(totalMinutes);
                 panel->totalsVisible = true;
             } else {
@@ -167,7 +158,7 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
             ++position;
             offset = (CardIndex(P, position) - q * 100 - 1) * S;
             if (offset > panelHeight(layout, 1) - 1320) {
-                ctx.view.NeedMoreSlots = true;
+                result.needMoreSlots = true;
                 return result;
             }
         } else {
@@ -181,46 +172,37 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
         card.position = position;
         card.panel = q;
         card.ref = row.ref;
-        card.left = b.CardLeft;
-        card.width = b.CardWidth;
+        card.left = in.cardLeft;
+        card.width = in.cardWidth;
         card.height = S - 20;
-        if (stacked || !b.UseSticky || ctx.session.ReanalyseMode)
+        if (stacked || !in.useSticky || in.reanalyse)
             card.top = 660 + offset;
         else
-            stickyPlace(ctx, card, row.yCoord, result.cards);
+            stickyPlace(in, card, row.yCoord, result.cards);
 
-        card.colour = colourOf(row, b.CardCompColour);
+        card.colour = colourOf(row, in.cardCompColour);
         if (black) {
             card.colour = 0;
             black = false;
         }
-        if (reminderDue(ctx, row)) {
-            card.reminder = true;
-            ctx.view.ReminderDue = true;
-        }
         card.caption = row.display;
-
-        if (index >= 0) {
-            if (ctx.view.CardRefs.size() <= size_t(index))
-                ctx.view.CardRefs.resize(size_t(index) + 1);
-            ctx.view.CardRefs[size_t(index)] = row.ref;
-        }
+        card.hidden = index == in.hiddenIndex;
 
         if (!stacked) {
-            if (b.Time_banding)
-                TimeBandPlacement(ctx, layout, memory, card, q, row.startTime, row.zelStart,
-                                  row.zelEnd, row.endTime);
-            if (o.ShowDaysVertically && !o.StickyWithinWeek)
-                DayBandPlacement(ctx, layout, memory, card, q, row.zelStart);
+            if (in.timeBanding)
+                TimeBandPlacement(in, layout, memory, card, q, row.startTime, row.zelStart,
+                                  row.zelEnd, row.endTime, result);
+            if (in.showDaysVertically && !in.stickyWithinWeek)
+                DayBandPlacement(in, layout, memory, card, q, row.zelStart, result);
         }
 
         card.tooltip = tooltipText(row.hover);
-        card.smallFont = o.SmallFonts;
-        card.bold = o.BoldFont;
+        card.smallFont = in.smallFonts;
+        card.bold = in.boldFont;
 
         if (panel) {
-            if (o.CountCards)
-                panel->frameCaption = o.Zoom < 1
+            if (in.countCards)
+                panel->frameCaption = in.zoom < 1
                                           ? QString::number(q) + QStringLiteral("-[") +
                                                 QString::number(count) + QStringLiteral("]")
                                           : QString::number(q) + QStringLiteral("  - [") +
@@ -229,8 +211,16 @@ PlacementResult PlaceCards(AppContext& ctx, const std::vector<CardRow>& rows, Bo
         result.cards.push_back(std::move(card));
     }
 
-    afterLastRow(ctx, layout);
+    afterLastRow(in, layout, result);
     return result;
+}
+
+void RecordCardRefs(const std::vector<PlacedCard>& cards, std::vector<int>& refs) {
+    for (const PlacedCard& card : cards) {
+        if (card.index < 0) continue;
+        if (refs.size() <= size_t(card.index)) refs.resize(size_t(card.index) + 1);
+        refs[size_t(card.index)] = card.ref;
+    }
 }
 
 } // namespace zel

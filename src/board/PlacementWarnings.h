@@ -7,13 +7,6 @@
 
 namespace zel {
 
-// One message box as the placement asked for it.
-struct PromptCall {
-    QString text, title;
-    Prompter::Icon icon = Prompter::NoIcon;
-    int buttons = Prompter::Ok;
-};
-
 // The one message that gives a refresh's placement warnings: each distinct text once, in the
 // order they came, with how many times when it came more than once. A title they all share
 // is kept, and the most serious icon. A single warning is its own message. Empty text when

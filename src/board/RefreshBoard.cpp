@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
 
+#include <QLocale>
 #include <QSet>
 #include <cmath>
 #include <memory>
@@ -50,6 +51,20 @@ void giveReminder(AppContext& ctx) {
                              QStringLiteral(" you have a reminder"));
 }
 
+ReminderRule reminderRule(const AppContext& ctx) {
+    return {ctx.board.Use_Date && ctx.options.RemindMe, ctx.options.RefreshIntervalMs,
+            ctx.clock.now()};
+}
+
+// What every refresh gives, whether the cards were placed again or not.
+void giveCommonResults(AppContext& ctx, BoardSurface& surface, RefreshMemo& memo, bool rebuilt) {
+    RecordCardRefs(memo.placed.cards, ctx.view.CardRefs);
+    ctx.view.OutsideScope = memo.placed.outsideScopePending;
+    bool due = false;
+    if (UpdateReminders(reminderRule(ctx), memo, due) || rebuilt) surface.showCards(memo.shown);
+    ctx.view.ReminderDue = due;
+}
+
 // Selects, places and shows the cards of the view, and remembers the outcome in `memo`.
 void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, RefreshMemo& memo) {
     BoardLayout& layout = surface.layout();
@@ -60,52 +75,49 @@ void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, Refres
 
     std::vector<CardRow> rows;
     {
-        ForwardCursor cursor(db, memo.inputs.statement);
-        rows = ReadCardRows(cursor, ctx);
+        ForwardCursor cursor(db, memo.key.statement);
+        rows = ReadCardRows(cursor, memo.key.fields);
         memo.fieldLength = cursor.definedSize(QStringLiteral("Zel3"));
     }
     ctx.view.FieldLength = memo.fieldLength;
 
-    memo.cardCount = 0;
+    int cardCount = 0;
     for (const CardRow& row : rows)
-        if (row.zel20 != QLatin1String("Dummy")) ++memo.cardCount;
+        if (row.zel20 != QLatin1String("Dummy")) ++cardCount;
     memo.noRows = rows.empty();
-    ctx.texts.RefreshTip = refreshTip(ctx, memo.cardCount);
+    ctx.texts.RefreshTip = refreshTip(ctx, cardCount);
     if (memo.noRows && ctx.board.Warn_NoCards)
         ctx.prompter.message(QStringLiteral("There are No ZelCards for this date"));
 
     // Only what this placement finds is remembered; a warning still pending from before
     // is given once, as it always was.
     const bool pending = std::exchange(ctx.view.NeedMoreSlots, false);
-    memo.shown = PlaceCardsRecorded(ctx, rows, layout, memo.placementWarnings, memo.replayable);
-    memo.needMoreSlots = ctx.view.NeedMoreSlots;
-    ctx.view.NeedMoreSlots = ctx.view.NeedMoreSlots || pending;
+    memo.placed = PlaceCards(memo.key.placement, rows, layout);
+    ctx.view.NeedMoreSlots = memo.placed.needMoreSlots || pending;
 
-    const qsizetype overfull = firstOverfullCard(memo.shown);
+    const qsizetype overfull = firstOverfullCard(memo.placed);
     memo.overfull = overfull >= 0;
-    if (memo.overfull) memo.shown.cards.resize(size_t(overfull));
-    surface.showCards(memo.shown);
+    const auto& cards = memo.placed.cards;
+    memo.shown.cards.assign(cards.begin(), memo.overfull ? cards.begin() + overfull : cards.end());
+    memo.shown.cardCount = memo.placed.cardCount;
 
     // The placement makes one card of each row, in order, until it stops.
     memo.reminders.clear();
     memo.reminders.reserve(memo.shown.cards.size());
     for (size_t i = 0; i < memo.shown.cards.size(); ++i)
         memo.reminders.push_back(ReminderFactsOf(rows[i]));
-    memo.cardRefs = ctx.view.CardRefs;
+    giveCommonResults(ctx, surface, memo, true);
 }
 
 // The board is as the last refresh left it: only what depends on the time or on the options
 // that do not move cards is worked out again; the placement's warnings stand as they were.
 void reuseCards(AppContext& ctx, BoardSurface& surface, RefreshMemo& memo) {
-    ctx.view.CardRefs = memo.cardRefs;
     ctx.view.FieldLength = memo.fieldLength;
-    ctx.texts.RefreshTip = refreshTip(ctx, memo.cardCount);
+    ctx.texts.RefreshTip = refreshTip(ctx, memo.placed.cardCount);
     if (memo.noRows && ctx.board.Warn_NoCards)
         ctx.prompter.message(QStringLiteral("There are No ZelCards for this date"));
-    ctx.view.NeedMoreSlots = ctx.view.NeedMoreSlots || memo.needMoreSlots;
-    bool due = false;
-    if (UpdateReminders(ctx, memo, due)) surface.showCards(memo.shown);
-    ctx.view.ReminderDue = due;
+    ctx.view.NeedMoreSlots = ctx.view.NeedMoreSlots || memo.placed.needMoreSlots;
+    giveCommonResults(ctx, surface, memo, false);
 }
 
 // The cards of the view, placed and shown. Throws DbError.
@@ -117,23 +129,27 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
     ctx.view.RefreshInProgress = true;
 
     if (!ctx.board.Use_Customqry) ctx.board.SortSuffix = DefaultSortSuffix(ctx);
-    RefreshInputs inputs = CurrentRefreshInputs(ctx, db, BoardStatement(ctx));
+    RefreshKey key;
+    key.statement = BoardStatement(ctx);
+    key.data = db.changeMark();
+    key.fields = CardFieldsOf(ctx);
+    key.placement = PlacementInputOf(ctx);
     std::unique_ptr<RefreshMemo>& kept = layout.lastRefresh.memo;
     std::unique_ptr<RefreshMemo> fresh;
-    if (kept && kept->inputs == inputs) {
+    if (kept && kept->key == key) {
         reuseCards(ctx, surface, *kept);
     } else {
         // Forgotten first, so that a failure half way never leaves the memo of another board.
         kept.reset();
         fresh = std::make_unique<RefreshMemo>();
-        fresh->inputs = std::move(inputs);
+        fresh->key = std::move(key);
         rebuildCards(ctx, surface, db, *fresh);
     }
     const RefreshMemo& done = fresh ? *fresh : *kept;
     const bool overfull = done.overfull;
     // The board's own complaints join the placement's, so an unchanged board says them once
     // and not at every tick of the timer. Shown over the cards they are about.
-    std::vector<PromptCall> warnings = done.placementWarnings;
+    std::vector<PromptCall> warnings = done.placed.warnings;
     const auto complain = [&](const QString& text) {
         PromptCall call;
         call.text = text;
@@ -147,7 +163,7 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
     else if (ctx.view.NeedMoreSlots)
         complain(QStringLiteral("You need to increase the number of slots or panels"));
     ShowPlacementWarnings(ctx, warnings);
-    if (fresh && fresh->replayable) kept = std::move(fresh);
+    if (fresh) kept = std::move(fresh);
 
     if (overfull) {
         ctx.view.RefreshInProgress = false;
@@ -204,6 +220,39 @@ void RefreshBoard(AppContext& ctx, BoardSurface& surface) {
 
 void ForgetLastRefresh(BoardSurface& surface) {
     surface.layout().lastRefresh.memo.reset();
+}
+
+PlacementInput PlacementInputOf(const AppContext& ctx) {
+    const BoardSettings& b = ctx.board;
+    const BoardOptions& o = ctx.options;
+    PlacementInput in;
+    in.maxPanels = b.MaxPanels;
+    in.slotSpacing = b.SlotSpacing;
+    in.cardLeft = b.CardLeft;
+    in.cardWidth = b.CardWidth;
+    in.firstDayOfWeek = b.FirstDayOfWeek;
+    in.useSticky = b.UseSticky;
+    in.cardCompColour = b.CardCompColour;
+    in.timeBanding = b.Time_banding;
+    in.bandLength = b.Time_banding_int;
+    in.bandUnits = b.Time_banding_units;
+    in.bandCount = b.BandCount;
+    in.dayStart = b.Start_Time;
+    in.dayEnd = b.End_Time;
+    in.showDaysVertically = o.ShowDaysVertically;
+    in.stickyWithinWeek = o.StickyWithinWeek;
+    in.blockTime = o.BlockTime;
+    in.countCards = o.CountCards;
+    in.smallFonts = o.SmallFonts;
+    in.boldFont = o.BoldFont;
+    in.zoom = o.Zoom;
+    in.period = ctx.view.Period;
+    in.selectedDate = ctx.view.SelectedDate;
+    in.reanalyse = ctx.session.ReanalyseMode;
+    in.hiddenIndex = ctx.card.HiddenIndex;
+    in.outsideScopePending = ctx.view.OutsideScope;
+    in.locale = QLocale();
+    return in;
 }
 
 } // namespace zel

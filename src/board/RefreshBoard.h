@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/AppContext.h"
 #include "board/BoardModel.h"
+#include "board/Placement.h"
+#include "core/AppContext.h"
 
 namespace zel {
 
@@ -20,5 +21,8 @@ void RefreshBoard(AppContext& ctx, BoardSurface& surface);
 
 // The next refresh of `surface` rebuilds its cards whatever has changed.
 void ForgetLastRefresh(BoardSurface& surface);
+
+// What the placement takes from the settings, the options and the view.
+PlacementInput PlacementInputOf(const AppContext& ctx);
 
 } // namespace zel

@@ -1,43 +1,29 @@
 #pragma once
 
-#include "core/AppContext.h"
-#include "core/Prompter.h"
 #include "board/BoardModel.h"
-#include "board/PlacementWarnings.h"
+#include "board/BoardQuery.h"
+#include "board/Placement.h"
+#include "core/Prompter.h"
 #include "db/Connection.h"
 
-#include <QLocale>
+#include <QDateTime>
 #include <vector>
 
 namespace zel {
 
 // What the cards of a refresh depend on, apart from the layout's panels (the memo lives in
-// the layout, so a new layout starts without one): the data, the statement, and every
-// setting, option and view value that the placement or the scene reads. Reminders, the
-// refresh tooltip and the no-cards warning are left out: every refresh works them out anew.
-struct RefreshInputs {
+// the layout, so a new layout starts without one): the data, the statement and the fields
+// its rows are read with, and the placement's input. Each is what its step takes, so nothing
+// else can change the cards. Reminders, the refresh tooltip and the no-cards warning are left
+// out: every refresh works them out anew.
+struct RefreshKey {
     Connection::ChangeMark data;
     QString statement;
-    QLocale locale; // the default locale: dates and times in captions and tooltips
-    QString period;
-    QDate selectedDate;
-    bool reanalyse = false;
-    int hiddenIndex = 0;
-    int panelCount = 0, maxPanels = 0, slotSpacing = 0, cardLeft = 0, cardWidth = 0;
-    int firstDayOfWeek = 0, bandUnits = 0, bandCount = 0;
-    bool timeBanding = false, useSticky = false;
-    QString cardCompColour;
-    QTime bandLength, dayStart, dayEnd;
-    bool showDaysVertically = false, stickyWithinWeek = false, blockTime = false;
-    bool countCards = false, smallFonts = false, boldFont = false;
-    double zoom = 1.0;
-    QString hoverFields;
-    QStringList hoverFieldList;
+    CardFields fields;
+    PlacementInput placement;
 
-    bool operator==(const RefreshInputs&) const = default;
+    bool operator==(const RefreshKey&) const = default;
 };
-
-RefreshInputs CurrentRefreshInputs(const AppContext& ctx, Connection& db, const QString& statement);
 
 // What a card's reminder depends on.
 struct ReminderFacts {
@@ -46,31 +32,31 @@ struct ReminderFacts {
     bool completed = false;
 };
 
-// The outcome of the last full refresh of a board.
-struct RefreshMemo {
-    RefreshInputs inputs;
-    PlacementResult shown;                // what the surface was given
-    std::vector<ReminderFacts> reminders; // one for each shown card
-    std::vector<int> cardRefs;            // ViewState::CardRefs after the placement
-    std::vector<PromptCall> placementWarnings;
-    int fieldLength = 50;
-    int cardCount = 0; // rows less "Dummy" ones
-    bool noRows = false, overfull = false, needMoreSlots = false;
-    bool replayable = true; // false: the placement asked the user something; never reused
-};
-
 ReminderFacts ReminderFactsOf(const CardRow& row);
 
-// Places the rows as PlaceCards does, keeping back its warnings (the messages that want only
-// an OK) in `warnings` for the refresh to give together; an unchanged board gives them again
-// without placing anything. Returns false in `replayable` when the placement asked the user
-// something, which goes to the user at once.
-PlacementResult PlaceCardsRecorded(AppContext& ctx, const std::vector<CardRow>& rows,
-                                   BoardLayout& layout, std::vector<PromptCall>& warnings,
-                                   bool& replayable);
+// When reminders are given, and the time to judge them by.
+struct ReminderRule {
+    bool on = false;   // dated boards with "Remind Me"
+    qint64 leadMs = 0; // the refresh interval: due from this long before the start
+    QDateTime now;
+};
 
-// Marks the shown cards that are due for a reminder now. Returns true when a card's mark
-// changed; `anyDue` tells whether any card is due.
-bool UpdateReminders(const AppContext& ctx, RefreshMemo& memo, bool& anyDue);
+// Due from the lead before the card's start until two minutes after it, on its start day,
+// unless it is completed. Compared as times of day.
+bool ReminderDue(const ReminderRule& rule, const ReminderFacts& card);
+
+// The outcome of the last full refresh of a board.
+struct RefreshMemo {
+    RefreshKey key;
+    PlacementResult placed;               // every card the placement made, warnings and all
+    PlacementResult shown;                // what the surface was given
+    std::vector<ReminderFacts> reminders; // one for each shown card
+    int fieldLength = 50;
+    bool noRows = false, overfull = false;
+};
+
+// Marks the shown cards that are due for a reminder by `rule`. Returns true when a card's
+// mark changed; `anyDue` tells whether any card is due.
+bool UpdateReminders(const ReminderRule& rule, RefreshMemo& memo, bool& anyDue);
 
 } // namespace zel

@@ -34,23 +34,19 @@ int countOf(AppContext& ctx, const QString& sql) {
     return rs.eof() ? 0 : rs.value(QStringLiteral("numrecs")).toInt();
 }
 
-// Hides the windows and asks; on No shows them again for the start time to be changed.
-bool askToGoOn(AppContext& ctx, const CardForm& form, CardWindowsControl& windows, bool& hidden,
-               int count, const QString& coveredBy, const QString& title) {
-    windows.hideWindows();
-    hidden = true;
+// Whether to save the card even so.
+PromptCall goOnQuestion(const CardForm& form, int count, bool earlier) {
+    const QString coveredBy = earlier ? QStringLiteral("covered by this Start Time/End Time ")
+                                      : QStringLiteral("covered by this End Time ");
+    const QString title =
+        earlier ? QStringLiteral("Earlier Bookings with later finishes")
+                : QStringLiteral("Later Bookings where start is before this end time");
     const QString text =
         QStringLiteral("You already have ") + QString::number(count) +
         (count == 1 ? QStringLiteral(" booking ") : QStringLiteral(" bookings ")) + coveredBy +
         QStringLiteral("for panel ") + form.panelText +
         QStringLiteral("\nClick Yes to add this card anyway, or No to change this card");
-    if (ctx.prompter.message(text, title, Prompter::NoIcon, Prompter::Yes | Prompter::No) ==
-        Prompter::Yes)
-        return true;
-    windows.showWindows();
-    hidden = false;
-    windows.focusStartTime();
-    return false;
+    return {text, title, Prompter::NoIcon, Prompter::Yes | Prompter::No};
 }
 
 // Earlier bookings that finish after this start.
@@ -75,23 +71,18 @@ QString LaterBookingsSql(const AppContext& ctx, const CardForm& form, bool exist
 
 } // namespace
 
-bool ConfirmBookings(AppContext& ctx, const CardForm& form, bool existing,
-                     CardWindowsControl& windows, bool& hidden) {
-    if (!ctx.board.Time_banding && !ctx.options.ShowDaysVertically) return true;
+Conversation<PromptCall, bool> ConfirmBookings(AppContext& ctx, const CardForm& form,
+                                               bool existing) {
+    if (!ctx.board.Time_banding && !ctx.options.ShowDaysVertically) co_return true;
     const int units = ctx.board.Time_banding_units;
     const int earlier = countOf(ctx, EarlierBookingsSql(ctx, form, existing));
     if ((earlier > 0 && earlier >= units) || (ctx.options.ShowDaysVertically && earlier > 0)) {
-        if (!askToGoOn(ctx, form, windows, hidden, earlier,
-                       QStringLiteral("covered by this Start Time/End Time "),
-                       QStringLiteral("Earlier Bookings with later finishes")))
-            return false;
+        if (co_await goOnQuestion(form, earlier, true) != Prompter::Yes) co_return false;
     }
     const int later = countOf(ctx, LaterBookingsSql(ctx, form, existing));
     if (later > 0 && later >= units)
-        return askToGoOn(ctx, form, windows, hidden, later,
-                         QStringLiteral("covered by this End Time "),
-                         QStringLiteral("Later Bookings where start is before this end time"));
-    return true;
+        co_return co_await goOnQuestion(form, later, false) == Prompter::Yes;
+    co_return true;
 }
 
 } // namespace zel

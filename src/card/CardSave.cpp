@@ -25,35 +25,51 @@ QString shortDate(const QDate& d) {
     return QLocale().toString(d, QLocale::ShortFormat);
 }
 
-void changedByAnotherUser(AppContext& ctx) {
-    ctx.prompter.message(
-        QStringLiteral("This ZelCard has been changed by another user since you opened it\n"
-                       "Close it and open it again to see their changes"),
-        kDoneTitle, Prompter::Warning);
+PromptCall changedByAnotherUser() {
+    return {QStringLiteral("This ZelCard has been changed by another user since you opened it\n"
+                           "Close it and open it again to see their changes"),
+            kDoneTitle, Prompter::Warning};
 }
 
-void keyMismatch(AppContext& ctx, const QString& title) {
-    ctx.prompter.message(
-        QStringLiteral(
-            "An exceptional error has occurred please advise Ondrix suppliers of ZelCards\n"
-            "of the circumstances immediately before this error. The card will not be "
-            "saved!"),
-        title, Prompter::Critical);
+// The card's key is not the one the windows opened, before or after the row was read.
+PromptCall keyMismatch(bool onRetrieval) {
+    return {QStringLiteral(
+                "An exceptional error has occurred please advise Ondrix suppliers of ZelCards\n"
+                "of the circumstances immediately before this error. The card will not be "
+                "saved!"),
+            onRetrieval ? QStringLiteral("Mismatch on key on retrieval")
+                        : QStringLiteral("Mismatch on key"),
+            Prompter::Critical};
 }
 
-// True when another user holds the card open; otherwise this user's row stops claiming it.
-bool heldByAnotherUser(AppContext& ctx, Connection& db) {
+PromptCall pastDateRefusal(const QDate& start, const QDate& today) {
+    return {QStringLiteral("You are trying to add a job prior to todays date\nYou have set your "
+                           "options not to allow this, entry for ") +
+                shortDate(start) + QStringLiteral(" today is ") + shortDate(today),
+            QStringLiteral("OOOOOpppps")};
+}
+
+PromptCall reanalyseRefusal() {
+    return {QStringLiteral("It is inadvisable to Create or Edit ZelCards in Re Analyse mode"),
+            QStringLiteral("Sorry No Update during Flip mode")};
+}
+
+PromptCall lockedMessage() {
+    return {QStringLiteral("Cant lock the record, wait a second then try again"), kDoneTitle};
+}
+
+// The refusal when another user holds the card open; otherwise this user's row stops
+// claiming it.
+std::optional<PromptCall> heldByAnotherUser(AppContext& ctx, Connection& db) {
     const QString login = quoteText(ctx.session.LoginId);
     Recordset others(db, QStringLiteral("select * from tblUsers where tblusers.zelrefopen = ") +
                              QString::number(ctx.card.CardRef) +
                              QStringLiteral(" and tblusers.userid <> ") + login);
-    if (!others.eof()) {
-        ctx.prompter.message(
-            others.value(QStringLiteral("UserId")).toString() +
-            QStringLiteral(
-                " has this ZelCard open, try again later or ask the other user to exit"));
-        return true;
-    }
+    if (!others.eof())
+        return PromptCall{others.value(QStringLiteral("UserId")).toString() +
+                              QStringLiteral(" has this ZelCard open, try again later or ask "
+                                             "the other user to exit"),
+                          {}};
     Recordset mine(db, QStringLiteral("select * from tblUsers where tblusers.userid = ") + login);
     if (!mine.eof()) {
         mine.setValue(QStringLiteral("userId"), ctx.session.LoginId);
@@ -61,7 +77,7 @@ bool heldByAnotherUser(AppContext& ctx, Connection& db) {
         mine.setValue(QStringLiteral("zelrefopen"), 0);
         mine.update();
     }
-    return false;
+    return std::nullopt;
 }
 
 int rounded(double v) {
@@ -117,72 +133,84 @@ void writeColumns(const AppContext& ctx, const CardForm& form, Recordset& row) {
     row.setValue(QStringLiteral("Zel_memo"), textOrNull(form.memo));
 }
 
-// Steps up to the write. Returns the row ready to write, or null when the save stops.
-std::unique_ptr<Recordset> prepareRow(AppContext& ctx, CardForm& form, CardWindowsControl& windows,
-                                      bool existing, bool& hidden) {
-    const QDate today = ctx.clock.today();
-    if (!ctx.board.Allow_Retro && !existing && form.startDate < today) {
-        ctx.prompter.message(
-            QStringLiteral("You are trying to add a job prior to todays date\nYou have set your "
-                           "options not to allow this, entry for ") +
-                shortDate(form.startDate) + QStringLiteral(" today is ") + shortDate(today),
-            QStringLiteral("OOOOOpppps"));
-        windows.showWindows();
-        return nullptr;
-    }
-    if (ctx.session.ReanalyseMode) {
-        ctx.prompter.message(
-            QStringLiteral("It is inadvisable to Create or Edit ZelCards in Re Analyse mode"),
-            QStringLiteral("Sorry No Update during Flip mode"));
-        windows.focusClose();
-        return nullptr;
-    }
-    Connection& db = EnsureConnectionOpen(ctx);
-    if (existing && heldByAnotherUser(ctx, db)) return nullptr;
-    if (!ConfirmBookings(ctx, form, existing, windows, hidden)) return nullptr;
+// The steps of a save are built out here: a braced list inside the save's body is an array
+// temporary, which the compiler cannot keep across a co_await.
+CardSaveStep tell(const PromptCall& message) {
+    return {{}, message};
+}
+CardSaveStep ask(CardWindowsAction first, const PromptCall& question) {
+    return {{first}, question};
+}
+CardSaveStep act(CardWindowsAction action) {
+    return {{action}, std::nullopt};
+}
+CardSaveStep act(CardWindowsAction first, CardWindowsAction then) {
+    return {{first, then}, std::nullopt};
+}
 
+// The card's own row, or a new one, to write the card into; or why it may not be written.
+struct RowToWrite {
     std::unique_ptr<Recordset> row;
-    if (existing) {
-        if (form.zelRefText.trimmed().toInt() != ctx.card.CardRef) {
-            keyMismatch(ctx, QStringLiteral("Mismatch on key"));
-            return nullptr;
-        }
-        row = std::make_unique<Recordset>(
-            db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
-                    QString::number(ctx.card.CardRef));
-        if (row->eof() || CardRowStamp(*row) != form.rowStampAtOpen) {
-            changedByAnotherUser(ctx);
-            return nullptr;
-        }
-        if (row->value(QStringLiteral("Zel_Ref")).toInt() != form.zelRefText.trimmed().toInt()) {
-            keyMismatch(ctx, QStringLiteral("Mismatch on key on retrieval"));
-            return nullptr;
-        }
-    } else {
-        // Only the new row is needed, not the whole table.
-        row = std::make_unique<Recordset>(
-            db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref = 0"));
-        row->addNew();
-    }
+    std::optional<PromptCall> refusal;
+};
 
+RowToWrite readRow(AppContext& ctx, Connection& db, const CardForm& form, bool existing) {
+    RowToWrite out;
+    if (!existing) {
+        // Only the new row is needed, not the whole table.
+        out.row = std::make_unique<Recordset>(
+            db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref = 0"));
+        out.row->addNew();
+        return out;
+    }
+    if (form.zelRefText.trimmed().toInt() != ctx.card.CardRef) {
+        out.refusal = keyMismatch(false);
+        return out;
+    }
+    out.row = std::make_unique<Recordset>(
+        db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =") +
+                QString::number(ctx.card.CardRef));
+    if (out.row->eof() || CardRowStamp(*out.row) != form.rowStampAtOpen)
+        out.refusal = changedByAnotherUser();
+    else if (out.row->value(QStringLiteral("Zel_Ref")).toInt() != form.zelRefText.trimmed().toInt())
+        out.refusal = keyMismatch(true);
+    return out;
+}
+
+// Writes the panel of the panel text (out of range as 1) and a new card's creation date.
+// Returns the panel written.
+int stagePanel(AppContext& ctx, const CardForm& form, Recordset& row, bool existing) {
     const QString panelText = form.panelText.trimmed();
-    int written = existing ? row->value(QStringLiteral("Owning_Panel")).toInt() : 0;
+    int written = existing ? row.value(QStringLiteral("Owning_Panel")).toInt() : 0;
     if (!panelText.isEmpty()) {
         const int value = panelText.toInt();
         written = value < 1 || value > ctx.board.MaxPanels ? 1 : value;
-        row->setValue(QStringLiteral("Owning_Panel"), written);
+        row.setValue(QStringLiteral("Owning_Panel"), written);
     }
-    if (!existing) row->setValue(QStringLiteral("Created_date"), today);
+    if (!existing) row.setValue(QStringLiteral("Created_date"), ctx.clock.today());
     if (existing && ctx.card.BoardIndex == 0) // opened from the Find window: only its panel
         ctx.card.BoardIndex = CardIndex(written, 1);
-    if (const auto deduced = DeducePanel(ctx, form, windows, written, existing))
-        row->setValue(QStringLiteral("Owning_Panel"), *deduced);
+    return written;
+}
 
-    row->setValue(QStringLiteral("X_Coord"), 0);
-    row->setValue(QStringLiteral("Y_Coord"),
-                  existing ? QVariant(form.yCoordAtOpen) : QVariant(newCardYCoord(ctx, form)));
-    writeColumns(ctx, form, *row);
-    return row;
+void stageColumns(const AppContext& ctx, const CardForm& form, Recordset& row, bool existing,
+                  std::optional<int> deducedPanel) {
+    if (deducedPanel) row.setValue(QStringLiteral("Owning_Panel"), *deducedPanel);
+    row.setValue(QStringLiteral("X_Coord"), 0);
+    row.setValue(QStringLiteral("Y_Coord"),
+                 existing ? QVariant(form.yCoordAtOpen) : QVariant(newCardYCoord(ctx, form)));
+    writeColumns(ctx, form, row);
+}
+
+// False when another user changed the row since it was read; nothing is written then.
+bool writeRow(Recordset& row) {
+    try {
+        row.update();
+        return true;
+    } catch (const DbError& e) {
+        if (e.number() != DbError::kRowChanged) throw;
+        return false;
+    }
 }
 
 } // namespace
@@ -213,40 +241,82 @@ QString CardRowStamp(const Recordset& row) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-SaveOutcome SaveCard(AppContext& ctx, CardForm& form, CardWindowsControl& windows) {
+CardSave SaveCard(AppContext& ctx, CardForm& form) {
+    using Action = CardWindowsAction;
     bool hidden = false; // a question hid the windows and a Yes left them so
     // Whatever stops the save, the user gets the card windows back.
-    const auto stop = [&] {
-        if (hidden) windows.showWindows();
-        return SaveOutcome::Stopped;
-    };
+    const auto windowsBack = [&hidden] { return hidden ? act(Action::Show) : CardSaveStep(); };
+
+    std::optional<DbError> failure;
     try {
         const bool existing = !form.zelRefText.trimmed().isEmpty();
-        const std::unique_ptr<Recordset> row = prepareRow(ctx, form, windows, existing, hidden);
-        if (!row) return stop();
-        try {
-            row->update();
-        } catch (const DbError& e) {
-            if (e.number() != DbError::kRowChanged) throw;
-            changedByAnotherUser(ctx);
-            return stop();
+        const QDate today = ctx.clock.today();
+        if (!ctx.board.Allow_Retro && !existing && form.startDate < today) {
+            co_await tell(pastDateRefusal(form.startDate, today));
+            co_await act(Action::Show);
+            co_return SaveOutcome::Stopped;
+        }
+        if (ctx.session.ReanalyseMode) {
+            co_await tell(reanalyseRefusal());
+            co_await act(Action::FocusClose);
+            co_return SaveOutcome::Stopped;
+        }
+        Connection& db = EnsureConnectionOpen(ctx);
+        if (existing) {
+            if (const std::optional<PromptCall> held = heldByAnotherUser(ctx, db)) {
+                co_await tell(*held);
+                co_return SaveOutcome::Stopped;
+            }
+        }
+        {
+            // Each question hides the windows; a No gives them back for the start time.
+            Conversation<PromptCall, bool> bookings = ConfirmBookings(ctx, form, existing);
+            while (!bookings.done()) {
+                hidden = true;
+                bookings.answer(co_await ask(Action::Hide, bookings.request()));
+            }
+            if (!bookings.result()) {
+                hidden = false;
+                co_await act(Action::Show, Action::FocusStartTime);
+                co_return SaveOutcome::Stopped;
+            }
+        }
+
+        const RowToWrite target = readRow(ctx, db, form, existing);
+        if (target.refusal) {
+            co_await tell(*target.refusal);
+            co_await windowsBack();
+            co_return SaveOutcome::Stopped;
+        }
+        Recordset& row = *target.row;
+        const int written = stagePanel(ctx, form, row, existing);
+        // The row stays read while the user reads these: a change saved meanwhile is caught.
+        const DeducedPanel deduced = DeducePanel(ctx, form, written, existing);
+        for (const CardSaveStep& step : deduced.steps)
+            co_await step;
+        stageColumns(ctx, form, row, existing, deduced.panel);
+        if (!writeRow(row)) {
+            co_await tell(changedByAnotherUser());
+            co_await windowsBack();
+            co_return SaveOutcome::Stopped;
         }
         // Kept until the row is written, so that a save tried again still knows the press.
         ctx.card.ClickedY = 0;
-        windows.closeWindows();
+        co_await act(Action::Close);
         ctx.card.CardRef = 0;
         ctx.card.BoardIndex = 0;
         ctx.card.ClickedPanel = 0;
         ctx.controller.refresh();
-        return SaveOutcome::Saved;
+        co_return SaveOutcome::Saved;
     } catch (const DbError& e) {
-        if (e.number() == DbError::kRowLocked)
-            ctx.prompter.message(
-                QStringLiteral("Cant lock the record, wait a second then try again"), kDoneTitle);
-        else if (e.number() != 5)
-            ReportError(ctx, e, kDoneTitle);
-        return stop();
+        failure = e;
     }
+    if (failure->number() == DbError::kRowLocked)
+        co_await tell(lockedMessage());
+    else if (failure->number() != 5)
+        ReportError(ctx, *failure, kDoneTitle);
+    co_await windowsBack();
+    co_return SaveOutcome::Stopped;
 }
 
 } // namespace zel

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/Conversation.h"
 #include "db/Recordset.h"
 
 #include <QDate>
 #include <QString>
 #include <QTime>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace zel {
 
@@ -36,25 +39,34 @@ struct CardForm {
 // set). Equal rows give equal stamps whatever the column order. Empty when there is no row.
 QString CardRowStamp(const Recordset& row);
 
-// What the save may do to the open card windows.
-class CardWindowsControl {
-public:
-    virtual ~CardWindowsControl() = default;
-    virtual void hideWindows() = 0;  // all four windows, shadows too (before a question)
-    virtual void showWindows() = 0;  // the shadows, the top and the base window again
-    virtual void focusStartTime() = 0;
-    virtual void focusClose() = 0;   // the "X" button
-    virtual void setStartDate(const QDate& date) = 0;
-    virtual void setPanelText(const QString& text) = 0;
-    virtual void closeWindows() = 0; // unload all four; shows the hidden card button again
+// What the save asks of the open card windows.
+enum class CardWindowsAction {
+    Hide, // all four windows, shadows too (before a question)
+    Show, // the shadows, the top and the base window again
+    FocusStartTime,
+    FocusClose,    // the "X" button
+    ShowStartDate, // the form's start date, which the save changed
+    ShowPanelText, // the form's panel text, which the save changed
+    Close,         // unload all four; shows the hidden card button again
+};
+
+// One step of a save: what the card windows do first, then the message or question to show,
+// if any. The button pressed goes back to the save (OK when there was nothing to show).
+struct CardSaveStep {
+    std::vector<CardWindowsAction> windows;
+    std::optional<PromptCall> prompt;
 };
 
 enum class SaveOutcome { Saved, Stopped };
+
+using CardSave = Conversation<CardSaveStep, SaveOutcome>;
 
 // The whole save of btnDone: the past-date rule, re-analyse refusal, a card held by
 // another user, the booking counts and their questions, the key checks, the deduced
 // panel, the height, the write, then closing the windows and refreshing the board.
 // A row changed by another user since the card was opened is reported, not overwritten.
-SaveOutcome SaveCard(AppContext& ctx, CardForm& form, CardWindowsControl& windows);
+// Updates `form` where the save changes it (the deduced panel and start date); keep it
+// until the save is done.
+CardSave SaveCard(AppContext& ctx, CardForm& form);
 
 } // namespace zel

@@ -28,36 +28,39 @@ QDate mondayOfWeek(const QDate& d, int firstDayOfWeek) {
     return weekStart.addDays((8 - weekStart.dayOfWeek()) % 7);
 }
 
-void moveToMonday(AppContext& ctx, CardForm& form, CardWindowsControl& windows, int panel) {
+void moveToMonday(const AppContext& ctx, CardForm& form, std::vector<CardSaveStep>& steps,
+                  int panel) {
     form.startDate = mondayOfWeek(form.startDate, ctx.board.FirstDayOfWeek);
-    windows.setStartDate(form.startDate);
-    ctx.prompter.message(
-        QStringLiteral("This card has been changed to the start of the week to avoid confusion"),
-        QStringLiteral("Card date changed to ") + QString::number(panel), Prompter::Warning);
+    steps.push_back(
+        {{CardWindowsAction::ShowStartDate},
+         PromptCall{QStringLiteral(
+                        "This card has been changed to the start of the week to avoid confusion"),
+                    QStringLiteral("Card date changed to ") + QString::number(panel),
+                    Prompter::Warning}});
 }
 
-int yearOfWeeksPanel(AppContext& ctx, CardForm& form, CardWindowsControl& windows) {
+int yearOfWeeksPanel(const AppContext& ctx, CardForm& form, std::vector<CardSaveStep>& steps) {
     const QDate start = form.startDate;
     int panel = weekOfYear(start, ctx.board.FirstDayOfWeek);
     const int dayOfYear = start.dayOfYear();
     if (dayOfYear < 7 && panel > 51 && start.dayOfWeek() != Qt::Monday) {
-        moveToMonday(ctx, form, windows, panel);
+        moveToMonday(ctx, form, steps, panel);
     } else if (dayOfYear > 7 && panel == 1) {
         panel = 53;
-        moveToMonday(ctx, form, windows, panel);
+        moveToMonday(ctx, form, steps, panel);
     }
     return panel;
 }
 
 } // namespace
 
-std::optional<int> DeducePanel(AppContext& ctx, CardForm& form, CardWindowsControl& windows,
-                               int writtenPanel, bool existing) {
+DeducedPanel DeducePanel(const AppContext& ctx, CardForm& form, int writtenPanel, bool existing) {
     const QString period = ctx.view.Period;
+    DeducedPanel out;
     if (!ctx.options.DeduceDate || ctx.options.ShowDaysVertically ||
         (period != QLatin1String("w") && period != QLatin1String("m") &&
          period != QLatin1String("y")))
-        return std::nullopt;
+        return out;
 
     const bool ignorePanelOne = ctx.options.IgnorePanelOne;
     const QDate start = form.startDate;
@@ -73,7 +76,7 @@ std::optional<int> DeducePanel(AppContext& ctx, CardForm& form, CardWindowsContr
     } else if (ctx.board.MaxPanels <= 50) {
         panel = start.month();
     } else {
-        panel = yearOfWeeksPanel(ctx, form, windows);
+        panel = yearOfWeeksPanel(ctx, form, out.steps);
     }
 
     // Panel 1 then holds the cards outside the dated panels: a card that belongs there stays.
@@ -88,21 +91,24 @@ std::optional<int> DeducePanel(AppContext& ctx, CardForm& form, CardWindowsContr
     }
 
     if (panel < 1) {
-        ctx.prompter.message(
-            QStringLiteral(
-                "This ZelCard was about to be saved in panel 0, so it has been put in "
-                "panel 1.\nPlease note the steps that led to this and report them to the "
-                "ZelCards support team (support@zelcards.example).\npanel was ") +
-                QString::number(panel),
-            QStringLiteral("Potential Panel Zero Card"), Prompter::Critical);
+        out.steps.push_back(
+            {{},
+             PromptCall{
+                 QStringLiteral(
+                     "This ZelCard was about to be saved in panel 0, so it has been put in "
+                     "panel 1.\nPlease note the steps that led to this and report them to the "
+                     "ZelCards support team (support@zelcards.example).\npanel was ") +
+                     QString::number(panel),
+                 QStringLiteral("Potential Panel Zero Card"), Prompter::Critical}});
         panel = 1;
     }
     const QString text = QString::number(panel);
     if (text != form.panelText) {
         form.panelText = text;
-        windows.setPanelText(text);
+        out.steps.push_back({{CardWindowsAction::ShowPanelText}, std::nullopt});
     }
-    return panel;
+    out.panel = panel;
+    return out;
 }
 
 } // namespace zel

@@ -5,6 +5,8 @@
 
 namespace zel {
 
+struct PromptCall;
+
 // Every message box, question, input box and file or colour dialog goes through this seam
 // with its exact text, title, icon and buttons, so tests can script the answers.
 class Prompter {
@@ -28,6 +30,22 @@ public:
     // A colour as a Windows colour number, the dialog showing `initial`; nullopt when cancelled.
     virtual std::optional<long> chooseColour(long initial, const QString& title) = 0;
     virtual void beep() = 0;
+
+    // Shows a message that plain code handed back as a value; returns the button pressed.
+    int show(const PromptCall& call);
 };
+
+// A message box as plain code asks for it: the caller shows it through the Prompter.
+struct PromptCall {
+    QString text, title;
+    Prompter::Icon icon = Prompter::NoIcon;
+    int buttons = Prompter::Ok;
+
+    bool operator==(const PromptCall&) const = default;
+};
+
+inline int Prompter::show(const PromptCall& call) {
+    return message(call.text, call.title, call.icon, call.buttons);
+}
 
 } // namespace zel

@@ -21,12 +21,17 @@ void ReportError(AppContext& ctx, const DbError& error, const QString& context) 
                                  QStringLiteral("Ensure you have a connection. Then try again. ") + nl +
                                  QStringLiteral("Another message will appear after this one"),
                              QStringLiteral("Broken Connection"), Prompter::Warning);
-    ctx.prompter.message(QStringLiteral("An unexpected error has occurred.") + nl +
-                             QStringLiteral("If the problem persists contact the On Site Administrator.") + nl + nl +
-                             error.description() + QStringLiteral(", ") + QString::number(error.number()) + nl + nl +
-                             QStringLiteral("Error found during module ") + context,
-                         error.source(), Prompter::NoIcon, Prompter::Ok);
+    ctx.prompter.show(UnexpectedErrorMessage(error, context));
     ctx.connection.replace();
+}
+
+PromptCall UnexpectedErrorMessage(const DbError& error, const QString& context) {
+    const QString nl = QStringLiteral("\n");
+    return {QStringLiteral("An unexpected error has occurred.") + nl +
+                QStringLiteral("If the problem persists contact the On Site Administrator.") + nl +
+                nl + error.description() + QStringLiteral(", ") + QString::number(error.number()) +
+                nl + nl + QStringLiteral("Error found during module ") + context,
+            error.source(), Prompter::NoIcon, Prompter::Ok};
 }
 
 } // namespace zel

@@ -11,4 +11,7 @@ namespace zel {
 // unexpected-error message. All but 70 replace the shared connection with a closed one.
 void ReportError(AppContext& ctx, const DbError& error, const QString& context);
 
+// The unexpected-error message of ReportError, for work that hands its messages back.
+PromptCall UnexpectedErrorMessage(const DbError& error, const QString& context);
+
 } // namespace zel

@@ -1,5 +1,6 @@
 #include "frmMDIMain.h"
 
+#include "board/BoardOptionTable.h"
 #include "session/ProjectFiles.h"
 
 #include "MainMenus.h"
@@ -192,31 +193,22 @@ void frmMDIMain::buildMenus() {
         a->setCheckable(true);
     }
     settings->addSeparator();
-    auto option = [&](const char* name, const char* caption) {
-        const QString n = QString::fromLatin1(name);
+    for (const BoardOptionItem& option : kBoardOptionItems) {
+        const QString name = QString::fromLatin1(option.objectName);
+        const QString caption = QString::fromLatin1(option.caption);
         addItem(
-            settings, name, QString::fromLatin1(caption),
-            [this, n] { emit optionToggled(n, items_.value(n)->isChecked()); },
-            QString::fromLatin1(caption))
+            settings, option.objectName, caption,
+            [this, name] { emit optionToggled(name, items_.value(name)->isChecked()); }, caption)
             ->setCheckable(true);
-    };
-    option("mnuSFont", "Use Small Fonts");
-    option("mnuBold", "Use Bold Font");
-    option("mnuBlock", "Block Time");
-    option("mnuCount", "Count Cards");
-    option("mnuBtnSwap", "Swap Drag + Open Buttons");
-    addItem(
-        settings, "mnuSettingsIcon", QStringLiteral("Choose Move Icon"),
-        [this] { emit moveIconRequested(); }, QStringLiteral("Choose Move Icon"));
-    addItem(
-        settings, "mnuRefresh", QStringLiteral("Refresh Interval"),
-        [this] { emit refreshIntervalRequested(); }, QStringLiteral("Refresh Interval"));
-    option("mnuReminder", "Remind me");
-    option("mnuPnlOne", "Ignore Panel 1");
-    option("mnuDedDate", "Deduce Date");
-    option("mnuShowQTime", "Show Queue Time");
-    option("mnuShowDays", "Show Days Vertically");
-    option("mnuStickyWW", "Sticky Within Week");
+        // Choose Move Icon and Refresh Interval sit among the options, after the button swap.
+        if (option.id != BoardOption::SwapButtons) continue;
+        addItem(
+            settings, "mnuSettingsIcon", QStringLiteral("Choose Move Icon"),
+            [this] { emit moveIconRequested(); }, QStringLiteral("Choose Move Icon"));
+        addItem(
+            settings, "mnuRefresh", QStringLiteral("Refresh Interval"),
+            [this] { emit refreshIntervalRequested(); }, QStringLiteral("Refresh Interval"));
+    }
     items_.value(QStringLiteral("mnuStickyWW"))->setEnabled(false);
     settings->addSeparator();
     // Ticked while the hover list differs from the default, so a click must not flip it.
@@ -590,16 +582,8 @@ void frmMDIMain::syncViewTicks() {
 void frmMDIMain::syncFromContext() {
     const QScopedValueRollback<bool> quiet(syncing_, true);
     const BoardOptions& o = ctx_.options;
-    const std::pair<const char*, bool> ticks[] = {
-        {"mnuSFont", o.SmallFonts},          {"mnuBold", o.BoldFont},
-        {"mnuBlock", o.BlockTime},           {"mnuCount", o.CountCards},
-        {"mnuBtnSwap", o.SwapButtons},       {"mnuReminder", o.RemindMe},
-        {"mnuPnlOne", o.IgnorePanelOne},     {"mnuDedDate", o.DeduceDate},
-        {"mnuShowQTime", o.ShowQueueTime},   {"mnuShowDays", o.ShowDaysVertically},
-        {"mnuStickyWW", o.StickyWithinWeek},
-    };
-    for (const auto& [name, on] : ticks)
-        item(QString::fromLatin1(name))->setChecked(on);
+    for (const BoardOptionItem& option : kBoardOptionItems)
+        item(QString::fromLatin1(option.objectName))->setChecked(o.*option.field);
     item(QStringLiteral("mnuDedDate"))->setEnabled(o.DeduceDateEnabled);
     item(QStringLiteral("mnuHoverText"))
         ->setChecked(!o.HoverFields.isEmpty() && o.HoverFields != BoardOptions().HoverFields);

@@ -519,6 +519,47 @@ private slots:
         QCOMPARE(ctx.view.SelectedDate, QDate(2009, 4, 7));
     }
 
+    // Each option item sits in its place in the Settings menu, is ticked by its own option
+    // alone, and names itself when it is switched.
+    void optionItems() {
+        using zel::BoardOptions;
+        const std::pair<QString, bool BoardOptions::*> options[] = {
+            {"mnuSFont", &BoardOptions::SmallFonts},
+            {"mnuBold", &BoardOptions::BoldFont},
+            {"mnuBlock", &BoardOptions::BlockTime},
+            {"mnuCount", &BoardOptions::CountCards},
+            {"mnuBtnSwap", &BoardOptions::SwapButtons},
+            {"mnuReminder", &BoardOptions::RemindMe},
+            {"mnuPnlOne", &BoardOptions::IgnorePanelOne},
+            {"mnuDedDate", &BoardOptions::DeduceDate},
+            {"mnuShowQTime", &BoardOptions::ShowQueueTime},
+            {"mnuShowDays", &BoardOptions::ShowDaysVertically},
+            {"mnuStickyWW", &BoardOptions::StickyWithinWeek},
+        };
+        Shell s;
+        QStringList menu;
+        for (const QAction* a : s.win->findChild<QMenu*>("mnuSettings")->actions())
+            if (!a->isSeparator()) menu << a->objectName();
+        QCOMPARE(menu,
+                 (QStringList{"mnuSettingsProj", "mnuPerView", "mnuDateDisp", "mnuSFont", "mnuBold",
+                              "mnuBlock", "mnuCount", "mnuBtnSwap", "mnuSettingsIcon", "mnuRefresh",
+                              "mnuReminder", "mnuPnlOne", "mnuDedDate", "mnuShowQTime",
+                              "mnuShowDays", "mnuStickyWW", "mnuHoverText"}));
+
+        QSignalSpy toggled(s.win.get(), &frmMDIMain::optionToggled);
+        for (const auto& [name, field] : options) {
+            s.t.ctx.options = BoardOptions();
+            s.t.ctx.options.*field = true;
+            s.win->syncFromContext();
+            for (const auto& [other, unused] : options)
+                QVERIFY2(s.item(other)->isChecked() == (other == name), qPrintable(other));
+            s.item(name)->setEnabled(true); // Sticky Within Week waits for days down the panels
+            s.item(name)->trigger();
+            QCOMPARE(toggled.takeFirst(), (QVariantList{name, false}));
+        }
+        QVERIFY(toggled.isEmpty());
+    }
+
     void recentMenu() {
         Shell s([](AppContext&) {});
         const QString section = "ZelCardSettings";

@@ -88,7 +88,7 @@ struct Board {
 
     std::vector<CardRow> rows() {
         ForwardCursor rows(db(), BoardStatement(ctx));
-        return ReadCardRows(rows, ctx);
+        return ReadCardRows(rows, CardFieldsOf(ctx));
     }
     QList<int> refs() {
         QList<int> out;

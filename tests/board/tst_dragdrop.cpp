@@ -91,6 +91,9 @@ struct Board {
         return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
     }
     QStringList messages() const { return prompter.messages(); }
+    DropOutcome drop(int index, int panel, double y) {
+        return AskThrough(prompter, DropCard(ctx, index, panel, y));
+    }
 };
 
 } // namespace
@@ -123,7 +126,7 @@ private slots:
         b.ctx.board.SlotSpacing = int(350 * zoom);
         b.ctx.board.Time_banding = banded;
         const int ref = b.addCard();
-        QCOMPARE(DropCard(b.ctx, 201, 5, y), DropOutcome::Saved);
+        QCOMPARE(b.drop(201, 5, y), DropOutcome::Saved);
         QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), stored);
         QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 5);
         QCOMPARE(b.field(ref, QStringLiteral("X_Coord")).toInt(), 0);
@@ -148,7 +151,7 @@ private slots:
         PointToBand(b.ctx, 700); // banded boards keep presses above the first slot
         QCOMPARE(b.ctx.card.ClickedY, 700.0);
         QCOMPARE(b.ctx.card.ClickedBandStart, QTime(8, 0));
-        QCOMPARE(DropCard(b.ctx, 201, 3, 2000), DropOutcome::Saved);
+        QCOMPARE(b.drop(201, 3, 2000), DropOutcome::Saved);
         QCOMPARE(b.time(ref, QStringLiteral("Start_Time")), QTime(9, 0));
         QCOMPARE(b.time(ref, QStringLiteral("End_Time")), QTime(10, 30));
         QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 2000);
@@ -206,7 +209,7 @@ private slots:
         b.ctx.view.SelectedDate = selected;
         b.ctx.board.MaxPanels = maxPanels;
         const int ref = b.addCard(); // 1 to 3 March: a span of two days
-        QCOMPARE(DropCard(b.ctx, 201, panel, 1300), DropOutcome::Saved);
+        QCOMPARE(b.drop(201, panel, 1300), DropOutcome::Saved);
         QCOMPARE(b.date(ref, QStringLiteral("Zel_Start")), start);
         QCOMPARE(b.date(ref, QStringLiteral("Zel_End")), start.addDays(2));
         QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), panel);
@@ -218,11 +221,11 @@ private slots:
         Board b;
         b.ctx.options.ShowDaysVertically = true;
         const int ref = b.addCard();
-        QCOMPARE(DropCard(b.ctx, 201, 4, 2000), DropOutcome::Saved); // row 5: Friday
+        QCOMPARE(b.drop(201, 4, 2000), DropOutcome::Saved); // row 5: Friday
         QCOMPARE(b.date(ref, QStringLiteral("Zel_Start")), QDate(2007, 3, 16));
         QCOMPARE(b.date(ref, QStringLiteral("Zel_End")), QDate(2007, 3, 18));
         b.ctx.view.CardRefs[201] = ref;
-        QCOMPARE(DropCard(b.ctx, 201, 4, 3500), DropOutcome::Saved); // row 9
+        QCOMPARE(b.drop(201, 4, 3500), DropOutcome::Saved); // row 9
         QCOMPARE(b.date(ref, QStringLiteral("Zel_Start")), QDate(2007, 3, 16));
         QCOMPARE(b.messages(), QStringList{QStringLiteral(
                                    "This would take you into next week - date not changed")});
@@ -236,11 +239,11 @@ private slots:
         b.ctx.options.IgnorePanelOne = true;
         b.ctx.board.Use_Date = true;
         const int ref = b.addCard();
-        QCOMPARE(DropCard(b.ctx, 201, 3, 1300), DropOutcome::Saved);
+        QCOMPARE(b.drop(201, 3, 1300), DropOutcome::Saved);
         QCOMPARE(b.date(ref, QStringLiteral("Zel_Start")), kWednesday);
         QCOMPARE(b.date(ref, QStringLiteral("Zel_End")), QDate(2007, 3, 16));
         const int other = b.addCard();
-        QCOMPARE(DropCard(b.ctx, 201, 1, 1300), DropOutcome::Saved);
+        QCOMPARE(b.drop(201, 1, 1300), DropOutcome::Saved);
         QCOMPARE(b.date(other, QStringLiteral("Zel_Start")), kWednesday);
         QCOMPARE(b.date(other, QStringLiteral("Zel_End")), QDate(2007, 3, 3));
     }
@@ -283,7 +286,7 @@ private slots:
             b.db().execute(
                 QStringLiteral("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('alice', %1)")
                     .arg(ref));
-        QCOMPARE(DropCard(b.ctx, 201, 6, 2000), DropOutcome::Refused);
+        QCOMPARE(b.drop(201, 6, 2000), DropOutcome::Refused);
         QCOMPARE(b.prompter.calls.size(), 1);
         QCOMPARE(b.prompter.calls[0].text,
                  text.contains(QLatin1String("%1")) ? text.arg(ref) : text);
@@ -310,7 +313,7 @@ private slots:
                                "WHERE Zel_Ref = %1")
                     .arg(ref));
         };
-        QCOMPARE(DropCard(b.ctx, 201, 30, 2000), DropOutcome::Changed);
+        QCOMPARE(b.drop(201, 30, 2000), DropOutcome::Changed);
         QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 7);
         QCOMPARE(b.field(ref, QStringLiteral("Zel3")).toString(), QStringLiteral("Alice was here"));
         QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 1300);
@@ -359,7 +362,7 @@ private slots:
         for (int a : answers)
             b.prompter.answers.enqueue(a);
         b.ctx.card.ClickedY = 1400;
-        const bool moved = InsertOrDeleteRow(b.ctx);
+        const bool moved = AskThrough(b.prompter, InsertOrDeleteRow(b.ctx));
         QCOMPARE(b.ctx.card.ClickedY, 1300.0); // the slot line at or above the press
         QList<int> stored;
         for (int ref : refs)
@@ -378,11 +381,13 @@ private slots:
     void doubleClickRefusedWhileReanalysed() {
         Board b;
         b.ctx.card.CardRef = 12;
-        QVERIFY(PanelDoubleClick(b.ctx, 4));
+        QVERIFY(!PanelDoubleClick(b.ctx, 4));
         QCOMPARE(b.ctx.card.ClickedPanel, 4);
         QCOMPARE(b.ctx.card.CardRef, 0);
         b.ctx.session.ReanalyseMode = true;
-        QVERIFY(!PanelDoubleClick(b.ctx, 5));
+        const std::optional<PromptCall> refusal = PanelDoubleClick(b.ctx, 5);
+        QVERIFY(refusal);
+        b.prompter.show(*refusal);
         QCOMPARE(b.ctx.card.ClickedPanel, 5);
         QCOMPARE(b.messages(),
                  QStringList{"It is inadvisable to Create ZelCards in Re Analyse mode"});

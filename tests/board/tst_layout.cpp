@@ -368,9 +368,9 @@ private slots:
         scene.showCards(first);
         QCOMPARE(scene.cardCount(), 2);
 
-        p.ctx.card.HiddenIndex = 202;
         PlacementResult second;
         second.cards = {card(201, 9), card(202, 10)};
+        second.cards[1].hidden = true; // its card window is open
         scene.showCards(second);
         QCOMPARE(scene.panelItem(2), panel2);
         QCOMPARE(scene.cardCount(), 2);

@@ -1,5 +1,6 @@
 #include "TestContext.h"
 #include "board/Placement.h"
+#include "board/RefreshBoard.h"
 
 #include <QLocale>
 #include <QTest>
@@ -17,6 +18,7 @@ struct Board {
     TestContext t;
     AppContext& ctx = t.ctx;
     BoardLayout layout;
+    PlacementResult last;
     int S = 350;
 
     explicit Board(int panels = 8, int slotCount = 40) {
@@ -50,9 +52,27 @@ struct Board {
         ctx.board.BandCount = 19;
     }
     PlacementResult place(const std::vector<CardRow>& rows) {
-        return PlaceCards(ctx, rows, layout);
+        last = PlaceCards(PlacementInputOf(ctx), rows, layout);
+        return last;
     }
-    QStringList messages() const { return t.prompter.messages(); }
+    QStringList messages() const {
+        QStringList out;
+        for (const PromptCall& w : last.warnings)
+            out << w.text;
+        return out;
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (const PromptCall& w : last.warnings)
+            out << w.title;
+        return out;
+    }
+    int icon(size_t i) const { return last.warnings.at(i).icon; }
+    std::vector<int> refs() const {
+        std::vector<int> out;
+        RecordCardRefs(last.cards, out);
+        return out;
+    }
 };
 
 CardRow card(int ref, int panel, QTime start = QTime(9, 0), QTime end = QTime(10, 0)) {
@@ -108,20 +128,23 @@ private slots:
             QCOMPARE(c.width, 1700);
             QCOMPARE(c.height, 330);
             QCOMPARE(c.colour, 65535L);
-            QCOMPARE(b.ctx.view.CardRefs.at(size_t(201 + i)), 7 + i);
+            QCOMPARE(b.refs().at(size_t(201 + i)), 7 + i);
         }
         QCOMPARE(r.cards[1].caption, QStringList{QStringLiteral("Card 8")});
         QVERIFY(b.messages().isEmpty());
-        QVERIFY(!b.ctx.view.NeedMoreSlots);
+        QVERIFY(!b.last.needMoreSlots);
     }
 
     void newPanelRestartsItsPositions() {
         Board b;
+        b.ctx.card.HiddenIndex = 301; // its card window is open
         const PlacementResult r = b.place({card(1, 1), card(2, 3), card(3, 3)});
         QCOMPARE(r.cards[0].index, 101);
         QCOMPARE(r.cards[1].index, 301);
         QCOMPARE(r.cards[2].index, 302);
         QCOMPARE(tops(r), (QList<int>{660, 660, 1010}));
+        QCOMPARE((QList<bool>{r.cards[0].hidden, r.cards[1].hidden, r.cards[2].hidden}),
+                 (QList<bool>{false, true, false}));
     }
 
     void stickyHeights_data() {
@@ -200,7 +223,7 @@ private slots:
         QCOMPARE(r.cards[0].colour, 0L);
         QCOMPARE(r.cards[1].index, 102);
         QCOMPARE(r.cards[1].colour, 65535L); // the flag is spent on one card
-        QCOMPARE(b.ctx.view.CardRefs.at(101), 5);
+        QCOMPARE(b.refs().at(101), 5);
     }
 
     void cardsThatDoNotFitStopThePlacement_data() {
@@ -223,7 +246,7 @@ private slots:
             rows.push_back(card(i + 1, owning[i]));
         const PlacementResult r = b.place(rows);
         QCOMPARE(int(r.cards.size()), placed);
-        QCOMPARE(b.ctx.view.NeedMoreSlots, placed < owning.size());
+        QCOMPARE(b.last.needMoreSlots, placed < owning.size());
     }
 
     void timeBandsShareAStartUpToTheirSlots() {
@@ -248,7 +271,7 @@ private slots:
         QCOMPARE(r.cards[0].top, 660);
         QCOMPARE(r.cards[1].top, b.layout.panelHeight - 350);
         QCOMPARE(r.cards[1].height, 330);
-        QCOMPARE(b.t.prompter.calls[0].icon, int(Prompter::Information));
+        QCOMPARE(b.icon(0), int(Prompter::Information));
         QCOMPARE(b.messages(),
                  (QStringList{
                      QStringLiteral("You have an appointment at 07:30 that's earlier than your "
@@ -256,7 +279,7 @@ private slots:
                      QStringLiteral("You need to increase your time bands - see Settings ") + kNl +
                          QStringLiteral("You have appointments at 21:00"),
                      QStringLiteral("Some appointments exist outside the scope of your panel")}));
-        QVERIFY(!b.ctx.view.OutsideScope);
+        QVERIFY(!b.last.outsideScopePending);
     }
 
     void blockTimeHeightsAndConflicts() {
@@ -274,8 +297,8 @@ private slots:
             QStringList{QStringLiteral(
                             "You have conflicts - some cards start before others have finished") +
                         kNl + QStringLiteral("See the card at 10:00 in panel 1 - Panel 1")});
-        QCOMPARE(b.t.prompter.titles(), QStringList{QStringLiteral("Time conflicts")});
-        QCOMPARE(b.t.prompter.calls[0].icon, int(Prompter::Warning));
+        QCOMPARE(b.titles(), QStringList{QStringLiteral("Time conflicts")});
+        QCOMPARE(b.icon(0), int(Prompter::Warning));
     }
 
     void blockTimeInADayView_data() {
@@ -325,8 +348,7 @@ private slots:
                         kNl +
                         QStringLiteral("This needs to be corrected as End is before Start so "
                                        "the card can not be stretched")});
-        QCOMPARE(b.t.prompter.titles(),
-                 QStringList{QStringLiteral("Is End Time before Start Time?")});
+        QCOMPARE(b.titles(), QStringList{QStringLiteral("Is End Time before Start Time?")});
     }
 
     void blockTimeInAPeriodViewExpandsAWrongCard() {
@@ -346,9 +368,8 @@ private slots:
                              QStringLiteral("In a period view dates should be the same") + kNl +
                              QStringLiteral("and End time should be later than Start Time.") + kNl +
                              QStringLiteral("The Card has been expanded to make it more visible")});
-        QCOMPARE(b.t.prompter.titles(),
-                 QStringList{QStringLiteral("Incorrect Dates or Times on a Card")});
-        QCOMPARE(b.t.prompter.calls[0].icon, int(Prompter::Information));
+        QCOMPARE(b.titles(), QStringList{QStringLiteral("Incorrect Dates or Times on a Card")});
+        QCOMPARE(b.icon(0), int(Prompter::Information));
     }
 
     void tooFewSlotsForTheBands() {
@@ -361,6 +382,21 @@ private slots:
                         kNl + QStringLiteral("a) reduce the slot spacing which is currently 2") +
                         kNl + QStringLiteral("or") + kNl +
                         QStringLiteral("b) increase the slots in your panel to 38")});
+    }
+
+    // Bands of no length give no slot for a time: the card stays in its sequential place.
+    void bandsOfNoLength() {
+        Board b;
+        b.timeBanded();
+        b.ctx.board.Time_banding_int = QTime(0, 0);
+        const PlacementResult r = b.place({card(1, 2, QTime(11, 0))});
+        QCOMPARE(r.cards[0].top, 660);
+        QCOMPARE(b.messages(),
+                 QStringList{QStringLiteral("An unexpected error has occurred.\nIf the problem "
+                                            "persists contact the On Site Administrator.\n\n"
+                                            "Division by zero, 11\n\nError found during module "
+                                            "Time Band Position")});
+        QCOMPARE(b.titles(), QStringList{QStringLiteral("ZelCards")});
     }
 
     void dayBands() {
@@ -446,50 +482,6 @@ private slots:
         b.ctx.view.Period = QStringLiteral("w"); // a period view takes the card's own times
         b.place({row});
         QCOMPARE(b.layout.panels[0].totals, QStringLiteral("Hours 02:00"));
-    }
-
-    void reminderWindow_data() {
-        QTest::addColumn<QTime>("now");
-        QTest::addColumn<bool>("completed");
-        QTest::addColumn<int>("dayOffset");
-        QTest::addColumn<bool>("due");
-        // A card at 10:00 with a 60-second refresh.
-        QTest::newRow("one interval before") << QTime(9, 59, 0) << false << 0 << false;
-        QTest::newRow("within the interval") << QTime(9, 59, 1) << false << 0 << true;
-        QTest::newRow("at the start") << QTime(10, 0) << false << 0 << true;
-        QTest::newRow("just under 2 minutes after") << QTime(10, 1, 59) << false << 0 << true;
-        QTest::newRow("2 minutes after") << QTime(10, 2) << false << 0 << false;
-        QTest::newRow("completed") << QTime(10, 0) << true << 0 << false;
-        QTest::newRow("another day") << QTime(10, 0) << false << 1 << false;
-    }
-    void reminderWindow() {
-        QFETCH(QTime, now);
-        QFETCH(bool, completed);
-        QFETCH(int, dayOffset);
-        QFETCH(bool, due);
-        Board b;
-        b.ctx.board.Use_Date = true;
-        b.ctx.options.RemindMe = true;
-        b.ctx.options.RefreshIntervalMs = 60000;
-        b.t.clock.set(QDateTime(kToday, now));
-        CardRow row = card(1, 1, QTime(10, 0));
-        row.completed = completed;
-        row.zelStart = kToday.addDays(dayOffset);
-        const PlacementResult r = b.place({card(2, 1, QTime(15, 0)), row});
-        QCOMPARE(r.cards[1].reminder, due);
-        QVERIFY(!r.cards[0].reminder);
-        QCOMPARE(b.ctx.view.ReminderDue, due);
-    }
-
-    void reminderNeedsDatesAndTheOption() {
-        for (auto [useDate, remind] : {std::pair{false, true}, std::pair{true, false}}) {
-            Board b;
-            b.ctx.board.Use_Date = useDate;
-            b.ctx.options.RemindMe = remind;
-            b.t.clock.set(QDateTime(kToday, QTime(10, 0, 30)));
-            QVERIFY(!b.place({card(1, 1, QTime(10, 0))}).cards[0].reminder);
-            QVERIFY(!b.ctx.view.ReminderDue);
-        }
     }
 
     void tooltipJoinsTheHoverValues_data() {

@@ -2,8 +2,9 @@
 #include "TestContext.h"
 #include "board/PlacementWarnings.h"
 #include "board/RefreshBoard.h"
-#include "store/Schema.h"
+#include "board/RefreshCache.h"
 #include "db/SqlText.h"
+#include "store/Schema.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -129,6 +130,52 @@ private slots:
         QCOMPARE(b.t.prompter.calls.size(), 2);
     }
 
+    void reminderWindow_data() {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<int>("dayOffset");
+        QTest::addColumn<bool>("due");
+        // A card at 10:00 with a 60-second refresh.
+        QTest::newRow("one interval before") << QTime(9, 59, 0) << false << 0 << false;
+        QTest::newRow("within the interval") << QTime(9, 59, 1) << false << 0 << true;
+        QTest::newRow("at the start") << QTime(10, 0) << false << 0 << true;
+        QTest::newRow("just under 2 minutes after") << QTime(10, 1, 59) << false << 0 << true;
+        QTest::newRow("2 minutes after") << QTime(10, 2) << false << 0 << false;
+        QTest::newRow("completed") << QTime(10, 0) << true << 0 << false;
+        QTest::newRow("another day") << QTime(10, 0) << false << 1 << false;
+    }
+    void reminderWindow() {
+        QFETCH(QTime, now);
+        QFETCH(bool, completed);
+        QFETCH(int, dayOffset);
+        QFETCH(bool, due);
+        const ReminderRule rule{true, 60000, QDateTime(kD, now)};
+        CardRow row;
+        row.startTime = QTime(10, 0);
+        row.completed = completed;
+        row.zelStart = kD.addDays(dayOffset);
+        QCOMPARE(ReminderDue(rule, ReminderFactsOf(row)), due);
+        CardRow later = row;
+        later.startTime = QTime(15, 0);
+        later.completed = false;
+        QVERIFY(!ReminderDue(rule, ReminderFactsOf(later)));
+    }
+
+    void reminderNeedsDatesAndTheOption() {
+        for (auto [useDate, remind] : {std::pair{false, true}, std::pair{true, false}}) {
+            Board b;
+            b.add(2, QTime(10, 0));
+            b.ctx.board.Use_Date = useDate;
+            b.ctx.options.RemindMe = remind;
+            b.t.clock.set(QDateTime(kD, QTime(10, 0, 30)));
+            b.refresh();
+            QCOMPARE(b.surface.refs(), QList<int>{1});
+            QVERIFY(!b.surface.shown.back().cards[0].reminder);
+            QVERIFY(!b.ctx.view.ReminderDue);
+            QVERIFY(b.t.prompter.calls.isEmpty());
+        }
+    }
+
     // Messages of the board itself and of the placement come at every refresh the user asks
     // for, unchanged or not.
     void unchangedRefreshRepeatsWarnings() {
@@ -237,6 +284,13 @@ private slots:
              }},
             {"another date", [](Board& b) { b.ctx.view.SelectedDate = kD.addDays(1); }},
             {"an option that draws cards", [](Board& b) { b.ctx.options.CountCards = true; }},
+            {"an option that moves cards", [](Board& b) { b.ctx.options.BlockTime = true; }},
+            {"the completed colour", [](Board& b) { b.ctx.board.CardCompColour = "65280"; }},
+            {"the sticky setting", [](Board& b) { b.ctx.board.UseSticky = true; }},
+            {"the hover fields",
+             [](Board& b) { b.ctx.options.HoverFieldList = {QStringLiteral("Zel3")}; }},
+            {"the locale of dates and times",
+             [](Board&) { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }},
             {"a card window hides its card", [](Board& b) { b.ctx.card.HiddenIndex = 201; }},
             {"a new layout", [](Board& b) { b.surface.board = BoardLayout(b.surface.board); }},
             {"forgotten", [](Board& b) { ForgetLastRefresh(b.surface); }},
@@ -250,6 +304,7 @@ private slots:
             change(b);
             b.refresh();
             QVERIFY2(b.boardQueries == 1 + 1 && b.surface.shown.size() == 2, name);
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         }
     }
 };

@@ -33,16 +33,35 @@ public:
     }
 };
 
-class FakeWindows : public CardWindowsControl {
+// Records what the save asks of the card windows.
+class FakeWindows {
 public:
     QStringList calls;
-    void hideWindows() override { calls << "hide"; }
-    void showWindows() override { calls << "show"; }
-    void focusStartTime() override { calls << "focusStartTime"; }
-    void focusClose() override { calls << "focusClose"; }
-    void setStartDate(const QDate& d) override { calls << "startDate " + d.toString(Qt::ISODate); }
-    void setPanelText(const QString& text) override { calls << "panel " + text; }
-    void closeWindows() override { calls << "close"; }
+    void act(CardWindowsAction action, const CardForm& form) {
+        switch (action) {
+        case CardWindowsAction::Hide:
+            calls << "hide";
+            break;
+        case CardWindowsAction::Show:
+            calls << "show";
+            break;
+        case CardWindowsAction::FocusStartTime:
+            calls << "focusStartTime";
+            break;
+        case CardWindowsAction::FocusClose:
+            calls << "focusClose";
+            break;
+        case CardWindowsAction::ShowStartDate:
+            calls << "startDate " + form.startDate.toString(Qt::ISODate);
+            break;
+        case CardWindowsAction::ShowPanelText:
+            calls << "panel " + form.panelText;
+            break;
+        case CardWindowsAction::Close:
+            calls << "close";
+            break;
+        }
+    }
 };
 
 struct CardRow {
@@ -132,7 +151,13 @@ struct Board {
             QStringLiteral("UPDATE tblUsers SET zelrefopen = %1 WHERE userId = 'bob'").arg(ref));
         return f;
     }
-    SaveOutcome save(CardForm& f) { return SaveCard(ctx, f, windows); }
+    SaveOutcome save(CardForm& f) {
+        return RunConversation(SaveCard(ctx, f), [&](const CardSaveStep& step) {
+            for (const CardWindowsAction action : step.windows)
+                windows.act(action, f);
+            return step.prompt ? prompter.show(*step.prompt) : int(Prompter::Ok);
+        });
+    }
 };
 
 } // namespace

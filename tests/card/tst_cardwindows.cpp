@@ -1,13 +1,14 @@
 #include "TestContext.h"
-#include "card/ui/CardFace.h"
-#include "card/CardWindows.h"
 #include "app/OpenCard.h"
+#include "board/ui/frmMain.h"
+#include "card/CardWindows.h"
 #include "card/PanelDate.h"
+#include "card/ui/CardFace.h"
 #include "card/ui/frmZelBase.h"
 #include "card/ui/frmZelTop.h"
-#include "store/Schema.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "store/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,9 +81,10 @@ struct User {
         return rs.eof() ? QVariant() : rs.value("zelrefopen");
     }
 
-    frmZelTop* open(int ref = 0, std::optional<long> colour = {}, QWidget* owner = nullptr) {
+    frmZelTop* open(int ref = 0, std::optional<long> colour = {}, QWidget* owner = nullptr,
+                    BoardWindowSource board = {}) {
         ctx.card.CardRef = ref;
-        top = OpenCard(ctx, owner, colour);
+        top = OpenCard(ctx, owner, std::move(board), colour);
         QApplication::setActiveWindow(top);
         return top;
     }
@@ -740,7 +742,7 @@ private slots:
         Project p;
         User bob(p.path, "bob");
         bob.open(bob.add(), 255);
-        CardWindowsControl& windows = *bob.top;
+        frmZelTop& windows = *bob.top;
         const QList<QWidget*> all = {bob.top.data(), bob.top->base(), bob.top->topShadow(),
                                      bob.top->baseShadow()};
         windows.hideWindows();
@@ -760,6 +762,24 @@ private slots:
         QCOMPARE(memo->toPlainText(), "14/01/2009 - bob\n\n\nGate code 4");
         QCOMPARE(memo->textCursor().position(), 3 + 14);
         QVERIFY(!memo->textCursor().hasSelection());
+    }
+
+    // The card windows work with the board window their opener gives, wherever it lies: it is
+    // disabled while the card is open, and its focus sink has the focus when the card closes.
+    void boardGivenByTheOpener() {
+        Project p;
+        User bob(p.path, "bob");
+        QMainWindow main;
+        main.show();
+        frmMain board(bob.ctx); // a window of its own, not inside the owner
+        board.show();
+        bob.open(0, std::nullopt, &main, [&board] { return &board; });
+        QVERIFY(!board.isEnabled());
+        QCOMPARE(bob.top->boardScene(), board.boardScene());
+
+        bob.top->exitNoChange();
+        QVERIFY(board.isEnabled());
+        QCOMPARE(board.focusWidget(), static_cast<QWidget*>(board.txtDummy()));
     }
 
     void windowsPlacedAndFollowing() {

@@ -87,7 +87,7 @@ BoardInteraction::Hit BoardInteraction::hitTest(const QPointF& scenePos) const {
 DropOutcome BoardInteraction::dropAt(int index, const QPointF& scenePos) {
     const Hit hit = hitTest(scenePos);
     if (!hit.panel) return DropOutcome::Refused;
-    return DropCard(ctx_, index, hit.panel, hit.inPanel.y());
+    return AskThrough(ctx_.prompter, DropCard(ctx_, index, hit.panel, hit.inPanel.y()));
 }
 
 bool BoardInteraction::eventFilter(QObject* watched, QEvent* event) {
@@ -148,7 +148,8 @@ bool BoardInteraction::mouseRelease(QGraphicsSceneMouseEvent* event) {
     const int pressed = std::exchange(pressedPanel_, 0);
     if (!pressed || event->button() != Qt::LeftButton) return false;
     const Hit hit = hitTest(event->scenePos());
-    if (hit.panel == pressed && !hit.onLabel && !hit.cardIndex) InsertOrDeleteRow(ctx_);
+    if (hit.panel == pressed && !hit.onLabel && !hit.cardIndex)
+        AskThrough(ctx_.prompter, InsertOrDeleteRow(ctx_));
     return true;
 }
 
@@ -160,7 +161,10 @@ bool BoardInteraction::mouseDoubleClick(QGraphicsSceneMouseEvent* event) {
     // and its release is no click of its own.
     SnapClickedY(ctx_);
     pressedPanel_ = 0;
-    if (PanelDoubleClick(ctx_, hit.panel)) emit scene_.panelDoubleClicked(hit.panel);
+    if (const std::optional<PromptCall> refusal = PanelDoubleClick(ctx_, hit.panel))
+        ctx_.prompter.show(*refusal);
+    else
+        emit scene_.panelDoubleClicked(hit.panel);
     return true;
 }
 

@@ -386,8 +386,7 @@ void BoardScene::showCards(const PlacementResult& placement) {
         const QFont* font = card.smallFont ? (card.bold ? &fonts_.smallBold : &fonts_.small)
                                            : (card.bold ? &fonts_.normalBold : &fonts_.normal);
         item->show(card, font, &reminderPicture_);
-        // The card whose card window is open stays off the board.
-        if (card.index == ctx_.card.HiddenIndex) item->setVisible(false);
+        if (card.hidden) item->setVisible(false);
         cardsByIndex_[card.index] = item;
     }
     for (size_t panel = 0; panel < cardPools_.size(); ++panel)

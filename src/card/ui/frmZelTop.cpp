@@ -89,9 +89,9 @@ QLineEdit* hiddenText(QWidget* parent, const char* name) {
 
 } // namespace
 
-frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner)
+frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner, BoardWindowSource board)
     : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx),
-      owner_(owner) {
+      owner_(owner), board_(std::move(board)) {
     setObjectName(QStringLiteral("frmZelTop"));
     QWidget* parent = owner ? owner->window() : nullptr;
     topShadow_ = new CardShadow(parent, QStringLiteral("frmTopShadow"));
@@ -352,7 +352,7 @@ void frmZelTop::disableOwner() {
         w->setEnabled(false);
         disabled_.emplace_back(w);
     };
-    if (auto* board = main->findChild<frmMain*>()) {
+    if (frmMain* board = board_ ? board_() : nullptr) {
         scene_ = board->boardScene();
         disable(board);
     }
@@ -643,11 +643,46 @@ CardForm frmZelTop::form() const {
 }
 
 void frmZelTop::onDone() {
-    CardForm f = form();
     try {
-        SaveCard(ctx_, f, *this);
+        save();
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
+    }
+}
+
+SaveOutcome frmZelTop::save() {
+    CardForm f = form();
+    return RunConversation(SaveCard(ctx_, f), [&](const CardSaveStep& step) {
+        for (const CardWindowsAction action : step.windows)
+            act(action, f);
+        return step.prompt ? ctx_.prompter.show(*step.prompt) : int(Prompter::Ok);
+    });
+}
+
+void frmZelTop::act(CardWindowsAction action, const CardForm& form) {
+    switch (action) {
+    case CardWindowsAction::Hide:
+        hideWindows();
+        break;
+    case CardWindowsAction::Show:
+        showWindows();
+        break;
+    case CardWindowsAction::FocusStartTime:
+        FocusLater(dtpStartTime_);
+        break;
+    case CardWindowsAction::FocusClose:
+        FocusLater(btnExit_);
+        break;
+    case CardWindowsAction::ShowStartDate:
+        dtpStartDate_->setDate(form.startDate);
+        txtZel_Start_->setText(QLocale().toString(form.startDate, QLocale::ShortFormat));
+        break;
+    case CardWindowsAction::ShowPanelText:
+        txtOwning_Panel_->setText(form.panelText);
+        break;
+    case CardWindowsAction::Close:
+        closeWindows();
+        break;
     }
 }
 
@@ -684,9 +719,8 @@ bool frmZelTop::closeForExit() {
             Prompter::Yes | Prompter::No | Prompter::Cancel);
     }
     if (answer == Prompter::Yes) {
-        CardForm f = form();
         try {
-            return SaveCard(ctx_, f, *this) == SaveOutcome::Saved;
+            return save() == SaveOutcome::Saved;
         } catch (const DbError& e) {
             ReportError(ctx_, e, QStringLiteral("ZelTop Done"));
             return false;
@@ -710,23 +744,6 @@ void frmZelTop::showWindows() {
     show();
     baseShadow_->show();
     base_->show();
-}
-
-void frmZelTop::focusStartTime() {
-    FocusLater(dtpStartTime_);
-}
-
-void frmZelTop::focusClose() {
-    FocusLater(btnExit_);
-}
-
-void frmZelTop::setStartDate(const QDate& date) {
-    dtpStartDate_->setDate(date);
-    txtZel_Start_->setText(QLocale().toString(date, QLocale::ShortFormat));
-}
-
-void frmZelTop::setPanelText(const QString& text) {
-    txtOwning_Panel_->setText(text);
 }
 
 void frmZelTop::closeWindows() {
@@ -756,9 +773,8 @@ void frmZelTop::unload() {
     // Every way out hands the focus back to the board's focus sink, which lets the refresh run
     // again. Its focus event does not come while no window of the program is active, so the
     // sink's work is done here rather than left to the event.
-    QWidget* board = owner_ ? owner_->window()->findChild<frmMain*>() : nullptr;
-    if (QWidget* sink = board ? board->findChild<QWidget*>(QStringLiteral("txtDummy")) : nullptr)
-        sink->setFocus(Qt::OtherFocusReason);
+    if (frmMain* board = owner_ && board_ ? board_() : nullptr)
+        board->txtDummy()->setFocus(Qt::OtherFocusReason);
     DummyGotFocus(ctx_);
     emit unloaded();
 }

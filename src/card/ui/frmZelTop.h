@@ -25,17 +25,23 @@ class BoardScene;
 class CardFace;
 class CardFieldEntry;
 class CardShadow;
+class frmMain;
 class frmZelBase;
+
+// The board window the card windows work with, as it is when asked: a reload replaces it.
+// Null, or empty, when there is none.
+using BoardWindowSource = std::function<frmMain*()>;
 
 // The top window of a card, the head of the T: dates, times, panel, Zel3 .. Zel12, the
 // Complete and Removed flags and the buttons. It loads the card, owns the base window and
 // both shadows, and is what the save works on.
-class frmZelTop : public QWidget, public CardWindowsControl {
+class frmZelTop : public QWidget {
     Q_OBJECT
 public:
-    // `owner` is any widget of the main window; its board and menus are disabled while the
-    // card is open. Without an owner the windows stand alone.
-    frmZelTop(AppContext& ctx, QWidget* owner);
+    // `owner` is any widget of the main window; its menus are disabled while the card is
+    // open, and so is the board window `board` gives, which gets the focus back when the card
+    // closes. Without an owner the windows stand alone.
+    frmZelTop(AppContext& ctx, QWidget* owner, BoardWindowSource board = {});
     ~frmZelTop() override;
 
     // Suspends the refresh, disables the board and main window, reads the card or sets a new
@@ -67,14 +73,9 @@ public:
     BoardScene* boardScene() const;
     int cardHeight() const { return cardHeight_; }
 
-    // CardWindowsControl
-    void hideWindows() override;
-    void showWindows() override;
-    void focusStartTime() override;
-    void focusClose() override;
-    void setStartDate(const QDate& date) override;
-    void setPanelText(const QString& text) override;
-    void closeWindows() override;
+    void hideWindows();  // all four windows, shadows too
+    void showWindows();  // the shadows, the top and the base window again
+    void closeWindows(); // unload all four; shows the hidden card button again
 
 signals:
     void unloaded();
@@ -101,11 +102,15 @@ private:
     void focusBase();
     void startDateDone();
     void onDone();
+    // Saves the card, asking the save's questions and doing what it asks of the windows.
+    SaveOutcome save();
+    void act(CardWindowsAction action, const CardForm& form);
     void onPictureDoubleClick();
     void unload();
 
     AppContext& ctx_;
     QPointer<QWidget> owner_;
+    BoardWindowSource board_;
     QPointer<BoardScene> scene_;
     std::vector<QPointer<QWidget>> disabled_;
     QPointer<frmZelBase> base_;
