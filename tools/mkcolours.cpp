@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -61,13 +62,13 @@ void writeDatabase(const QString& path, const QList<Colour>& colours) {
     QFile::remove(path);
     zel::Connection db;
     db.create(path);
-    db.beginTrans();
+    zel::Transaction t(db);
     db.execute(QStringLiteral("CREATE TABLE tblColours (ColNum LONG, ColDesc TEXT(50))"));
     for (const Colour& c : colours)
         db.execute(QStringLiteral("INSERT INTO tblColours (ColNum, ColDesc) VALUES (%1, %2)")
                        .arg(c.value)
                        .arg(zel::quoteText(c.name)));
-    db.commitTrans();
+    t.commit();
     db.close();
 }
 

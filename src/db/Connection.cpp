@@ -448,7 +448,14 @@ std::string Connection::withWholeNumbers(const Translation& t) {
 void Connection::beginTrans() { exec("BEGIN"); }
 void Connection::commitTrans() { exec("COMMIT"); }
 void Connection::rollbackTrans() { exec("ROLLBACK"); }
+void Connection::abandonTrans() noexcept {
+    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Connection::setBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
 
 qint64 Connection::dataVersion() {
     auto ps = prepare("PRAGMA data_version");

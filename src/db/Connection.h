@@ -54,10 +54,12 @@ public:
     // Runs a statement that returns no rows; returns the number of rows changed.
     int execute(const QString& statement);
 
-    void beginTrans();
-    void commitTrans();
-    void rollbackTrans();
+    // Transactions are begun and ended through a Transaction guard.
     bool inTransaction() const;
+
+    // How long a statement waits for another connection's lock before it fails with the
+    // locked error; three seconds from every open.
+    void setBusyTimeout(int milliseconds);
 
     // Changes whenever another connection commits a change to the file.
     qint64 dataVersion();
@@ -97,6 +99,14 @@ public:
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
 
 private:
+    friend class Transaction;
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    // Rolls back whatever is still open and reports nothing: for a guard that is unwinding,
+    // where the engine may already have ended the transaction itself.
+    void abandonTrans() noexcept;
+
     // A table's column as a write sees it: its range when it holds whole numbers.
     struct WriteColumn {
         QString name;

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/RealPath.h"
 #include "db/Recordset.h"
+#include "db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +147,7 @@ void CopyProjectFile(const QString& source, const QString& destination) {
     // An open read transaction keeps every writer from committing, so the copy is never torn.
     Connection reader;
     reader.open(src.absoluteFilePath());
-    reader.beginTrans();
+    Transaction snapshot(reader);
     { Recordset hold(reader, QStringLiteral("SELECT count(*) FROM sqlite_schema")); }
 
     QTemporaryFile out(dst.absolutePath() + QStringLiteral("/~") + dst.completeBaseName() +

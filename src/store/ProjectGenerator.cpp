@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 #include <QTime>
 #include <array>
@@ -344,10 +345,10 @@ void GenerateCards(Connection& db, int cards, const QDate& day) {
     const int rest = cards - shown - removed;
     const int otherDays = kDaysBefore + kDaysAfter;
 
-    db.beginTrans();
-    try {
-        shapeBoard(db);
-        db.execute(QStringLiteral("DELETE * FROM tblZelCards"));
+    Transaction t(db);
+    shapeBoard(db);
+    db.execute(QStringLiteral("DELETE * FROM tblZelCards"));
+    {
         CardWriter out(db);
         // Day by day, so that cards are created in date order as on a board in use.
         for (int offset = -kDaysBefore; offset <= kDaysAfter; ++offset) {
@@ -359,11 +360,8 @@ void GenerateCards(Connection& db, int cards, const QDate& day) {
             const int count = rest / otherDays + (index < rest % otherDays ? 1 : 0);
             writeOtherDay(out, count, day.addDays(offset), day);
         }
-        db.commitTrans();
-    } catch (...) {
-        db.rollbackTrans();
-        throw;
     }
+    t.commit();
 }
 
 } // namespace zel

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 #include <QStringList>
 #include <QTime>
@@ -290,17 +291,12 @@ private:
 
 void FillSampleProject(Connection& db, const QDate& today) {
     SampleWriter writer(db, today);
-    db.beginTrans();
-    try {
-        writer.projectRow();
-        writer.aliases();
-        writer.panels();
-        writer.cards();
-        db.commitTrans();
-    } catch (...) {
-        db.rollbackTrans();
-        throw;
-    }
+    Transaction t(db);
+    writer.projectRow();
+    writer.aliases();
+    writer.panels();
+    writer.cards();
+    t.commit();
 }
 
 } // namespace zel

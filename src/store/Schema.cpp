@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -159,7 +160,7 @@ QStringList aliasRowNames() {
 }
 
 void fillProject(Connection& db, const QString& loginId, const QDateTime& now) {
-    db.beginTrans();
+    Transaction t(db);
     for (const QString& statement : schemaStatements())
         db.execute(statement);
     db.execute(QStringLiteral("INSERT INTO tblOrg (System_name) VALUES (%1)")
@@ -172,7 +173,7 @@ void fillProject(Connection& db, const QString& loginId, const QDateTime& now) {
         db.execute(QStringLiteral("INSERT INTO tblPanel (Panel, Suspended_flag) VALUES (%1, False)")
                        .arg(panel));
     RestoreDefaults(db, loginId, now, [](const QString&, const QString&) {});
-    db.commitTrans();
+    t.commit();
 }
 
 } // namespace

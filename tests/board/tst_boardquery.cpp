@@ -7,6 +7,7 @@
 #include "db/ForwardCursor.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -63,10 +64,10 @@ struct Board {
                               c.zel20.isEmpty() ? QStringLiteral("Null") : quoteText(c.zel20)));
     }
     void addMany(int count, int panel, const QDate& start) {
-        db().beginTrans();
+        Transaction t(db());
         for (int i = 0; i < count; ++i)
             add({panel, start});
-        db().commitTrans();
+        t.commit();
     }
 
     // The cards around New Year, by reference:

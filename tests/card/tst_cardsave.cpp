@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -539,12 +540,12 @@ private slots:
         sqlite3_busy_timeout(b.db().handle(), 50);
         Connection other;
         other.open(b.ctx.session.ProjectPath);
-        other.beginTrans();
+        Transaction holding(other);
         other.execute(QStringLiteral("UPDATE tblOrg SET Owner = 'ann'"));
         CardForm f = b.newCard({});
 
         QCOMPARE(b.save(f), SaveOutcome::Stopped);
-        other.rollbackTrans();
+        holding.rollback();
         QCOMPARE(b.prompter.messages(), QStringList{kNoLock});
         QCOMPARE(b.prompter.titles(), QStringList{"ZelTop Done"});
         QCOMPARE(b.cardCount(), 0);

@@ -1,6 +1,8 @@
 #include "DbFixture.h"
+#include "ErrorOf.h"
 
 #include "db/DbError.h"
+#include "db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,12 +96,58 @@ private slots:
         b.open(path);
         const qint64 before = a.dataVersion();
         QCOMPARE(a.dataVersion(), before); // nothing changed
-        b.beginTrans();
-        QCOMPARE(b.execute(QStringLiteral("DELETE * FROM tblZelCards")), 6);
-        b.rollbackTrans();
+        {
+            Transaction t(b);
+            QCOMPARE(b.execute(QStringLiteral("DELETE * FROM tblZelCards")), 6);
+            t.rollback();
+        }
         QCOMPARE(rowsOf(a, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"6"});
         b.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Rome' WHERE Zel_Ref = 1"));
         QVERIFY(a.dataVersion() != before);
+    }
+
+    // The guard undoes what it holds whenever its scope is left without a commit: by an
+    // exception, by a failed commit, or after the engine ended the transaction itself.
+    void transactionGuardRollsBack() {
+        const QString path = project("guard.mdb");
+        Connection a;
+        a.open(path);
+        const QString count = QStringLiteral("SELECT count(*) FROM tblZelCards");
+        try {
+            Transaction t(a);
+            a.execute(QStringLiteral("DELETE * FROM tblZelCards"));
+            throw DbError(DbError::kUnspecified, QStringLiteral("stop"));
+        } catch (const DbError&) {
+        }
+        QVERIFY(!a.inTransaction());
+        QCOMPARE(rowsOf(a, count), QStringList{"6"});
+
+        {
+            Transaction t(a);
+            a.execute(QStringLiteral("DELETE * FROM tblZelCards WHERE Zel_Ref = 1"));
+            t.commit();
+        }
+        QCOMPARE(rowsOf(a, count), QStringList{"5"});
+
+        // Another connection reading in a transaction keeps this one from committing.
+        Connection reader;
+        reader.open(path);
+        a.setBusyTimeout(10);
+        {
+            Transaction snapshot(reader);
+            QCOMPARE(rowsOf(reader, count), QStringList{"5"});
+            Transaction t(a);
+            a.execute(QStringLiteral("DELETE * FROM tblZelCards"));
+            QCOMPARE(errorOf([&] { t.commit(); }), DbError::kRowLocked);
+        }
+        QVERIFY(!a.inTransaction());
+        QCOMPARE(rowsOf(a, count), QStringList{"5"});
+
+        Transaction t(a);
+        QVERIFY(a.inTransaction());
+        t.rollback();
+        t.rollback(); // nothing left to undo
+        QVERIFY(!a.inTransaction());
     }
 
     void backupWhileAnotherWrites() {
@@ -107,13 +155,13 @@ private slots:
         Connection reader, writer;
         reader.open(path);
         writer.open(path);
-        writer.beginTrans();
+        Transaction pending(writer);
         for (int i = 0; i < 200; ++i)
             writer.execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Zel3) VALUES (%1, 'w')").arg(i % 9));
         // The writer holds uncommitted rows: the backup is the last committed state.
         const QString copy = dir.filePath(QStringLiteral("backup.mdb"));
         reader.backupTo(copy);
-        writer.commitTrans();
+        pending.commit();
         QCOMPARE(integrity(copy), QStringLiteral("ok"));
         Connection c;
         c.open(copy);

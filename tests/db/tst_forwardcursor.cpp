@@ -3,6 +3,7 @@
 
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
+#include "db/Transaction.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -102,12 +103,12 @@ private slots:
 
     // Texts that recur are shared, texts that do not are not, and neither changes a value.
     void recurringTextsReadTheSame() {
-        db.beginTrans();
+        Transaction t(db);
         for (int i = 0; i < 600; ++i)
             db.execute(QStringLiteral("INSERT INTO tblZelCards (Zel3, Zel4) VALUES ('Same', "
                                       "'Card %1')")
                            .arg(i));
-        db.commitTrans();
+        t.commit();
         ForwardCursor cursor(db, QStringLiteral("SELECT Zel3, Zel4 FROM tblZelCards WHERE "
                                                 "Zel3 = 'Same' ORDER BY Zel_Ref"));
         int n = 0;

@@ -2,6 +2,7 @@
 #include "ErrorOf.h"
 
 #include "db/DbError.h"
+#include "db/Transaction.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -159,12 +160,12 @@ private slots:
     void lockedRowReportsLockError() {
         Connection other;
         other.open(path);
-        other.beginTrans();
+        Transaction holding(other);
         other.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'x' WHERE Zel_Ref = 3"));
         Recordset rs(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 1"));
         rs.setValue(QStringLiteral("Zel4"), QStringLiteral("y"));
         QCOMPARE(errorOf([&] { rs.update(); }), DbError::kRowLocked);
-        other.rollbackTrans();
+        holding.rollback();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +56,10 @@ void run(const QString& path, const QString& statement) {
 void fillWithSlack(const QString& path) {
     Connection c;
     c.open(path);
-    c.beginTrans();
+    Transaction t(c);
     addCards(c, 3, QStringLiteral("keep"));
     addCards(c, 300, QStringLiteral("junk"));
-    c.commitTrans();
+    t.commit();
     c.execute(QStringLiteral("DELETE * from tblZelCards WHERE Zel3 = 'junk'"));
 }
 
@@ -343,11 +344,11 @@ private slots:
         Fixture f;
         Connection writer;
         writer.open(f.project);
-        writer.beginTrans();
+        Transaction pending(writer);
         addCards(writer, 200, QStringLiteral("pending"));
 
         BackupAndCompact(f.t.ctx);
-        writer.commitTrans();
+        pending.commit();
         writer.close();
 
         const QString backup = f.path(QStringLiteral("AutoBackup/Week_Wednesday_2454174.mdb"));
