@@ -39,7 +39,8 @@ void JetSqlCacheMiss(benchmark::State& state) {
 void RecordsetSideBySide(benchmark::State& state) {
     Connection db;
     db.open(BenchProject(kRecordsetRows));
-    Statement select(db.handle(), db.translate(kAllCards)->sql.c_str());
+    const ReadOnlyDatabase engine(BenchProject(kRecordsetRows));
+    Statement select(engine, db.translate(kAllCards)->sql.c_str());
     int rows = 0;
     {
         SideBySide ways(state, {"recordset_ms", "loop_ms"});

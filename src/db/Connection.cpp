@@ -195,6 +195,7 @@ void Connection::open(const QString& path, Access access) {
         }
     }
     registerJetFunctions(db_);
+    applyWatch();
     if (!readOnly) {
         // A shared folder cannot be trusted with write-ahead logging.
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
@@ -455,6 +456,38 @@ bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(d
 
 void Connection::setBusyTimeout(int milliseconds) {
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+void Connection::watchStatements(std::function<void(const QByteArray&)> watch) {
+    watch_ = std::move(watch);
+    applyWatch();
+}
+
+void Connection::applyWatch() {
+    if (!db_) return;
+    if (!watch_) {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        db_, SQLITE_TRACE_STMT,
+        [](unsigned, void* self, void* stmt, void*) {
+            static_cast<Connection*>(self)->watch_(
+                QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+            return 0;
+        },
+        this);
+}
+
+void Connection::takeReadLock() { exec("SELECT count(*) FROM sqlite_schema"); }
+
+QString Connection::integrityCheck() {
+    auto ps = prepare("PRAGMA integrity_check");
+    Stepper s{ps->stmt};
+    const int rc = sqlite3_step(ps->stmt);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) raise(rc);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
 }
 
 qint64 Connection::dataVersion() {

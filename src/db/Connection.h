@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,16 @@ public:
     // locked error; three seconds from every open.
     void setBusyTimeout(int milliseconds);
 
+    // Calls `watch` with the engine's text of every statement this connection starts, until
+    // it is replaced; an empty function ends the watch. For counting what a change runs.
+    void watchStatements(std::function<void(const QByteArray& sql)> watch);
+
+    // Inside a transaction, takes the file's shared lock at once instead of at the first
+    // read: until the transaction ends, no other connection can commit a change.
+    void takeReadLock();
+    // The engine's check of the whole file: "ok", or the first fault it finds.
+    QString integrityCheck();
+
     // Changes whenever another connection commits a change to the file.
     qint64 dataVersion();
 
@@ -90,7 +101,6 @@ public:
     static std::unique_ptr<LockFile::SoleHold> holdAlone(const QString& projectPath);
 
     // For the layer's own classes.
-    sqlite3* handle() const { return db_; }
     JetSql::Ptr translate(const QString& text);
     std::shared_ptr<PreparedStatement> prepare(const std::string& sql);
     // Result columns of a stepped or prepared statement from column `first` on.
@@ -100,6 +110,11 @@ public:
 
 private:
     friend class Transaction;
+    // The engine's handle stays inside the layer: everything above goes through its classes.
+    friend class Recordset;
+    sqlite3* handle() const { return db_; }
+    void applyWatch();
+
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
@@ -131,6 +146,7 @@ private:
     QHash<QString, bool> counters_; // "table.column" -> filled in by the engine
     QHash<QString, std::vector<WriteColumn>> writeColumns_; // lower-case table name
     std::unique_ptr<LockFile> lock_;
+    std::function<void(const QByteArray&)> watch_;
 };
 
 } // namespace zel

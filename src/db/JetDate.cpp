@@ -63,6 +63,34 @@ QVariant combine(const QDate& d, const QTime& t) {
     return QDateTime(d, t);
 }
 
+// Fixed-width digits written by hand: every date and time a write stores passes here, and
+// the general formatters cost more than the rest of a bulk insert's conversion.
+void putDigits(char16_t* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        at[i] = char16_t(u'0' + value % 10);
+}
+
+bool fourDigitYear(const QDate& d) {
+    return d.year() >= 1 && d.year() <= 9999;
+}
+
+QString isoDate(const QDate& d) {
+    if (!fourDigitYear(d)) return d.toString(Qt::ISODate);
+    char16_t text[10] = {0, 0, 0, 0, u'-', 0, 0, u'-', 0, 0};
+    putDigits(text, d.year(), 4);
+    putDigits(text + 5, d.month(), 2);
+    putDigits(text + 8, d.day(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+QString isoTime(const QTime& t) {
+    char16_t text[8] = {0, 0, u':', 0, 0, u':', 0, 0};
+    putDigits(text, t.hour(), 2);
+    putDigits(text + 3, t.minute(), 2);
+    putDigits(text + 6, t.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 8);
+}
+
 // Start of week 1 of a year by the DatePart rules.
 QDate firstWeekStart(int year, int firstDay, int firstWeek) {
     const QDate jan1(year, 1, 1);
@@ -88,13 +116,12 @@ QString storedDateText(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QDate: {
         const QDate d = value.toDate();
-        return d.isValid() ? (d == kZeroDate ? QStringLiteral("00:00:00")
-                                             : d.toString(Qt::ISODate))
+        return d.isValid() ? (d == kZeroDate ? QStringLiteral("00:00:00") : isoDate(d))
                            : QString();
     }
     case QMetaType::QTime: {
         const QTime t = value.toTime();
-        return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
+        return t.isValid() ? isoTime(t) : QString();
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
@@ -102,7 +129,9 @@ QString storedDateText(const QVariant& value) {
             return {};
         const QVariant c = combine(dt.date(), dt.time());
         if (c.typeId() == QMetaType::QDateTime)
-            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return fourDigitYear(dt.date())
+                       ? isoDate(dt.date()) + QLatin1Char(' ') + isoTime(dt.time())
+                       : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return storedDateText(c);
     }
     default:

@@ -2,9 +2,8 @@
 
 #include "DbError.h"
 #include "EngineValue.h"
-#include "JetDate.h"
 #include "RecordFilter.h"
-#include "WholeNumber.h"
+#include "StoredValue.h"
 
 #include <QHash>
 #include <bit>
@@ -26,26 +25,6 @@ struct Cell {
     throw DbError(DbError::kNoCurrentRow, QStringLiteral("Either BOF or EOF is True, or the current record "
                                                          "has been deleted. Requested operation requires a "
                                                          "current record."));
-}
-
-[[noreturn]] void mismatch(const ColumnInfo& c, const QVariant& v) {
-    ThrowTypeMismatch(v.toString(), c.name);
-}
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::Long:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -131,105 +110,23 @@ struct Recordset::Impl {
 
     // The value a write stores, converted by the column's declared type.
     Cell convert(const ColumnInfo& col, const QVariant& v) {
+        const StoredValue s = ConvertForWrite(col, v);
         Cell c;
-        const bool null = !v.isValid() || v.isNull();
-        const auto integer = [&](std::int64_t n) {
+        switch (s.kind) {
+        case StoredValue::Integer:
             c.kind = Cell::Integer;
-            c.i = n;
-        };
-        switch (col.type) {
-        case ColumnInfo::Type::Counter:
-            throw DbError(DbError::kNotUpdatable,
-                          QStringLiteral("Field '%1' is filled in by the database and cannot be updated.").arg(col.name));
-        case ColumnInfo::Type::Bit: {
-            if (null)
-                integer(0);
-            else if (v.typeId() == QMetaType::Bool)
-                integer(v.toBool() ? -1 : 0);
-            else if (isNumber(v))
-                integer(v.toDouble() != 0 ? -1 : 0);
-            else {
-                const QString s = v.toString().trimmed().toLower();
-                if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("on") ||
-                    s == QLatin1String("-1") || s == QLatin1String("1"))
-                    integer(-1);
-                else if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("off") ||
-                         s == QLatin1String("0") || s.isEmpty())
-                    integer(0);
-                else
-                    mismatch(col, v);
-            }
-            return c;
-        }
-        case ColumnInfo::Type::DateTime: {
-            if (null)
-                return c;
-            QVariant d = v;
-            if (v.typeId() == QMetaType::QString) {
-                if (v.toString().trimmed().isEmpty())
-                    return c;
-                d = parseUserDate(v.toString());
-            }
-            const QString stored = storedDateText(d);
-            if (stored.isEmpty())
-                mismatch(col, v);
-            return textCell(stored.toUtf8());
-        }
-        case ColumnInfo::Type::Short:
-        case ColumnInfo::Type::Long: {
-            if (null)
-                return c;
-            bool ok = true;
-            double n = v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toString().trimmed().toDouble(&ok);
-            if (isNumber(v))
-                n = v.toDouble();
-            else if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
-                return c;
-            if (!ok) mismatch(col, v);
-            integer(StoredWhole(n, *WholeRangeOf(col), v.toString(), col.name));
-            return c;
-        }
-        case ColumnInfo::Type::Double: {
-            if (null)
-                return c;
-            bool ok = true;
-            const double n = isNumber(v) ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
-            if (!ok)
-                mismatch(col, v);
+            c.i = s.integer;
+            break;
+        case StoredValue::Real:
             c.kind = Cell::Real;
-            c.i = std::bit_cast<std::int64_t>(n);
-            return c;
-        }
-        case ColumnInfo::Type::Text:
-        case ColumnInfo::Type::Memo: {
-            if (null)
-                return c;
-            const QString s = v.toString();
-            if (col.type == ColumnInfo::Type::Text && s.size() > col.definedSize)
-                throw DbError(DbError::kTooLong,
-                              QStringLiteral("The field is too small to accept the amount of data you attempted "
-                                             "to add: %1 holds at most %2 characters. Try inserting or pasting "
-                                             "less data.")
-                                  .arg(col.name)
-                                  .arg(col.definedSize));
-            return textCell(s.toUtf8());
-        }
+            c.i = std::bit_cast<std::int64_t>(s.real);
+            break;
+        case StoredValue::Text:
+            return textCell(s.text);
         default:
-            if (null)
-                return c;
-            if (v.typeId() == QMetaType::Bool) {
-                integer(v.toBool() ? -1 : 0);
-            } else if (isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) {
-                integer(v.toLongLong());
-            } else if (isNumber(v)) {
-                c.kind = Cell::Real;
-                c.i = std::bit_cast<std::int64_t>(v.toDouble());
-            } else {
-                const QString stored = storedDateText(v);
-                return textCell((stored.isEmpty() ? v.toString() : stored).toUtf8());
-            }
-            return c;
+            break;
         }
+        return c;
     }
 
     void bind(sqlite3_stmt* st, int index, const Cell& c) const {

@@ -3,7 +3,6 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/RealPath.h"
-#include "db/Recordset.h"
 #include "db/Transaction.h"
 
 #include <QDir>
@@ -110,8 +109,7 @@ void checkCopy(const QString& copy) {
     try {
         Connection c;
         c.open(copy);
-        Recordset rs(c, QStringLiteral("PRAGMA integrity_check"));
-        verdict = rs.eof() ? QString() : rs.value(0).toString();
+        verdict = c.integrityCheck();
     } catch (const DbError& e) {
         verdict = e.description();
     }
@@ -148,7 +146,7 @@ void CopyProjectFile(const QString& source, const QString& destination) {
     Connection reader;
     reader.open(src.absoluteFilePath());
     Transaction snapshot(reader);
-    { Recordset hold(reader, QStringLiteral("SELECT count(*) FROM sqlite_schema")); }
+    reader.takeReadLock();
 
     QTemporaryFile out(dst.absolutePath() + QStringLiteral("/~") + dst.completeBaseName() +
                        QStringLiteral("-XXXXXX.tmp"));

@@ -1,7 +1,7 @@
 #include "ProjectGenerator.h"
 
+#include "db/BulkInserter.h"
 #include "db/Connection.h"
-#include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 #include "db/Transaction.h"
@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -139,12 +138,8 @@ std::string text(const char* format, auto... args) {
     return std::string(buffer, size_t(std::max(0, std::min(n, int(sizeof buffer) - 1))));
 }
 
-std::string isoDate(const QDate& d) {
-    return text("%04d-%02d-%02d", d.year(), d.month(), d.day());
-}
-
-std::string isoTime(int minutes) {
-    return text("%02d:%02d:00", minutes / 60 % 24, minutes % 60);
+QTime timeOfDay(int minutes) {
+    return QTime(minutes / 60 % 24, minutes % 60);
 }
 
 // What one card is made of before its texts are drawn.
@@ -156,9 +151,9 @@ struct CardPlan {
     bool completed = false;
 };
 
-// The parameters of the insert, in the order of its column list.
-enum Param {
-    OwningPanel = 1,
+// The columns written, in the order of the list below.
+enum Column {
+    OwningPanel,
     CreatedDate,
     UserId,
     Completed,
@@ -179,27 +174,24 @@ enum Param {
     Memo = Zel3 + 18
 };
 
-// Writes cards straight through the engine's prepared insert: the program's own statement
-// path would translate and convert every value of a million rows one at a time.
+QStringList cardColumns() {
+    QStringList columns = {"Owning_Panel", "Created_date", "User_Id",      "Completed",
+                           "Completed_Date", "Card_Date",  "Removed",      "Removed_Date",
+                           "Removed_by",   "Removed_Reason", "X_Coord",    "Y_Coord",
+                           "Colour",       "Zel_Start",    "Start_Time",   "Zel_End",
+                           "End_Time"};
+    for (int n = 3; n <= 20; ++n)
+        columns << QStringLiteral("Zel%1").arg(n);
+    columns << QStringLiteral("Zel_memo");
+    return columns;
+}
+
+// Writes cards through one prepared insert: the program's own statement path would translate
+// every statement of a million rows.
 class CardWriter {
 public:
-    explicit CardWriter(Connection& db) : db_(db.handle()), random_(20070314) {
-        std::string columns = "Owning_Panel, Created_date, User_Id, Completed, Completed_Date, "
-                              "Card_Date, Removed, Removed_Date, Removed_by, Removed_Reason, "
-                              "X_Coord, Y_Coord, Colour, Zel_Start, Start_Time, Zel_End, "
-                              "End_Time";
-        std::string params;
-        for (int n = 3; n <= 20; ++n)
-            columns += ", Zel" + std::to_string(n);
-        columns += ", Zel_memo";
-        for (int p = 1; p <= Memo; ++p)
-            params += (p > 1 ? ",?" : "?") + std::to_string(p);
-        const std::string sql = "INSERT INTO tblZelCards (" + columns + ") VALUES (" + params + ")";
-        check(sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &insert_, nullptr));
-    }
-    ~CardWriter() { sqlite3_finalize(insert_); }
-    CardWriter(const CardWriter&) = delete;
-    CardWriter& operator=(const CardWriter&) = delete;
+    explicit CardWriter(Connection& db)
+        : insert_(db, QStringLiteral("tblZelCards"), cardColumns()), random_(20070314) {}
 
     Random& random() { return random_; }
 
@@ -208,33 +200,28 @@ public:
         const int number = ++written_;
         const int length = 30 + 15 * r.below(15);
         const QDate end = c.start.addDays(c.lengthDays);
-        const std::string start = isoDate(c.start), finish = isoDate(end);
-        const std::string created = isoDate(c.start.addDays(-1 - r.below(60)));
+        const QDate created = c.start.addDays(-1 - r.below(60));
         const char* login = r.pick(kLogins);
 
-        bindInt(OwningPanel, c.panel);
-        bindText(CreatedDate, created);
-        bindText(UserId, login);
-        bindInt(Completed, c.completed ? -1 : 0);
-        c.completed ? bindText(CompletedDate, finish) : bindNull(CompletedDate);
-        bindText(CardDate, created);
-        bindInt(Removed, c.removed ? -1 : 0);
+        set(OwningPanel, c.panel);
+        set(CreatedDate, created);
+        setText(UserId, login);
+        set(Completed, c.completed);
+        if (c.completed) set(CompletedDate, end);
+        set(CardDate, created);
+        set(Removed, c.removed);
         if (c.removed) {
-            bindText(RemovedDate, isoDate(c.start.addDays(-r.below(10))));
-            bindText(RemovedBy, r.pick(kLogins));
-            bindText(RemovedReason, r.pick(kRemovedReasons));
-        } else {
-            bindNull(RemovedDate);
-            bindNull(RemovedBy);
-            bindNull(RemovedReason);
+            set(RemovedDate, c.start.addDays(-r.below(10)));
+            setText(RemovedBy, r.pick(kLogins));
+            setText(RemovedReason, r.pick(kRemovedReasons));
         }
-        bindInt(XCoord, 0);
-        bindInt(YCoord, 0);
-        bindInt(Colour, kColours[size_t(r.below(int(kColours.size())))]);
-        bindText(ZelStart, start);
-        bindText(StartTime, isoTime(startMinutes));
-        bindText(ZelEnd, finish);
-        bindText(EndTime, isoTime(std::min(startMinutes + length, 23 * 60 + 59)));
+        set(XCoord, 0);
+        set(YCoord, 0);
+        set(Colour, qlonglong(kColours[size_t(r.below(int(kColours.size())))]));
+        set(ZelStart, c.start);
+        set(StartTime, timeOfDay(startMinutes));
+        set(ZelEnd, end);
+        set(EndTime, timeOfDay(std::min(startMinutes + length, 23 * 60 + 59)));
 
         const char* first = r.pick(kFirstNames);
         const std::array<std::string, 18> fields = {
@@ -259,31 +246,21 @@ public:
             r.pick(kStatuses),
         };
         for (size_t k = 0; k < fields.size(); ++k)
-            bindText(Zel3 + int(k), fields[k]);
+            setText(Zel3 + int(k), fields[k]);
         const std::string memo = std::string(r.pick(kMemoLines)) + ' ' + r.pick(kMemoLines) +
                                  " Booked by " + login + '.';
-        bindText(Memo, memo);
-
-        const int rc = sqlite3_step(insert_);
-        sqlite3_reset(insert_);
-        if (rc != SQLITE_DONE) check(rc);
+        setText(Memo, memo);
+        insert_.insert();
     }
 
 private:
-    void check(int rc) const {
-        if (rc != SQLITE_OK)
-            throw DbError(DbError::kUnspecified, QStringLiteral("Cards could not be written: %1.")
-                                                     .arg(QString::fromUtf8(sqlite3_errmsg(db_))));
+    void set(int column, const QVariant& value) { insert_.set(column, value); }
+    void setText(int column, const std::string& value) {
+        insert_.setText(column, QByteArrayView(value.data(), qsizetype(value.size())));
     }
-    void bindInt(int p, long v) { sqlite3_bind_int64(insert_, p, v); }
-    void bindNull(int p) { sqlite3_bind_null(insert_, p); }
-    void bindText(int p, const std::string& v) {
-        sqlite3_bind_text(insert_, p, v.data(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    void bindText(int p, const char* v) { sqlite3_bind_text(insert_, p, v, -1, SQLITE_STATIC); }
+    void setText(int column, const char* value) { insert_.setText(column, value); }
 
-    sqlite3* db_;
-    sqlite3_stmt* insert_ = nullptr;
+    BulkInserter insert_;
     Random random_;
     int written_ = 0;
 };

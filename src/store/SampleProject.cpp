@@ -1,6 +1,7 @@
 #include "SampleProject.h"
 
 #include "core/WinColour.h"
+#include "db/BulkInserter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -126,7 +127,8 @@ struct Card {
 
 class SampleWriter {
 public:
-    SampleWriter(Connection& db, const QDate& today) : db_(db), today_(today) {}
+    SampleWriter(Connection& db, const QDate& today)
+        : db_(db), today_(today), cards_(db, QStringLiteral("tblZelCards"), cardColumns()) {}
 
     void projectRow() {
         Recordset org(db_, QStringLiteral("select * from tblOrg"));
@@ -250,40 +252,47 @@ private:
         const QString phone =
             QStringLiteral("01632 960%1").arg(100 + c.customer * 37 % 900, 3, 10, QLatin1Char('0'));
         const QString order = QStringLiteral("J%1").arg(4100 + ++written_);
-        const QStringList values = {
-            QString::number(c.panel),
-            dateLiteral(today_.addDays(-7)),
-            quoteText(QStringLiteral("admin")),
-            c.completed ? QStringLiteral("True") : QStringLiteral("False"),
-            c.completed ? dateLiteral(c.end) : QStringLiteral("Null"),
-            c.removed ? QStringLiteral("True") : QStringLiteral("False"),
-            c.removed ? dateLiteral(today_.addDays(-1)) : QStringLiteral("Null"),
-            c.removed ? quoteText(QStringLiteral("Customer cancelled")) : QStringLiteral("Null"),
-            QString::number(c.colour),
-            dateLiteral(c.start),
-            timeLiteral(c.startTime),
-            dateLiteral(c.end),
-            timeLiteral(c.endTime),
-            quoteText(QLatin1String(who.name)),
-            quoteText(c.job),
-            quoteText(QLatin1String(who.address)),
-            quoteText(QLatin1String(who.town)),
-            quoteText(QLatin1String(who.postcode)),
-            quoteText(phone),
-            quoteText(QLatin1String(who.contact)),
-            quoteText(order),
-            c.memo.isEmpty() ? QStringLiteral("Null") : quoteText(c.memo),
+        const QVariant none;
+        const QVariantList values = {
+            c.panel,
+            today_.addDays(-7),
+            QStringLiteral("admin"),
+            c.completed,
+            c.completed ? QVariant(c.end) : none,
+            c.removed,
+            c.removed ? QVariant(today_.addDays(-1)) : none,
+            c.removed ? QVariant(QStringLiteral("Customer cancelled")) : none,
+            qlonglong(c.colour),
+            c.start,
+            c.startTime,
+            c.end,
+            c.endTime,
+            QLatin1String(who.name),
+            c.job,
+            QLatin1String(who.address),
+            QLatin1String(who.town),
+            QLatin1String(who.postcode),
+            phone,
+            QLatin1String(who.contact),
+            order,
+            c.memo.isEmpty() ? none : QVariant(c.memo),
         };
-        db_.execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Created_date, User_Id, "
-                                   "Completed, Completed_Date, Removed, Removed_Date, "
-                                   "Removed_Reason, Colour, Zel_Start, Start_Time, Zel_End, "
-                                   "End_Time, Zel3, Zel4, Zel5, Zel6, Zel7, Zel8, Zel9, Zel10, "
-                                   "Zel_memo) VALUES (") +
-                    values.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            cards_.set(int(i), values[i]);
+        cards_.insert();
+    }
+
+    static QStringList cardColumns() {
+        return {"Owning_Panel", "Created_date", "User_Id",  "Completed", "Completed_Date",
+                "Removed",      "Removed_Date", "Removed_Reason", "Colour", "Zel_Start",
+                "Start_Time",   "Zel_End",      "End_Time", "Zel3",      "Zel4",
+                "Zel5",         "Zel6",         "Zel7",     "Zel8",      "Zel9",
+                "Zel10",        "Zel_memo"};
     }
 
     Connection& db_;
     QDate today_;
+    BulkInserter cards_;
     int written_ = 0;
 };
 

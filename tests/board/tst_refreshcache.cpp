@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <sqlite3.h>
 
 using namespace zel;
 
@@ -44,14 +43,9 @@ struct Board {
 
     // Counts the board statements the shared connection runs (only they list Zel_memo).
     void countQueries() {
-        sqlite3_trace_v2(
-            db().handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void* self, void* stmt, void*) {
-                if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains("Zel_memo"))
-                    ++static_cast<Board*>(self)->boardQueries;
-                return 0;
-            },
-            this);
+        db().watchStatements([this](const QByteArray& sql) {
+            if (sql.contains("Zel_memo")) ++boardQueries;
+        });
     }
 
     static QString insert(int panel, const QDate& start, QTime at, const QString& zel3 = {}) {

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <sqlite3.h>
 
 using namespace zel;
 
@@ -537,7 +536,7 @@ private slots:
 
     void lockedRecord() {
         Board b;
-        sqlite3_busy_timeout(b.db().handle(), 50);
+        b.db().setBusyTimeout(50);
         Connection other;
         other.open(b.ctx.session.ProjectPath);
         Transaction holding(other);

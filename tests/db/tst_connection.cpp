@@ -26,8 +26,7 @@ long openError(const QString& path) {
 QString integrity(const QString& path) {
     Connection c;
     c.open(path);
-    Recordset rs(c, QStringLiteral("PRAGMA integrity_check"));
-    return rs.value(0).toString();
+    return c.integrityCheck();
 }
 
 } // namespace

@@ -42,7 +42,11 @@ private slots:
             "'25:99:00', 'Ünïcödé', '', 'Dummy'), "
             "(4, 0, -1, NULL, 16777215, '2007-13-01', '09:00:00', NULL, '2007-03-14', "
             "'Smith', 'Leeds', NULL)";
-        QCOMPARE(sqlite3_exec(db.handle(), odd, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(db.path()).constData(), &raw), SQLITE_OK);
+        const int rc = sqlite3_exec(raw, odd, nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        QCOMPARE(rc, SQLITE_OK);
         db.execute(QStringLiteral("INSERT INTO tblFlip (flipfield, rank) VALUES ('Smith', 5)"));
     }
     void cleanup() { db.close(); }
