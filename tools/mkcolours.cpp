@@ -2,6 +2,7 @@
 // the program, from which projects copy their tblColours.
 //   mkcolours <colours.txt> <Colours.qvd>
 
+#include "core/WinColour.h"
 #include "store/Schema.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -45,8 +46,8 @@ bool readColours(const QString& path, QList<Colour>& out, QString& error) {
             error = QStringLiteral("%1:%2: expected Name;Red;Green;Blue").arg(path).arg(lineNo);
             return false;
         }
-        // Stored the way cards store colours: red + 256 * green + 65536 * blue.
-        const long value = rgb[0] + 256L * rgb[1] + 65536L * rgb[2];
+        // Stored the way cards store colours.
+        const long value = zel::WinColour::fromRgb(rgb[0], rgb[1], rgb[2]).value();
         // Reports join cards to this table on the value; a repeat would duplicate cards.
         if (seen.contains(value)) {
             error = QStringLiteral("%1:%2: colour value repeated").arg(path).arg(lineNo);
