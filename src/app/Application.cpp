@@ -14,6 +14,7 @@
 #include "board/ui/frmMain.h"
 #include "app/CardEditorWiring.h"
 #include "app/OpenCard.h"
+#include "app/SettingsWiring.h"
 #include "card/ui/frmZelTop.h"
 
 #include <QGuiApplication>
@@ -161,6 +162,7 @@ void Application::connectMenus() {
         w->show();
     });
     ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
+    ConnectProjectSettings(ctx_, *main_);
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
     main_->disableUnansweredItems();
