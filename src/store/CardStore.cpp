@@ -1,5 +1,6 @@
 #include "CardStore.h"
 
+#include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 
@@ -92,6 +93,16 @@ QStringList CardStore::fieldValues(int field, bool ignorePanelOne) {
     for (; !rs.eof(); rs.moveNext())
         values << rs.value(QStringLiteral("reqdinfo")).toString();
     return values;
+}
+
+bool WriteCardRow(Recordset& row) {
+    try {
+        row.update();
+        return true;
+    } catch (const DbError& e) {
+        if (e.number() != DbError::kRowChanged) throw;
+        return false;
+    }
 }
 
 } // namespace zel

@@ -59,4 +59,8 @@ private:
     Connection& db_;
 };
 
+// Writes back the changes staged on a card's row. False when another user changed or deleted
+// the row since it was read; nothing is written then. Throws DbError on any other failure.
+bool WriteCardRow(Recordset& row);
+
 } // namespace zel
