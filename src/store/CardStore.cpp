@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 namespace zel {
 
@@ -66,6 +67,8 @@ int CardStore::laterBookings(const BookingSpan& span) {
 }
 
 void CardStore::shiftCardsFrom(qint64 y, int shift) {
+    // Half a shift would pile the lower cards onto the ones above them.
+    Transaction transaction(db_);
     Recordset rows(db_, QStringLiteral("SELECT * from tblZelCards where Y_Coord >= ") +
                             QString::number(y));
     for (; !rows.eof(); rows.moveNext()) {
@@ -73,6 +76,7 @@ void CardStore::shiftCardsFrom(qint64 y, int shift) {
                       rows.value(QStringLiteral("Y_Coord")).toLongLong() + shift);
         rows.update();
     }
+    transaction.commit();
 }
 
 void CardStore::deleteAll() {

@@ -43,8 +43,8 @@ public:
     // The same cards that start after the span's start time and before its end time.
     int laterBookings(const BookingSpan& span);
 
-    // Moves every card stored at height `y` or below by `shift` twips, one card after
-    // another. Throws DbError.
+    // Moves every card stored at height `y` or below by `shift` twips, all of them or, when a
+    // write fails, none. Throws DbError.
     void shiftCardsFrom(qint64 y, int shift);
     // Deletes every card. Throws DbError.
     void deleteAll();
