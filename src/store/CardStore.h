@@ -6,6 +6,7 @@
 #include <QTime>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zel {
 
@@ -52,6 +53,15 @@ public:
     // The values text field `field` (3 to 20) holds, at most 2500, each once, in order;
     // without the cards of panel 1 when `ignorePanelOne`. Throws DbError.
     QStringList fieldValues(int field, bool ignorePanelOne);
+
+    // Each value text field `field` (3 to 20) holds, once, in order, with the highest reference
+    // among the cards holding it: the newest card of each value. Without the cards of panel 1
+    // when `ignorePanelOne`. Throws DbError.
+    struct LatestCard {
+        QString value;
+        int ref = 0;
+    };
+    std::vector<LatestCard> latestCardOfEachValue(int field, bool ignorePanelOne);
 
 private:
     int bookings(const QString& sql);
