@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "board/ui/frmMain.h"
+#include "panels/PanelLabels.h"
 
 class QMdiSubWindow;
 
@@ -50,6 +51,7 @@ private:
     QPointer<QMdiSubWindow> sub_;
     RefreshTimer* timer_ = nullptr;
     int loads_ = 0;
+    PanelClicks panelClicks_;
 };
 
 } // namespace zel
