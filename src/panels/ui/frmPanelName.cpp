@@ -37,16 +37,17 @@ frmPanelName::frmPanelName(AppContext& ctx, int panel, const QString& name, bool
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel_->setAutoDefault(false);
 
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(lblPN_);
-    entry->addWidget(txtPN_, 1);
+    // The box shows a whole name of 24 characters.
+    txtPN_->setMinimumWidth(txtPN_->fontMetrics().horizontalAdvance(QString(kPanelNameMax, 'W')) *
+                            3 / 4);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkStack_);
     buttons->addStretch();
     buttons->addWidget(cmdOK_);
     buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(entry);
+    layout->addWidget(lblPN_);
+    layout->addWidget(txtPN_);
     layout->addLayout(buttons);
     setTabOrder(txtPN_, cmdOK_);
     setTabOrder(cmdOK_, cmdCancel_);
