@@ -14,6 +14,7 @@ namespace zel {
 
 class frmMDIMain;
 class RefreshTimer;
+class FastCreateBar;
 
 
 // The desktop program: the main window for the whole run and the board window inside it,
@@ -50,6 +51,7 @@ private:
     QPointer<frmMain> board_;
     QPointer<QMdiSubWindow> sub_;
     RefreshTimer* timer_ = nullptr;
+    FastCreateBar* fastCreate_ = nullptr;
     int loads_ = 0;
     PanelClicks panelClicks_;
 };
