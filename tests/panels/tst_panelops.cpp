@@ -1,3 +1,4 @@
+#include "FailingWrite.h"
 #include "PanelBoard.h"
 #include "db/Connection.h"
 #include "panels/PanelCommands.h"
@@ -232,8 +233,8 @@ private slots:
         QVERIFY(b.requests.isEmpty());
     }
 
-    // A statement failing at the last step (the closing renumbering, through a trigger that
-    // refuses panel number 902) leaves every panel and card as it was, and the failure is
+    // A statement failing at the last step (the closing renumbering, where panel number 902
+    // cannot be written) leaves every panel and card as it was, and the failure is
     // reported under the operation's name.
     void failurePartWayWritesNothing_data() {
         QTest::addColumn<QString>("kind");
@@ -258,11 +259,10 @@ private slots:
         QFETCH(QString, before);
         PanelBoard b;
         b.ctx.connection.replace();
-        b.rawExecute("CREATE TRIGGER refuse902 BEFORE UPDATE ON tblPanel WHEN NEW.Panel = 902 "
-                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        QVERIFY(FailWritesWhere(b.path, "tblPanel", "UPDATE", "NEW.Panel = 902"));
         QCOMPARE(RunPanelCommand(b.ctx, command(kind, panel, before)), PanelCommandOutcome::Failed);
         QCOMPARE(b.t.prompter.messages().size(), 1);
-        QVERIFY(b.t.prompter.messages()[0].contains("injected failure"));
+        QVERIFY(b.t.prompter.messages()[0].contains("disk I/O error"));
         QVERIFY(
             b.t.prompter.messages()[0].endsWith("Error found during module PanelIDM Calculation"));
         QCOMPARE(b.panels(), kBefore);
