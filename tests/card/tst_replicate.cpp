@@ -1,12 +1,24 @@
 #include "FailingWrite.h"
 #include "TestContext.h"
+#include "app/OpenCard.h"
 #include "card/Replicate.h"
+#include "card/ui/frmReplicate.h"
+#include "card/ui/frmZelTop.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 #include "store/Schema.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zel;
 
@@ -107,6 +119,34 @@ ReplicateRequest request(RepeatBy by, const QString& count, QDate start = kToday
     return r;
 }
 
+// Waits for a modal window named `name` and hands it to `step`; a window that does not come
+// fails the test rather than hanging it.
+void whenModal(const QString& name, std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer;
+    auto* tries = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w->objectName() == name) {
+            timer->stop();
+            step(w);
+        } else if (++*tries > 500) {
+            timer->stop();
+            if (w) QMetaObject::invokeMethod(w, "reject");
+        } else {
+            return;
+        }
+        timer->deleteLater();
+        delete tries;
+    });
+    timer->start(10);
+}
+
+QtMessageHandler defaultHandler = nullptr;
+void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text != QLatin1String("This plugin does not support raise()"))
+        defaultHandler(type, context, text);
+}
+
 } // namespace
 
 class TestReplicate : public QObject {
@@ -115,6 +155,8 @@ class TestReplicate : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        defaultHandler = qInstallMessageHandler(quietRaise);
     }
 
     void scheduleDates_data() {
@@ -588,6 +630,65 @@ private slots:
                  qPrintable(b.t.prompter.messages().first()));
         QCOMPARE(b.prompts().last(), "Replicate ZelCards | No ZelCards were added: the copies "
                                      "could not all be written, so none of them were kept");
+    }
+
+    // The user copies a card for the next twelve weeks from its window.
+    void fromTheCardWindow() {
+        Board b;
+        int refreshes = 0;
+        QObject::connect(&b.ctx.controller, &BoardController::refreshRequested,
+                         [&refreshes] { ++refreshes; });
+        b.ctx.card.CardRef = b.cardRef;
+        QPointer<frmZelTop> top = OpenCard(b.ctx, nullptr, {}, 255L);
+        auto* replicate = top->findChild<QPushButton*>("btnReplicate");
+        QVERIFY(replicate->isEnabled());
+        QCOMPARE(replicate->toolTip(), "Replicate this card");
+
+        QStringList seen;
+        whenModal("frmReplicate", [&](QWidget* w) {
+            QCOMPARE(w->windowTitle(), "Replicate a ZelCard");
+            QApplication::setActiveWindow(w);
+            auto* occs = w->findChild<QLineEdit*>("txtOccs");
+            auto* picker = w->findChild<QDateEdit*>("DTPickerRep");
+            seen << QString::number(occs->isVisible()) << picker->date().toString(Qt::ISODate);
+            // Weeks ahead fills in its own number and the card's date.
+            picker->setDate(kToday.addDays(3));
+            w->findChild<QRadioButton*>("optRep_7")->click();
+            seen << occs->text() << picker->date().toString(Qt::ISODate)
+                 << w->findChild<QLabel*>("lblOccs")->text();
+            w->findChild<QRadioButton*>("optRep_2")->click();
+            seen << QString::number(occs->isVisible()) << w->findChild<QLabel*>("lblOccs")->text();
+            // Letters are refused as they are typed; a fourth digit when leaving the box.
+            occs->setFocus();
+            occs->selectAll();
+            QTest::keyClicks(occs, "1x2");
+            seen << occs->text();
+            occs->setText("1000");
+            w->findChild<QLineEdit*>("txtDays")->setFocus();
+            QTest::qWait(20);
+            seen << QString::number(occs->hasFocus());
+            occs->setText("12");
+            w->findChild<QPushButton*>("cmdRep_1")->click();
+        });
+        replicate->click();
+        QCOMPARE(seen, (QStringList{"0", "2009-01-14", "6", "2009-01-14", "Weeks ahead", "1",
+                                    "No of Weeks", "12", "1"}));
+        QCOMPARE(b.prompts(), (QStringList{"beep", " | You must supply Numbers",
+                                           "Replicate - Occasions too big | Sorry a Maximum of 999 "
+                                           "Replications is allowed",
+                                           " | ZelCards added for 12 Weeks"}));
+        const QStringList copies = b.copies();
+        QCOMPARE(copies.size(), 12);
+        QCOMPARE(copies.last(), "2009-04-01 4");
+
+        // The card stays open and unsaved; closing it refreshes the board.
+        QVERIFY(top && top->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        const int before = refreshes;
+        top->findChild<QPushButton*>("btnExit")->click();
+        QCOMPARE(refreshes, before + 1);
+        QVERIFY(!b.ctx.card.RefreshOnExit);
+        delete top;
     }
 };
 
