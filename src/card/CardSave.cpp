@@ -282,6 +282,7 @@ CardSave SaveCard(AppContext& ctx, CardForm& form) {
         ctx.card.BoardIndex = 0;
         ctx.card.ClickedPanel = 0;
         ctx.controller.refresh();
+        ctx.controller.cardSaved();
         co_return SaveOutcome::Saved;
     } catch (const DbError& e) {
         failure = e;

@@ -112,6 +112,23 @@ QStringList CardStore::fieldValues(int field, bool ignorePanelOne) {
     return values;
 }
 
+std::vector<CardStore::LatestCard> CardStore::latestCardOfEachValue(int field,
+                                                                  bool ignorePanelOne) {
+    const QString c = QStringLiteral("tblZelCards.Zel%1").arg(field);
+    QString sql = QStringLiteral("SELECT ") + c +
+                  QStringLiteral(" as reqdinfo, Max(tblZelCards.Zel_Ref) AS MaxOfZel_Ref") +
+                  QStringLiteral(" From tblZelCards") + QStringLiteral(" WHERE ") + c +
+                  QStringLiteral(" is not null");
+    if (ignorePanelOne) sql += QStringLiteral(" and tblZelCards.Owning_Panel > 1");
+    sql += QStringLiteral(" GROUP BY ") + c + QStringLiteral(" ORDER BY ") + c +
+           QStringLiteral(", Max(") + c + QStringLiteral(") DESC;");
+    std::vector<LatestCard> cards;
+    for (Recordset rs(db_, sql); !rs.eof(); rs.moveNext())
+        cards.push_back({rs.value(QStringLiteral("reqdinfo")).toString(),
+                         rs.value(QStringLiteral("MaxOfZel_Ref")).toInt()});
+    return cards;
+}
+
 bool WriteCardRow(Recordset& row) {
     try {
         row.update();

@@ -62,6 +62,15 @@ public:
     // without the cards of panel 1 when `ignorePanelOne`. Throws DbError.
     QStringList fieldValues(int field, bool ignorePanelOne);
 
+    // Each value text field `field` (3 to 20) holds, once, in order, with the highest reference
+    // among the cards holding it: the newest card of each value. Without the cards of panel 1
+    // when `ignorePanelOne`. Throws DbError.
+    struct LatestCard {
+        QString value;
+        int ref = 0;
+    };
+    std::vector<LatestCard> latestCardOfEachValue(int field, bool ignorePanelOne);
+
 private:
     int bookings(const QString& sql);
 
