@@ -66,6 +66,19 @@ int CardStore::laterBookings(const BookingSpan& span) {
                     timeLiteral(span.endTime) + otherCards(span));
 }
 
+void CardStore::addCards(const std::vector<CardColumns>& cards) {
+    // Some cards written and the rest not would leave the user unsure which to add again.
+    Transaction transaction(db_);
+    Recordset rows(db_, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref = 0"));
+    for (const CardColumns& card : cards) {
+        rows.addNew();
+        for (const auto& [name, value] : card)
+            rows.setValue(name, value);
+        rows.update();
+    }
+    transaction.commit();
+}
+
 void CardStore::shiftCardsFrom(qint64 y, int shift) {
     // Half a shift would pile the lower cards onto the ones above them.
     Transaction transaction(db_);

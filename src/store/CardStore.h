@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zel {
@@ -20,6 +22,9 @@ struct BookingSpan {
     int panel = 0;
     std::optional<int> exceptRef; // the card itself, once it is stored
 };
+
+// The columns of a new card, by name, with their values.
+using CardColumns = std::vector<std::pair<QString, QVariant>>;
 
 // How an earlier booking's start must lie against the span's start for it to count.
 enum class EarlierStart { Any, Before, AtOrBefore };
@@ -43,6 +48,9 @@ public:
     int earlierBookings(const BookingSpan& span, EarlierStart start);
     // The same cards that start after the span's start time and before its end time.
     int laterBookings(const BookingSpan& span);
+
+    // Adds a card for each entry, all of them or, when a write fails, none. Throws DbError.
+    void addCards(const std::vector<CardColumns>& cards);
 
     // Moves every card stored at height `y` or below by `shift` twips, all of them or, when a
     // write fails, none. Throws DbError.

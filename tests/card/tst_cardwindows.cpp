@@ -181,13 +181,13 @@ private slots:
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentIndex(), 4);
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentText(), "Panel 5");
         QVERIFY(bob.w<QAbstractButton>("Check1")->isChecked());
-        // Replicate and print come with a later version: disabled, and saying so.
+        // Print comes with a later version: disabled, and saying so.
         const QString later = " - not available yet: it comes with a later version of ZelCards";
         QCOMPARE(bob.w<QPushButton>("btnPrint")->toolTip(),
                  "Print Stored Details for this card #" + QString::number(ref) + later);
         QVERIFY(!bob.w<QPushButton>("btnPrint")->isEnabled());
-        QCOMPARE(bob.w<QPushButton>("btnReplicate")->toolTip(), "Replicate this card" + later);
-        QVERIFY(!bob.w<QPushButton>("btnReplicate")->isEnabled());
+        QCOMPARE(bob.w<QPushButton>("btnReplicate")->toolTip(), "Replicate this card");
+        QVERIFY(bob.w<QPushButton>("btnReplicate")->isEnabled());
         QCOMPARE(bob.w<QPushButton>("btnDone")->toolTip(), "OK save me");
         QCOMPARE(bob.top->cardColour(), 255L);
         QCOMPARE(bob.openRef("bob").toInt(), ref);

@@ -12,6 +12,7 @@
 #include "card/ui/CardFace.h"
 #include "card/ui/CardFieldEntry.h"
 #include "card/ui/CardMetrics.h"
+#include "card/ui/frmReplicate.h"
 #include "card/ui/frmZelBase.h"
 #include "db/DbError.h"
 
@@ -139,6 +140,7 @@ frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner, BoardWindowSource board)
                                     : static_cast<QWidget*>(base_->memo()));
     };
     base_->onMemoLeft = [this] { FocusLater(btnDone_); };
+    replicate = [this] { openReplicate(); };
 }
 
 frmZelTop::~frmZelTop() {
@@ -619,6 +621,21 @@ void frmZelTop::onPictureDoubleClick() {
     if (const std::optional<long> colour = ctx_.prompter.chooseColour(
             cardColour(), QStringLiteral("Card ") + ColourWord(ctx_.session.LanguageAbbrev)))
         setCardColour(*colour);
+}
+
+void frmZelTop::openReplicate() {
+    try {
+        if (isNewCard()) {
+            ctx_.prompter.message(QStringLiteral("You must save the card first"));
+        } else {
+            frmReplicate dialog(ctx_, form(), this);
+            dialog.exec();
+            if (const std::optional<long> colour = dialog.cardColour()) setCardColour(*colour);
+        }
+    } catch (const DbError& e) {
+        ReportError(ctx_, e, QStringLiteral("ZelTop Replicate"));
+    }
+    showWindows();
 }
 
 CardForm frmZelTop::form() const {

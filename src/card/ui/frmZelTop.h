@@ -64,7 +64,7 @@ public:
     bool closing() const { return closing_; }
 
     // The work of "R" and "P"; without it a button is disabled and says it is not available
-    // yet. Set before load().
+    // yet. Set before load(). "R" opens the replicate window unless replaced.
     std::function<void()> replicate, printCard;
 
     frmZelBase* base() const;
@@ -106,6 +106,7 @@ private:
     SaveOutcome save();
     void act(CardWindowsAction action, const CardForm& form);
     void onPictureDoubleClick();
+    void openReplicate();
     void unload();
 
     AppContext& ctx_;
