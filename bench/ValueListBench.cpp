@@ -3,7 +3,7 @@
 
 #include "BenchSupport.h"
 
-#include "db/Recordset.h"
+#include "store/CardStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,37 +11,20 @@ namespace zel::bench {
 
 namespace {
 
-const QString kColumn = QStringLiteral("tblZelCards.Zel3");
-
 void DropDownValues(benchmark::State& state) {
-    Connection& db = EnsureConnectionOpen(SharedBoard(int(state.range(0))).ctx);
-    const QString sql = QStringLiteral("SELECT TOP 2500 ") + kColumn +
-                        QStringLiteral(" as reqdinfo, ") + QStringLiteral(" Count(") + kColumn +
-                        QStringLiteral(") as Noofrecs from tblZelCards where ") + kColumn +
-                        QStringLiteral(" is Not Null") + QStringLiteral(" GROUP BY ") + kColumn +
-                        QStringLiteral(" ORDER BY ") + kColumn + QStringLiteral(";");
-    int rows = 0;
-    for (auto _ : state) {
-        Recordset rs(db, sql);
-        rows = rs.recordCount();
-    }
-    state.counters["values"] = rows;
+    CardStore cards(EnsureConnectionOpen(SharedBoard(int(state.range(0))).ctx));
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = size_t(cards.fieldValues(3, false).size());
+    state.counters["values"] = double(rows);
 }
 
 void FastCreateValues(benchmark::State& state) {
-    Connection& db = EnsureConnectionOpen(SharedBoard(int(state.range(0))).ctx);
-    const QString sql = QStringLiteral("SELECT ") + kColumn +
-                        QStringLiteral(" as reqdinfo, Max(tblZelCards.Zel_Ref) AS MaxOfZel_Ref") +
-                        QStringLiteral(" From tblZelCards") + QStringLiteral(" WHERE ") + kColumn +
-                        QStringLiteral(" is not null") + QStringLiteral(" GROUP BY ") + kColumn +
-                        QStringLiteral(" ORDER BY ") + kColumn + QStringLiteral(", Max(") +
-                        kColumn + QStringLiteral(") DESC;");
-    int rows = 0;
-    for (auto _ : state) {
-        Recordset rs(db, sql);
-        rows = rs.recordCount();
-    }
-    state.counters["values"] = rows;
+    CardStore cards(EnsureConnectionOpen(SharedBoard(int(state.range(0))).ctx));
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = cards.latestCardOfEachValue(3, false).size();
+    state.counters["values"] = double(rows);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "board/ui/BoardScene.h"
 #include "board/ui/frmMain.h"
 #include "app/CardEditorWiring.h"
+#include "app/FastCreateWiring.h"
 #include "app/OpenCard.h"
 #include "card/ui/frmZelTop.h"
 
@@ -131,6 +132,7 @@ void Application::reloadBoard() {
     }
     board->applyTexts();
     main_->syncFromContext();
+    fastCreate_->fillFields();
     if (!ctx_.texts.RefreshTip.isEmpty())
         main_->cmdRefresh()->setToolTip(ctx_.texts.RefreshTip);
     // The last step of a board load: the timer runs when the user has an interval.
@@ -161,6 +163,7 @@ void Application::connectMenus() {
         w->show();
     });
     ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
+    fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
     main_->disableUnansweredItems();

@@ -13,6 +13,7 @@ namespace zel {
 
 class frmMDIMain;
 class RefreshTimer;
+class FastCreateBar;
 
 
 // The desktop program: the main window for the whole run and the board window inside it,
@@ -49,6 +50,7 @@ private:
     QPointer<frmMain> board_;
     QPointer<QMdiSubWindow> sub_;
     RefreshTimer* timer_ = nullptr;
+    FastCreateBar* fastCreate_ = nullptr;
     int loads_ = 0;
 };
 

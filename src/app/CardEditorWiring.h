@@ -7,8 +7,8 @@ namespace zel {
 
 class frmMDIMain;
 
-// The main window's requests that open the card windows: the toolbar's new card, over the
-// board window that `board` gives.
+// The main window's requests of the card editor: the toolbar's new card, opened over the
+// board window that `board` gives, and the hover text dialog.
 void ConnectCardEditor(AppContext& ctx, frmMDIMain& main, BoardWindowSource board);
 
 } // namespace zel

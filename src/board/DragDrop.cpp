@@ -142,17 +142,6 @@ std::vector<PromptCall> placeCard(AppContext& ctx, Recordset& row, int panel, do
     return notes;
 }
 
-// False when another user changed the row since it was read; nothing is written then.
-bool writeRow(Recordset& row) {
-    try {
-        row.update();
-        return true;
-    } catch (const DbError& e) {
-        if (e.number() != DbError::kRowChanged) throw;
-        return false;
-    }
-}
-
 const QString kRowTitle = QStringLiteral("Insert or Delete a row");
 
 PromptCall rowGoOnQuestion() {
@@ -211,7 +200,7 @@ Conversation<PromptCall, DropOutcome> DropCard(AppContext& ctx, int index, int p
             const std::vector<PromptCall> notes = placeCard(ctx, *row, panel, y);
             for (const PromptCall& note : notes)
                 co_await note;
-            changed = !writeRow(*row);
+            changed = !WriteCardRow(*row);
         }
         if (changed) co_await changedMeanwhile(ctx.card.CardRef);
         finishDrop(ctx);

@@ -188,17 +188,6 @@ void stageColumns(const AppContext& ctx, const CardForm& form, Recordset& row, b
     writeColumns(ctx, form, row);
 }
 
-// False when another user changed the row since it was read; nothing is written then.
-bool writeRow(Recordset& row) {
-    try {
-        row.update();
-        return true;
-    } catch (const DbError& e) {
-        if (e.number() != DbError::kRowChanged) throw;
-        return false;
-    }
-}
-
 } // namespace
 
 QString CardRowStamp(const Recordset& row) {
@@ -281,7 +270,7 @@ CardSave SaveCard(AppContext& ctx, CardForm& form) {
         for (const CardSaveStep& step : deduced.steps)
             co_await step;
         stageColumns(ctx, form, row, existing, deduced.panel);
-        if (!writeRow(row)) {
+        if (!WriteCardRow(row)) {
             co_await tell(changedByAnotherUser());
             co_await windowsBack();
             co_return SaveOutcome::Stopped;
@@ -293,6 +282,7 @@ CardSave SaveCard(AppContext& ctx, CardForm& form) {
         ctx.card.BoardIndex = 0;
         ctx.card.ClickedPanel = 0;
         ctx.controller.refresh();
+        ctx.controller.cardSaved();
         co_return SaveOutcome::Saved;
     } catch (const DbError& e) {
         failure = e;

@@ -22,6 +22,8 @@ public:
     void resumeRefresh() { emit resumeRefreshRequested(); }
     // resumeRefresh once nothing but the board is open (a dialog or card window holds it).
     void resumeWhenIdle() { emit resumeWhenIdleRequested(); }
+    // A card was saved: lists of stored values may have gained one.
+    void cardSaved() { emit cardSavedNotice(); }
 
 signals:
     void openProjectRequested();
@@ -30,6 +32,7 @@ signals:
     void suspendRefreshRequested();
     void resumeRefreshRequested();
     void resumeWhenIdleRequested();
+    void cardSavedNotice();
 };
 
 } // namespace zel

@@ -1,7 +1,9 @@
 #include "CardStore.h"
 
+#include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 namespace zel {
 
@@ -65,6 +67,8 @@ int CardStore::laterBookings(const BookingSpan& span) {
 }
 
 void CardStore::shiftCardsFrom(qint64 y, int shift) {
+    // Half a shift would pile the lower cards onto the ones above them.
+    Transaction transaction(db_);
     Recordset rows(db_, QStringLiteral("SELECT * from tblZelCards where Y_Coord >= ") +
                             QString::number(y));
     for (; !rows.eof(); rows.moveNext()) {
@@ -72,6 +76,7 @@ void CardStore::shiftCardsFrom(qint64 y, int shift) {
                       rows.value(QStringLiteral("Y_Coord")).toLongLong() + shift);
         rows.update();
     }
+    transaction.commit();
 }
 
 void CardStore::deleteAll() {
@@ -92,6 +97,33 @@ QStringList CardStore::fieldValues(int field, bool ignorePanelOne) {
     for (; !rs.eof(); rs.moveNext())
         values << rs.value(QStringLiteral("reqdinfo")).toString();
     return values;
+}
+
+std::vector<CardStore::LatestCard> CardStore::latestCardOfEachValue(int field,
+                                                                  bool ignorePanelOne) {
+    const QString c = QStringLiteral("tblZelCards.Zel%1").arg(field);
+    QString sql = QStringLiteral("SELECT ") + c +
+                  QStringLiteral(" as reqdinfo, Max(tblZelCards.Zel_Ref) AS MaxOfZel_Ref") +
+                  QStringLiteral(" From tblZelCards") + QStringLiteral(" WHERE ") + c +
+                  QStringLiteral(" is not null");
+    if (ignorePanelOne) sql += QStringLiteral(" and tblZelCards.Owning_Panel > 1");
+    sql += QStringLiteral(" GROUP BY ") + c + QStringLiteral(" ORDER BY ") + c +
+           QStringLiteral(", Max(") + c + QStringLiteral(") DESC;");
+    std::vector<LatestCard> cards;
+    for (Recordset rs(db_, sql); !rs.eof(); rs.moveNext())
+        cards.push_back({rs.value(QStringLiteral("reqdinfo")).toString(),
+                         rs.value(QStringLiteral("MaxOfZel_Ref")).toInt()});
+    return cards;
+}
+
+bool WriteCardRow(Recordset& row) {
+    try {
+        row.update();
+        return true;
+    } catch (const DbError& e) {
+        if (e.number() != DbError::kRowChanged) throw;
+        return false;
+    }
 }
 
 } // namespace zel

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zel {
 
@@ -43,8 +44,8 @@ public:
     // The same cards that start after the span's start time and before its end time.
     int laterBookings(const BookingSpan& span);
 
-    // Moves every card stored at height `y` or below by `shift` twips, one card after
-    // another. Throws DbError.
+    // Moves every card stored at height `y` or below by `shift` twips, all of them or, when a
+    // write fails, none. Throws DbError.
     void shiftCardsFrom(qint64 y, int shift);
     // Deletes every card. Throws DbError.
     void deleteAll();
@@ -53,10 +54,23 @@ public:
     // without the cards of panel 1 when `ignorePanelOne`. Throws DbError.
     QStringList fieldValues(int field, bool ignorePanelOne);
 
+    // Each value text field `field` (3 to 20) holds, once, in order, with the highest reference
+    // among the cards holding it: the newest card of each value. Without the cards of panel 1
+    // when `ignorePanelOne`. Throws DbError.
+    struct LatestCard {
+        QString value;
+        int ref = 0;
+    };
+    std::vector<LatestCard> latestCardOfEachValue(int field, bool ignorePanelOne);
+
 private:
     int bookings(const QString& sql);
 
     Connection& db_;
 };
+
+// Writes back the changes staged on a card's row. False when another user changed or deleted
+// the row since it was read; nothing is written then. Throws DbError on any other failure.
+bool WriteCardRow(Recordset& row);
 
 } // namespace zel

@@ -24,6 +24,16 @@ std::vector<std::pair<QString, QString>> ProjectSettingsStore::shownAliases() {
     return aliases;
 }
 
+std::vector<ProjectSettingsStore::FieldAlias> ProjectSettingsStore::fieldAliases() {
+    std::vector<FieldAlias> rows;
+    for (Recordset rs(db_, QStringLiteral("Select * from tblTCA")); !rs.eof(); rs.moveNext()) {
+        const QVariant alias = rs.value(QStringLiteral("Display_name"));
+        rows.push_back({rs.value(QStringLiteral("Zel_Cardname")).toString(),
+                        alias.isNull() ? std::nullopt : std::optional(alias.toString())});
+    }
+    return rows;
+}
+
 QStringList ProjectSettingsStore::dropDownLabels() {
     Recordset rs(db_, QStringLiteral("Select * from tblTCA where tblTCA.Combome = Yes;"));
     QStringList labels;

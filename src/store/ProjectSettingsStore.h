@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
     // The aliases shown on the card windows: label name (tblTCA.Zel_Cardname) and alias, in
     // the table's order. Throws DbError.
     std::vector<std::pair<QString, QString>> shownAliases();
+    // Every row of tblTCA in the table's order: the label name and the alias, none when Null.
+    struct FieldAlias {
+        QString labelName;
+        std::optional<QString> alias;
+    };
+    std::vector<FieldAlias> fieldAliases();
     // The label names of the fields that offer a drop-down of their values. Throws DbError.
     QStringList dropDownLabels();
 

@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "FailingWrite.h"
 #include "ProjectFixture.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -93,6 +94,22 @@ private slots:
                  (QStringList{"1300", "2000"}));
         cards.deleteAll();
         QCOMPARE(p.column("SELECT count(*) FROM tblZelCards"), QStringList{"0"});
+    }
+
+    // A shift that fails part way leaves every card where it was.
+    void shiftIsAllOrNothing() {
+        Project p;
+        for (int panel = 1; panel <= 3; ++panel)
+            p.addCard(panel, QTime(9, 0), QTime(10, 0)); // at 1300, 1650 and 2000
+        const QStringList before =
+            p.column("SELECT Y_Coord FROM tblZelCards WHERE Y_Coord Is Not Null ORDER BY Zel_Ref");
+        QVERIFY(FailWritesWhere(p.db().path(), QStringLiteral("tblZelCards"),
+                                QStringLiteral("UPDATE"), QStringLiteral("OLD.Y_Coord = 2000")));
+        QVERIFY(errorOf([&] { CardStore(p.db()).shiftCardsFrom(1301, 350); }) != 0);
+        QVERIFY(!p.db().inTransaction());
+        QCOMPARE(p.column("SELECT Y_Coord FROM tblZelCards WHERE Y_Coord Is Not Null ORDER BY "
+                          "Zel_Ref"),
+                 before);
     }
 
     void fieldValues() {
