@@ -28,8 +28,7 @@ struct CardSpec {
 
 // A new project signed on as "bob", a read-only user, the date picker on kD, Monday weeks.
 struct Board : ProjectFixture {
-    Board()
-        : ProjectFixture(ProjectOptions().at(QDateTime(kD, QTime(7, 0))).readOnly()) {
+    Board() : ProjectFixture(ProjectOptions().at(QDateTime(kD, QTime(7, 0))).readOnly()) {
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.MaxPanels = 50;
         ctx.board.PanelCount = 8;

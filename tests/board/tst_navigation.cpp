@@ -35,7 +35,8 @@ const QString kReminderOff =
 // dates in use, 8 panels.
 struct Project : ProjectFixture {
     explicit Project(const QString& shared = {})
-        : ProjectFixture(ProjectOptions().at(QDateTime(kToday, QTime(8, 0))).readOnly().sharing(shared)) {
+        : ProjectFixture(
+              ProjectOptions().at(QDateTime(kToday, QTime(8, 0))).readOnly().sharing(shared)) {
         ctx.board.Use_Date = true;
         ctx.board.MaxPanels = 32;
         ctx.board.PanelCount = 8;

@@ -32,8 +32,7 @@ struct Board : ProjectFixture {
     FakeSurface surface;
     int boardQueries = 0;
 
-    Board()
-        : ProjectFixture(ProjectOptions().at(QDateTime(kD, QTime(7, 0))).readOnly()) {
+    Board() : ProjectFixture(ProjectOptions().at(QDateTime(kD, QTime(7, 0))).readOnly()) {
         ctx.board.Use_Date = true;
         ctx.board.MaxPanels = 50;
         ctx.board.PanelCount = 8;

@@ -60,8 +60,7 @@ struct CardRow {
 struct Board : ProjectFixture {
     FakeWindows windows;
 
-    Board()
-        : ProjectFixture(ProjectOptions().at(QDateTime(kToday, QTime(8, 0))).readOnly()) {
+    Board() : ProjectFixture(ProjectOptions().at(QDateTime(kToday, QTime(8, 0))).readOnly()) {
         ctx.board.MaxPanels = 20;
         ctx.board.FirstDayOfWeek = 2;
         db().execute(QStringLiteral("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 0)"));

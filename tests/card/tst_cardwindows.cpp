@@ -39,8 +39,10 @@ struct User : ProjectFixture {
     QPointer<frmZelTop> top;
 
     explicit User(const QString& login = "bob", const QString& shared = {})
-        : ProjectFixture(
-              ProjectOptions().at(QDateTime(kToday, QTime(9, 0))).signedOnAs(login).sharing(shared)) {
+        : ProjectFixture(ProjectOptions()
+                             .at(QDateTime(kToday, QTime(9, 0)))
+                             .signedOnAs(login)
+                             .sharing(shared)) {
         ctx.view.FieldLength = 30;
         ctx.board.MaxPanels = 20;
         ctx.board.PanelCount = 8;

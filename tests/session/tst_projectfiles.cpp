@@ -81,8 +81,7 @@ void touch(const QString& path) {
 // A project Week.mdb in a temporary folder, open as A, signed on with full rights.
 struct Fixture : ProjectFixture {
     Fixture()
-        : ProjectFixture(
-              ProjectOptions().file("Week.mdb").at(kWednesday).signedOnAs("admin")) {
+        : ProjectFixture(ProjectOptions().file("Week.mdb").at(kWednesday).signedOnAs("admin")) {
         ctx.session.RecentProjects = {path, {}, {}, {}};
     }
     QString recent(const char* letter) const {
