@@ -15,6 +15,7 @@
 #include "app/CardEditorWiring.h"
 #include "app/FastCreateWiring.h"
 #include "app/OpenCard.h"
+#include "app/SettingsWiring.h"
 #include "card/ui/frmZelTop.h"
 
 #include <QGuiApplication>
@@ -163,6 +164,7 @@ void Application::connectMenus() {
         w->show();
     });
     ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
+    ConnectProjectSettings(ctx_, *main_);
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });

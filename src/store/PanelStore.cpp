@@ -40,4 +40,20 @@ PanelStore::Last PanelStore::last() {
             rs.value(QStringLiteral("Slots_Number")).toInt()};
 }
 
+void PanelStore::resizeBoard(int panels, int slotCount) {
+    Recordset rs(db_, QStringLiteral("Select * from tblPanel order by tblPanel.Panel"));
+    rs.moveLast();
+    const int last = rs.eof() ? 0 : rs.value(QStringLiteral("Panel")).toInt();
+    rs.close();
+    if (panels < last)
+        db_.execute(QStringLiteral("DELETE * from tblPanel where Panel > %1").arg(panels));
+    for (int panel = last + 1; panel <= panels; ++panel)
+        db_.execute(QStringLiteral("INSERT INTO tblPanel (Panel, Suspended_flag) VALUES (%1, "
+                                   "False)")
+                        .arg(panel));
+    db_.execute(QStringLiteral("UPDATE tblPanel SET Slots_Number = %1 where Panel <= %2")
+                    .arg(slotCount)
+                    .arg(panels));
+}
+
 } // namespace zel

@@ -33,6 +33,11 @@ public:
     };
     Last last();
 
+    // Makes the board `panels` panels of `slotCount` slots: the panels above the count are
+    // deleted (their cards keep their panel numbers), missing ones appended without a name.
+    // Throws DbError.
+    void resizeBoard(int panels, int slotCount);
+
 private:
     Connection& db_;
 };
