@@ -16,6 +16,7 @@
 #include "app/FastCreateWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
+#include "app/PanelWiring.h"
 #include "card/ui/frmZelTop.h"
 
 #include <QGuiApplication>
@@ -119,6 +120,7 @@ void Application::reloadBoard() {
     });
     connect(board->boardScene(), &BoardScene::panelDoubleClicked, this,
             [this](int) { OpenCard(ctx_, main_, [this] { return boardWindow(); }); });
+    ConnectPanelLabels(ctx_, *main_, *board, panelClicks_);
     // The zoom lives in the options; the Zoom menu shows it (and a new project resets it).
     if (ctx_.options.Zoom <= 0)
         ctx_.options.Zoom = 1.0;

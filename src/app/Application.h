@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "board/ui/frmMain.h"
+#include "panels/PanelLabels.h"
 
 class QMdiSubWindow;
 
@@ -52,6 +53,7 @@ private:
     RefreshTimer* timer_ = nullptr;
     FastCreateBar* fastCreate_ = nullptr;
     int loads_ = 0;
+    PanelClicks panelClicks_;
 };
 
 } // namespace zel

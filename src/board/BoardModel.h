@@ -83,6 +83,9 @@ struct BoardLayout {
     const PanelInfo* panel(int i) const {
         return i >= 1 && i <= int(panels.size()) ? &panels[size_t(i - 1)] : nullptr;
     }
+    PanelInfo* panel(int i) {
+        return i >= 1 && i <= int(panels.size()) ? &panels[size_t(i - 1)] : nullptr;
+    }
 };
 
 // A card's index on the board is its panel * 100 + its position in the panel (1, 2, 3, ...).

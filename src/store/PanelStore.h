@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zel {
@@ -37,8 +38,31 @@ public:
     // deleted (their cards keep their panel numbers), missing ones appended without a name.
     // Throws DbError.
     void resizeBoard(int panels, int slotCount);
+    // Writes the name of panel `panel` (Null for nullopt) and whether it is stacked. Throws
+    // DbError, also when there is no such panel.
+    void setNameAndStack(int panel, const std::optional<QString>& name, bool stacked);
+    // Writes the label colour of panel `panel` as its decimal text; the column must exist
+    // (EnsurePanelColourColumn). Throws DbError, also when there is no such panel.
+    void setColour(int panel, long colour);
+
+    // Insert, delete and move renumber panels and their cards through many rows. Each runs
+    // in one transaction, its closing renumbering included, so a failure part way leaves the
+    // panels as they were and other users see either the old board or the new one. Throw
+    // DbError.
+
+    // A new empty panel "Inserted" of `slotCount` slots takes number `n`; panel `n` and those
+    // after it move one place right with their cards.
+    void insertBefore(int n, int slotCount);
+    // Panel `n` goes. Its cards are marked removed for `removedReason` and keep their number,
+    // so they belong to the panel that takes it; the panels after it move one place left.
+    void remove(int n, const QString& removedReason);
+    // Panel `n` with its cards goes before panel `before`: to number before - 1 when moving
+    // right, to `before` when moving left. Cards on panel 0 join it.
+    void move(int n, int before);
 
 private:
+    void renumberPanels();
+
     Connection& db_;
 };
 

@@ -137,7 +137,12 @@ bool BoardInteraction::mousePress(QGraphicsSceneMouseEvent* event) {
         event->accept();
         return true;
     }
-    if (!hit.panel || hit.onLabel) return false; // the name label has handlers of its own
+    if (hit.onLabel) {
+        event->accept();
+        emit scene_.panelLabelPressed(hit.panel, event->button(), event->modifiers());
+        return true;
+    }
+    if (!hit.panel) return false;
     PointToBand(ctx_, hit.inPanel.y());
     if (event->button() == Qt::LeftButton) pressedPanel_ = hit.panel;
     event->accept();
@@ -156,7 +161,11 @@ bool BoardInteraction::mouseRelease(QGraphicsSceneMouseEvent* event) {
 bool BoardInteraction::mouseDoubleClick(QGraphicsSceneMouseEvent* event) {
     const Hit hit = hitTest(event->scenePos());
     if (hit.cardIndex) return true; // the press before it has acted on the card
-    if (!hit.panel || hit.onLabel || event->button() != Qt::LeftButton) return false;
+    if (hit.onLabel) {
+        if (event->button() == Qt::LeftButton) emit scene_.panelLabelDoubleClicked(hit.panel);
+        return true;
+    }
+    if (!hit.panel || event->button() != Qt::LeftButton) return false;
     // The second press of a double-click came after the first click had snapped the height,
     // and its release is no click of its own.
     SnapClickedY(ctx_);

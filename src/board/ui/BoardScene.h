@@ -59,6 +59,10 @@ signals:
     void cardOpenRequested(int index);
     // A new card asked for in `panel`; ClickedPanel, ClickedY and ClickedBandStart are set.
     void panelDoubleClicked(int panel);
+    // A press of `button` on the name label of `panel`, with `modifiers` held.
+    void panelLabelPressed(int panel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // A double-click on the name label of `panel`.
+    void panelLabelDoubleClicked(int panel);
 
 private:
     struct Fonts {
