@@ -165,10 +165,12 @@ void printSummary(const Collector& c, bool memory) {
         row("  the engine's own step loop", duration(*loop));
         row("  recordset / loop", times(*rs / *loop), "<= 2 x", *rs / *loop <= 2);
     }
+    if (const auto i = c.get("ValueIndexFirstList/1000000"))
+        row("First value list of a field (makes its index), 1000000", duration(*i));
     if (const auto d = c.get("DropDownValues/1000000"))
-        row("Drop-down values of a field, 1000000 cards", duration(*d));
+        row("Drop-down values of a field, 1000000 cards", duration(*d), "<= 20 ms", *d <= 0.02);
     if (const auto f = c.get("FastCreateValues/1000000"))
-        row("Fast-create values of a field, 1000000 cards", duration(*f));
+        row("Fast-create values of a field, 1000000 cards", duration(*f), "<= 20 ms", *f <= 0.02);
 }
 
 } // namespace

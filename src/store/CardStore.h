@@ -71,7 +71,13 @@ public:
     };
     std::vector<LatestCard> latestCardOfEachValue(int field, bool ignorePanelOne);
 
+    // The same read by grouping every card: where the value index cannot be made, and the
+    // answer the index must give. Throws DbError.
+    QStringList groupedFieldValues(int field, bool ignorePanelOne);
+    std::vector<LatestCard> groupedLatestCards(int field, bool ignorePanelOne);
+
 private:
+    static constexpr int kMaxFieldValues = 2500;
     int bookings(const QString& sql);
 
     Connection& db_;

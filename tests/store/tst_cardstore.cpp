@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
 #include "store/UserOptionsRow.h"
@@ -123,6 +124,73 @@ private slots:
                  (QStringList{"Adams", "Brown", "jones", "Smith", "Zeta"}));
         QCOMPARE(cards.fieldValues(3, true), (QStringList{"Adams", "Brown", "jones", "Smith"}));
         QCOMPARE(cards.fieldValues(20, false), QStringList{});
+    }
+
+    // The lists read through the value index give what grouping every card gave before the
+    // index existed: the same values, spelt the same, in the same order, cut at the same place.
+    void valueListsMatchGrouping() {
+        Project p;
+        const QStringList pool{"smith",    "Smith", "SMITH",   "\u00c9mile", "\u00e9mile", "Emile",
+                               "Zo\u00eb", "zoe",   "",        "O'Neill",    "o'neill",    " lead",
+                               "10",       "9",     "a\u00df", "ASS",        "Null"};
+        {
+            Transaction t(p.db());
+            for (int i = 0; i < 4000; ++i) {
+                // Now and then a value of its own, so that the drop-down's limit is reached.
+                const QString value =
+                    i % 11 == 0 ? QStringLiteral("Null")
+                    : i % 4 != 0
+                        ? quoteText(QString::fromLatin1(i % 2 ? "v%1" : "V%1").arg(i * 7919 % 3989))
+                        : quoteText(pool[(i * 31) % pool.size()]);
+                const QString panel =
+                    i % 13 == 0 ? QStringLiteral("Null") : QString::number(i % 4 + 1);
+                p.db().execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Zel3, Zel4) "
+                                              "VALUES (%1, %2, %3)")
+                                   .arg(panel, value, i < 40 ? value : QStringLiteral("Null")));
+            }
+            t.commit();
+        }
+        CardStore cards(p.db());
+        for (int field : {3, 4, 5}) {
+            for (bool ignore : {false, true}) {
+                const QStringList grouped = cards.groupedFieldValues(field, ignore);
+                const auto groupedLatest = cards.groupedLatestCards(field, ignore);
+                QCOMPARE(cards.fieldValues(field, ignore), grouped);
+                const auto latest = cards.latestCardOfEachValue(field, ignore);
+                QCOMPARE(latest.size(), groupedLatest.size());
+                for (size_t i = 0; i < latest.size(); ++i) {
+                    QCOMPARE(latest[i].value, groupedLatest[i].value);
+                    QCOMPARE(latest[i].ref, groupedLatest[i].ref);
+                }
+            }
+        }
+        QCOMPARE(cards.fieldValues(3, false).size(), 2500);
+        QCOMPARE(
+            p.column("SELECT name FROM sqlite_schema WHERE name LIKE 'ZelValues%' ORDER BY name"),
+            (QStringList{"ZelValues3", "ZelValues3Placed", "ZelValues4", "ZelValues4Placed",
+                         "ZelValues5", "ZelValues5Placed"}));
+
+        // The index follows later writes of its own accord.
+        p.db().execute(
+            QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Aardvark' WHERE Zel_Ref = 2"));
+        QVERIFY(cards.fieldValues(4, false).contains(QStringLiteral("Aardvark")));
+    }
+
+    // A file that cannot be written gets no index; its lists are read by grouping the cards.
+    void valueListsOfReadOnlyFile() {
+        Project p;
+        for (const char* name : {"smith", "Brown", "Smith"})
+            p.addCard(2, QTime(9, 0), QTime(10, 0), QLatin1String(name));
+        const QString path = p.path;
+        p.close();
+        Connection reader;
+        reader.open(path, Connection::Access::ReadOnly);
+        CardStore cards(reader);
+        QCOMPARE(cards.fieldValues(3, false), (QStringList{"Brown", "smith"}));
+        const auto latest = cards.latestCardOfEachValue(3, false);
+        QCOMPARE(latest.size(), size_t(2));
+        QCOMPARE(latest[1].value, QStringLiteral("smith"));
+        QCOMPARE(latest[1].ref, 3);
     }
 
     // Each user's row marks the card that user has open; the holder is always someone else.
