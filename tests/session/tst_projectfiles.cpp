@@ -1,5 +1,7 @@
 #include "TestContext.h"
 #include "session/ProjectFileOps.h"
+#include "session/BoardLoad.h"
+#include "session/DailyBackupWorker.h"
 #include "session/ProjectCompact.h"
 #include "session/ProjectFiles.h"
 #include "store/Schema.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -112,6 +115,28 @@ struct Fixture {
         return none;
     }
 };
+
+// The plan of a board load, the backup's run and the swap, back to back, as the program does
+// them around the drawing of the board. Test projects are small: any free space is worth it.
+DailyBackupOutcome daily(Fixture& f, qint64 compactBytes = 0) {
+    std::optional<DailyBackupJob> job = PlanDailyBackup(f.t.ctx);
+    if (!job) return {};
+    job->compactBytes = compactBytes;
+    DailyBackupOutcome outcome = RunDailyBackup(*job);
+    if (outcome.compacted) FinishDailyCompaction(f.t.ctx, *outcome.compacted);
+    return outcome;
+}
+
+// A project of some megabytes, with `freed` of its cards deleted again.
+void fillBig(const QString& path, int kept, int freed) {
+    Connection c;
+    c.open(path);
+    Transaction t(c);
+    addCards(c, kept, QStringLiteral("keep"));
+    addCards(c, freed, QStringLiteral("junk"));
+    t.commit();
+    c.execute(QStringLiteral("DELETE * from tblZelCards WHERE Zel3 = 'junk'"));
+}
 
 } // namespace
 
@@ -267,7 +292,7 @@ private slots:
                                   kWednesday.date().addDays(daysFromFirst));
         };
 
-        BackupAndCompact(f.t.ctx);
+        daily(f);
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(entries(folder), QStringList{"Week_Wednesday_2454174.mdb"});
 
@@ -277,7 +302,7 @@ private slots:
         fillWithSlack(f.project);
         const qint64 slackSize = QFileInfo(f.project).size();
         f.t.clock.set(kWednesday.addDays(7));
-        BackupAndCompact(f.t.ctx);
+        daily(f);
         QStringList kept{QFileInfo(backup(-28)).fileName(), QFileInfo(backup(6)).fileName(),
                          QFileInfo(backup(7)).fileName()};
         kept.sort();
@@ -295,7 +320,7 @@ private slots:
         fillWithSlack(f.project);
         const QByteArray before = bytesOf(f.project);
         f.t.clock.set(kWednesday.addDays(7).addSecs(3600));
-        BackupAndCompact(f.t.ctx);
+        daily(f);
         QVERIFY(QFile::exists(backup(0)));
         QCOMPARE(bytesOf(f.project), before);
     }
@@ -307,11 +332,11 @@ private slots:
         const QString opened = f.path(QStringLiteral("AutoBackup/Week_Monday_2454172.mdb"));
         QVERIFY(QFile::copy(f.project, opened));
         f.t.ctx.session.ProjectPath = opened;
-        BackupAndCompact(f.t.ctx);
+        daily(f);
         QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
                  QStringList{"Week_Monday_2454172.mdb"});
 
-        // A file that is not a project fails as the board load expects and stays as it was.
+        // A file that is not a project: the backup says why, and the file stays as it was.
         const QString junk = f.path(QStringLiteral("Junk.mdb"));
         {
             QFile file(junk);
@@ -319,21 +344,16 @@ private slots:
             file.write(QByteArray(4096, 'j'));
         }
         f.t.ctx.session.ProjectPath = junk;
-        long number = 0;
-        try {
-            BackupAndCompact(f.t.ctx);
-        } catch (const DbError& e) {
-            number = e.number();
-        }
-        QVERIFY(number == DbError::kObjectNotFound || number == DbError::kUnspecified);
+        const QString error = daily(f).error;
+        QCOMPARE(error, QStringLiteral("The file '%1' is not a project database or is damaged.").arg(junk));
         QCOMPARE(bytesOf(junk), QByteArray(4096, 'j'));
         QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
                  QStringList{"Week_Monday_2454172.mdb"});
 
         f.t.ctx.session.ProjectPath = f.path(QStringLiteral("Gone.mdb"));
-        number = 0;
+        long number = 0;
         try {
-            BackupAndCompact(f.t.ctx);
+            daily(f);
         } catch (const DbError& e) {
             number = e.number();
         }
@@ -347,7 +367,7 @@ private slots:
         Transaction pending(writer);
         addCards(writer, 200, QStringLiteral("pending"));
 
-        BackupAndCompact(f.t.ctx);
+        daily(f);
         pending.commit();
         writer.close();
 
@@ -372,7 +392,7 @@ private slots:
             Connection other;
             other.open(f.project);
             QVERIFY(Connection::isInUse(link));
-            BackupAndCompact(f.t.ctx);
+            daily(f);
         }
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(bytesOf(f.project), before);
@@ -389,12 +409,122 @@ private slots:
 
         // Alone the next day: compacted where it lies, and the link still leads to it.
         f.t.clock.set(kWednesday.addDays(1));
-        BackupAndCompact(f.t.ctx);
+        daily(f);
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(QFileInfo(f.project).size() < before.size());
         QCOMPARE(cardCount(link), 3);
         QCOMPARE(entries(f.path(QStringLiteral("desk"))), QStringList{"Week.mdb"});
         QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))).size(), 2);
+    }
+
+    void theBoardIsBuiltBeforeTheDaysBackup() {
+        Fixture f;
+        const QString backup = f.path(QStringLiteral("AutoBackup/Week_Wednesday_2454174.mdb"));
+        std::optional<DailyBackupJob> due;
+        bool built = false;
+        QVERIFY(LoadBoard(f.t.ctx, [&] { built = !QFile::exists(backup); }, due));
+        QVERIFY(built);
+        QVERIFY(due);
+        QCOMPARE(due->backup, backup);
+        QVERIFY(!QFile::exists(backup));
+
+        QVERIFY(RunDailyBackup(*due).backedUp);
+        QCOMPARE(integrity(backup), QStringLiteral("ok"));
+        QVERIFY(LoadBoard(f.t.ctx, [] {}, due));
+        QVERIFY(!due); // the day's backup is done
+    }
+
+    void compactionOnlyWhenItWinsBackEnough_data() {
+        QTest::addColumn<int>("freed");
+        QTest::addColumn<bool>("compacted");
+        QTest::newRow("a little free space") << 300 << false;
+        QTest::newRow("megabytes free") << 3000 << true;
+    }
+    void compactionOnlyWhenItWinsBackEnough() {
+        QFETCH(int, freed);
+        QFETCH(bool, compacted);
+        Fixture f;
+        fillBig(f.project, 1000, freed);
+        const qint64 before = QFileInfo(f.project).size();
+        const DailyBackupOutcome outcome = daily(f, DailyBackupJob{}.compactBytes);
+        QVERIFY(outcome.backedUp);
+        QCOMPARE(QFileInfo(f.project).size() < before, compacted);
+        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
+        QCOMPARE(cardCount(f.project), 1000);
+        QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
+    }
+
+    void aStoppedRunLeavesNoHalfFile_data() {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("backup part way") << int(DailyBackupOutcome::Stage::Backup) << false;
+        QTest::newRow("compaction part way") << int(DailyBackupOutcome::Stage::Compaction) << true;
+    }
+    void aStoppedRunLeavesNoHalfFile() {
+        QFETCH(int, stage);
+        QFETCH(bool, backedUp);
+        Fixture f;
+        fillBig(f.project, 1000, 3000);
+        const QByteArray before = bytesOf(f.project);
+        std::optional<DailyBackupJob> job = PlanDailyBackup(f.t.ctx);
+        QVERIFY(job);
+        int calls = 0;
+        int stoppedAt = -1;
+        const DailyBackupOutcome outcome =
+            RunDailyBackup(*job, [&](DailyBackupOutcome::Stage now, int percent) {
+                if (int(now) != stage) return true;
+                // A stage's first word may come before any work; the second is from within.
+                if (++calls < 2) return true;
+                stoppedAt = percent;
+                return false;
+            });
+        QVERIFY(stoppedAt >= 0 && stoppedAt < 100);
+        QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.backedUp, backedUp);
+        QVERIFY(!outcome.compacted);
+        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
+                 backedUp ? QStringList{QFileInfo(job->backup).fileName()} : QStringList{});
+        QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
+        QCOMPARE(bytesOf(f.project), before);
+        if (backedUp) QCOMPARE(integrity(job->backup), QStringLiteral("ok"));
+    }
+
+    void theWorkerRunsOffTheWindowThread() {
+        Fixture f;
+        fillBig(f.project, 1000, 3000);
+        DailyBackupWorker worker;
+        QStringList texts;
+        QObject::connect(&worker, &DailyBackupWorker::progress,
+                         [&](const QString& text) { texts << text; });
+        QSignalSpy ended(&worker, &DailyBackupWorker::finished);
+        worker.start(*PlanDailyBackup(f.t.ctx));
+        QVERIFY(worker.isRunning());
+        QVERIFY(ended.wait(60000));
+        QVERIFY(worker.outcome().backedUp);
+        QVERIFY(texts.contains(QStringLiteral("Daily backup 100%")));
+        QVERIFY(texts.last().startsWith(QStringLiteral("Compacting the project ")));
+
+        // The copy takes the project's place from under the open shared connection.
+        std::optional<CompactedCopy> copy = worker.takeCompacted();
+        QVERIFY(copy);
+        EnsureConnectionOpen(f.t.ctx);
+        const qint64 before = QFileInfo(f.project).size();
+        QVERIFY(FinishDailyCompaction(f.t.ctx, *copy));
+        QVERIFY(!f.t.ctx.connection.get().isOpen());
+        QVERIFY(QFileInfo(f.project).size() < before);
+        QCOMPARE(cardCount(f.project), 1000);
+
+        // Stopped at once the next day, whatever it had reached: a whole backup or none.
+        f.t.clock.set(kWednesday.addDays(1));
+        const std::optional<DailyBackupJob> next = PlanDailyBackup(f.t.ctx);
+        worker.start(*next);
+        worker.stop();
+        QVERIFY(!worker.isRunning());
+        QCOMPARE(ended.count(), 2);
+        if (QFile::exists(next->backup)) QCOMPARE(integrity(next->backup), QStringLiteral("ok"));
+        QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
+        for (const QString& name : entries(f.path(QStringLiteral("AutoBackup"))))
+            QVERIFY(!name.endsWith(QStringLiteral(".part")));
     }
 
     void newProject_data() {
