@@ -1,16 +1,12 @@
 #include "FakeSurface.h"
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "board/BoardQuery.h"
 #include "board/RefreshBoard.h"
-#include "store/Schema.h"
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
-#include "db/Recordset.h"
-#include "db/SqlText.h"
 #include "db/Transaction.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -30,38 +26,27 @@ struct CardSpec {
     QTime startTime = QTime(9, 0);
 };
 
-// A new project signed on as "bob", the date picker on kD, Monday weeks.
-struct Board {
-    QTemporaryDir dir;
-    TestContext t;
-    AppContext& ctx = t.ctx;
-
-    Board() {
-        const QString path = dir.filePath(QStringLiteral("Board.mdb"));
-        CreateProject(path, QStringLiteral("admin"), QDateTime(kD, QTime(8, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = QStringLiteral("bob");
-        ctx.view.SelectedDate = kD;
+// A new project signed on as "bob", a read-only user, the date picker on kD, Monday weeks.
+struct Board : ProjectFixture {
+    Board() : ProjectFixture(ProjectOptions().at(QDateTime(kD, QTime(7, 0))).readOnly()) {
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.MaxPanels = 50;
         ctx.board.PanelCount = 8;
         ctx.board.DisplayFields = {QStringLiteral("Zel3")};
-        t.clock.set(QDateTime(kD, QTime(7, 0)));
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
 
     void add(const CardSpec& c) {
-        const QDate end = c.end.isValid() ? c.end : c.start;
-        db().execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Completed, "
-                                    "Colour, Zel_Start, Zel_End, Start_Time, End_Time, Zel3, "
-                                    "Zel4, Zel20) VALUES (%1, %2, False, 255, %3, %4, %5, %6, "
-                                    "%7, 'Boiler', %8)")
-                         .arg(c.panel)
-                         .arg(c.removed ? "True" : "False")
-                         .arg(dateLiteral(c.start), dateLiteral(end), timeLiteral(c.startTime),
-                              timeLiteral(c.startTime.addSecs(3600)),
-                              c.zel3.isEmpty() ? QStringLiteral("Null") : quoteText(c.zel3),
-                              c.zel20.isEmpty() ? QStringLiteral("Null") : quoteText(c.zel20)));
+        insertCard({{"Owning_Panel", c.panel},
+                    {"Removed", c.removed},
+                    {"Completed", false},
+                    {"Colour", 255},
+                    {"Zel_Start", c.start},
+                    {"Zel_End", c.end.isValid() ? c.end : c.start},
+                    {"Start_Time", c.startTime},
+                    {"End_Time", c.startTime.addSecs(3600)},
+                    {"Zel3", c.zel3.isEmpty() ? QVariant() : c.zel3},
+                    {"Zel4", "Boiler"},
+                    {"Zel20", c.zel20.isEmpty() ? QVariant() : c.zel20}});
     }
     void addMany(int count, int panel, const QDate& start) {
         Transaction t(db());
@@ -279,7 +264,7 @@ private slots:
         QCOMPARE(b.ctx.view.CardRefs.size(), size_t(901));
         QCOMPARE(b.ctx.view.CardRefs[101], 8);
         QCOMPARE(b.ctx.view.CardRefs[401], 9);
-        QVERIFY(b.t.prompter.calls.isEmpty());
+        QVERIFY(b.prompter.calls.isEmpty());
 
         b.ctx.options.RefreshIntervalMs = 30000;
         RefreshBoard(b.ctx, surface);
@@ -292,11 +277,11 @@ private slots:
         b.ctx.board.Use_Date = true;
         FakeSurface surface(8, 30);
         RefreshBoard(b.ctx, surface);
-        QVERIFY(b.t.prompter.calls.isEmpty());
+        QVERIFY(b.prompter.calls.isEmpty());
         b.ctx.board.Warn_NoCards = true;
         RefreshBoard(b.ctx, surface);
         RefreshBoard(b.ctx, surface);
-        QCOMPARE(b.t.prompter.messages(),
+        QCOMPARE(b.prompter.messages(),
                  QStringList(2, QStringLiteral("There are No ZelCards for this date")));
         QCOMPARE(b.ctx.texts.RefreshTip, QStringLiteral("0 ZelCards Displayed, Refresh is off"));
     }
@@ -311,11 +296,11 @@ private slots:
                                                 "enable you to rectify some problems") +
                                  kNl + QStringLiteral("Do you want to show Cards now?");
 
-        b.t.prompter.answers << Prompter::No << Prompter::No;
+        b.prompter.answers << Prompter::No << Prompter::No;
         RefreshBoard(b.ctx, surface);
         RefreshBoard(b.ctx, surface);
-        QCOMPARE(b.t.prompter.messages(), QStringList(2, question));
-        const auto& asked = b.t.prompter.calls.first();
+        QCOMPARE(b.prompter.messages(), QStringList(2, question));
+        const auto& asked = b.prompter.calls.first();
         QCOMPARE(asked.title, QStringLiteral("Assist Mode"));
         QCOMPARE(asked.icon, int(Prompter::Critical));
         QCOMPARE(asked.buttons, Prompter::Yes | Prompter::No);
@@ -323,12 +308,12 @@ private slots:
         QCOMPARE(b.ctx.view.FieldLength, 50);
         QVERIFY(b.ctx.session.AssistMode);
 
-        b.t.prompter.answers << Prompter::Yes;
+        b.prompter.answers << Prompter::Yes;
         RefreshBoard(b.ctx, surface);
         QVERIFY(!b.ctx.session.AssistMode);
         QCOMPARE(surface.shown.size(), size_t(1));
         RefreshBoard(b.ctx, surface);
-        QCOMPARE(b.t.prompter.messages().size(), 3); // not asked again
+        QCOMPARE(b.prompter.messages().size(), 3); // not asked again
     }
 
     void stopRippleRebuilds() {
@@ -347,8 +332,8 @@ private slots:
         b.ctx.session.ReanalyseField = QStringLiteral("NotAColumn");
         FakeSurface surface(8, 30);
         RefreshBoard(b.ctx, surface);
-        QCOMPARE(b.t.prompter.messages().size(), 1);
-        QVERIFY(b.t.prompter.messages()[0].endsWith(
+        QCOMPARE(b.prompter.messages().size(), 1);
+        QVERIFY(b.prompter.messages()[0].endsWith(
             QStringLiteral("Error found during module MainRefresh")));
         QVERIFY(!b.ctx.view.RefreshInProgress);
     }
@@ -375,10 +360,10 @@ private slots:
         QCOMPARE(PanelOfCardIndex(cards[99].index), 2);
         QCOMPARE(b.ctx.view.CardRefs[300], 100);
         if (inPanelTwo == 100) {
-            QVERIFY(b.t.prompter.calls.isEmpty());
+            QVERIFY(b.prompter.calls.isEmpty());
             QCOMPARE(b.ctx.view.CardRefs[301], 101); // panel 3's first card
         } else {
-            QCOMPARE(b.t.prompter.messages(),
+            QCOMPARE(b.prompter.messages(),
                      QStringList{QStringLiteral("You have too many cards in one of the panels, "
                                                 "reduce the number") +
                                  kNl +
@@ -393,14 +378,14 @@ private slots:
         b.ctx.board.Use_Date = true;
         b.ctx.options.RemindMe = true;
         b.ctx.options.RefreshIntervalMs = 300000;
-        b.t.clock.set(QDateTime(kD, QTime(8, 58)));
+        b.clock.set(QDateTime(kD, QTime(8, 58)));
         FakeSurface surface(8, 30);
         RefreshBoard(b.ctx, surface);
-        QCOMPARE(b.t.prompter.calls.size(), 2);
-        QCOMPARE(b.t.prompter.calls[0].kind, QStringLiteral("beep"));
-        QCOMPARE(b.t.prompter.calls[1].text,
+        QCOMPARE(b.prompter.calls.size(), 2);
+        QCOMPARE(b.prompter.calls[0].kind, QStringLiteral("beep"));
+        QCOMPARE(b.prompter.calls[1].text,
                  QStringLiteral("You have an appointment booked during the next 5 Minutes"));
-        QCOMPARE(b.t.prompter.calls[1].title, QStringLiteral("8:58 : bob you have a reminder"));
+        QCOMPARE(b.prompter.calls[1].title, QStringLiteral("8:58 : bob you have a reminder"));
     }
 
     void slotsRequired_data() {
@@ -438,17 +423,17 @@ private slots:
         b.add({45, kD, {}, true}); // removed cards count for nothing
         b.ctx.view.RefreshInProgress = true;
         CheckSlotsRequired(b.ctx);
-        QCOMPARE(b.t.prompter.messages(), messages);
-        QCOMPARE(b.t.prompter.calls.last().title, QStringLiteral("More Panels or Slots Required"));
-        QCOMPARE(b.t.prompter.calls.last().icon, int(Prompter::Critical));
-        QCOMPARE(b.t.settings.read("bob", "Reload"), QStringLiteral("True"));
-        QCOMPARE(b.t.settings.read("bob", "Slots_num"), stored[0]);
-        QCOMPARE(b.t.settings.read("bob", "Panels_num"), stored[1]);
+        QCOMPARE(b.prompter.messages(), messages);
+        QCOMPARE(b.prompter.calls.last().title, QStringLiteral("More Panels or Slots Required"));
+        QCOMPARE(b.prompter.calls.last().icon, int(Prompter::Critical));
+        QCOMPARE(b.settings.read("bob", "Reload"), QStringLiteral("True"));
+        QCOMPARE(b.settings.read("bob", "Slots_num"), stored[0]);
+        QCOMPARE(b.settings.read("bob", "Panels_num"), stored[1]);
         QVERIFY(b.ctx.view.SlotsCheckDone);
         QVERIFY(!b.ctx.view.RefreshInProgress);
 
         CheckSlotsRequired(b.ctx); // once per board
-        QCOMPARE(b.t.prompter.messages(), messages);
+        QCOMPARE(b.prompter.messages(), messages);
     }
 
     void slotsRequiredTimeBanded() {
@@ -462,8 +447,8 @@ private slots:
         b.add({4, kD, {}, true, {}, {}, QTime(16, 0)}); // removed
         CheckSlotsRequired(b.ctx);
         // 11:15 is 195 minutes in: band 6, so 7 bands of 2 slots.
-        QCOMPARE(b.t.settings.read("bob", "Slots_num"), QStringLiteral("14"));
-        QCOMPARE(b.t.settings.read("bob", "Panels_num"), QStringLiteral("3"));
+        QCOMPARE(b.settings.read("bob", "Slots_num"), QStringLiteral("14"));
+        QCOMPARE(b.settings.read("bob", "Panels_num"), QStringLiteral("3"));
     }
 
     void slotsRequiredErrorAndRefreshPath() {
@@ -473,9 +458,9 @@ private slots:
         FakeSurface surface(8, 30); // panel 9 is beyond the board
         b.ctx.session.ReanalyseMode = false;
         RefreshBoard(b.ctx, surface);
-        QCOMPARE(b.t.prompter.messages().first(),
+        QCOMPARE(b.prompter.messages().first(),
                  QStringLiteral("You need to increase the number of slots or panels"));
-        QCOMPARE(b.t.prompter.titles().last(), QStringLiteral("More Panels or Slots Required"));
+        QCOMPARE(b.prompter.titles().last(), QStringLiteral("More Panels or Slots Required"));
         QVERIFY(!b.ctx.view.NeedMoreSlots);
 
         // Re-analysed with nothing in tblFlip: no panel to name.
@@ -484,11 +469,11 @@ private slots:
         r.ctx.session.ReanalyseField = QStringLiteral("Zel3");
         r.add({2, kD, {}, false, {}, QStringLiteral("North")});
         CheckSlotsRequired(r.ctx);
-        QCOMPARE(r.t.prompter.calls.size(), 1);
-        QVERIFY(r.t.prompter.calls[0].text.startsWith(
+        QCOMPARE(r.prompter.calls.size(), 1);
+        QVERIFY(r.prompter.calls[0].text.startsWith(
             QStringLiteral("An Unexpected error occurred in Get Panels, try a reload 3021 ")));
-        QCOMPARE(r.t.prompter.calls[0].title, QStringLiteral("Get Panels calculation"));
-        QVERIFY(r.t.settings.read("bob", "Reload").isEmpty());
+        QCOMPARE(r.prompter.calls[0].title, QStringLiteral("Get Panels calculation"));
+        QVERIFY(r.settings.read("bob", "Reload").isEmpty());
         QVERIFY(!r.ctx.view.SlotsCheckDone);
     }
 };

@@ -1,5 +1,4 @@
-#include "RequestLog.h"
-#include "ScriptedPrompter.h"
+#include "ProjectFixture.h"
 #include "board/ui/BoardInteraction.h"
 #include "board/BoardLayout.h"
 #include "board/ui/BoardScene.h"
@@ -7,9 +6,6 @@
 #include "board/RefreshBoard.h"
 #include "board/ui/frmDraginfo.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/Schema.h"
-#include "db/Recordset.h"
-#include "db/SqlText.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -19,9 +15,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 
 using namespace zel;
 
@@ -29,68 +23,40 @@ namespace {
 
 const QDate kWednesday(2007, 3, 14);
 
-// Answers like the scripted prompter, and lets a test act while a message is up, as
-// another user may while this one reads it.
-class WatchingPrompter : public ScriptedPrompter {
-public:
-    std::function<void()> whileShown;
-    int message(const QString& text, const QString& title, Icon icon, int buttons) override {
-        if (whileShown) std::exchange(whileShown, nullptr)();
-        return ScriptedPrompter::message(text, title, icon, buttons);
-    }
-};
-
 // A new project signed on as "bob", a full user, with the date picker on Wednesday 14 March
-// 2007, Monday weeks, S = 350 at full size, and a record of the board actions asked for.
-struct Board {
-    QTemporaryDir dir;
-    WatchingPrompter prompter;
-    MemorySettingsStore settings;
-    FixedClock clock{QDateTime(kWednesday, QTime(9, 0))};
-    AppContext ctx{prompter, settings, clock};
-    QStringList actions;
-
-    Board() {
-        const QString path = dir.filePath(QStringLiteral("Board.mdb"));
-        CreateProject(path, QStringLiteral("admin"), QDateTime(kWednesday, QTime(8, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = QStringLiteral("bob");
-        ctx.session.Strength = Rights::fullUser();
-        ctx.view.SelectedDate = kWednesday;
+// 2007, Monday weeks and S = 350 at full size.
+struct Board : ProjectFixture {
+    Board() : ProjectFixture(ProjectOptions().at(QDateTime(kWednesday, QTime(9, 0)))) {
         ctx.view.CardRefs.assign(6000, 0);
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.SlotSpacing = 350;
-        RecordRequests(ctx.controller, actions);
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
 
     // A card on panel 2 (board index 201) from `start` to `end`, 10:00 to 11:30; its ref.
     int addCard(const QDate& start = {2007, 3, 1}, const QDate& end = {2007, 3, 3},
                 double y = 1300) {
-        db().execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Completed, "
-                                    "Colour, Zel_Start, Zel_End, Start_Time, End_Time, Y_Coord, "
-                                    "X_Coord, Zel3) VALUES (2, False, False, 255, %1, %2, "
-                                    "#10:00:00#, #11:30:00#, %3, 0, 'Boiler')")
-                         .arg(dateLiteral(start), dateLiteral(end))
-                         .arg(y));
-        Recordset rs(db(), QStringLiteral("SELECT max(Zel_Ref) AS r FROM tblZelCards"));
-        const int ref = rs.value(0).toInt();
+        const int ref = insertCard({{"Owning_Panel", 2},
+                                    {"Removed", false},
+                                    {"Completed", false},
+                                    {"Colour", 255},
+                                    {"Zel_Start", start},
+                                    {"Zel_End", end},
+                                    {"Start_Time", QTime(10, 0)},
+                                    {"End_Time", QTime(11, 30)},
+                                    {"Y_Coord", y},
+                                    {"X_Coord", 0},
+                                    {"Zel3", "Boiler"}});
         ctx.view.CardRefs[201] = ref;
         return ref;
     }
-    QVariant field(int ref, const QString& name) {
-        Recordset rs(db(), QStringLiteral("SELECT * FROM tblZelCards WHERE Zel_Ref = %1").arg(ref));
-        return rs.value(name);
-    }
     QDate date(int ref, const QString& name) {
-        const QVariant v = field(ref, name);
+        const QVariant v = cardField(ref, name);
         return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
     }
     QTime time(int ref, const QString& name) {
-        const QVariant v = field(ref, name);
+        const QVariant v = cardField(ref, name);
         return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
     }
-    QStringList messages() const { return prompter.messages(); }
     DropOutcome drop(int index, int panel, double y) {
         return AskThrough(prompter, DropCard(ctx, index, panel, y));
     }
@@ -127,15 +93,15 @@ private slots:
         b.ctx.board.Time_banding = banded;
         const int ref = b.addCard();
         QCOMPARE(b.drop(201, 5, y), DropOutcome::Saved);
-        QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), stored);
-        QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 5);
-        QCOMPARE(b.field(ref, QStringLiteral("X_Coord")).toInt(), 0);
+        QCOMPARE(b.cardField(ref, QStringLiteral("Y_Coord")).toInt(), stored);
+        QCOMPARE(b.cardField(ref, QStringLiteral("Owning_Panel")).toInt(), 5);
+        QCOMPARE(b.cardField(ref, QStringLiteral("X_Coord")).toInt(), 0);
         // Nothing about dates is asked for: they stay.
         QCOMPARE(b.date(ref, QStringLiteral("Zel_Start")), QDate(2007, 3, 1));
-        QCOMPARE(b.actions, (QStringList{"refresh", "resume"}));
+        QCOMPARE(b.requests, (QStringList{"refresh", "resume"}));
         QCOMPARE(b.ctx.card.ClickedY, 0.0);
         QCOMPARE(b.ctx.card.CardRef, 0);
-        QVERIFY(b.messages().isEmpty());
+        QVERIFY(b.prompter.messages().isEmpty());
     }
 
     // Bands from 08:00, 30 minutes each, two slots to a band: 2000 lies in band 2.
@@ -154,7 +120,7 @@ private slots:
         QCOMPARE(b.drop(201, 3, 2000), DropOutcome::Saved);
         QCOMPARE(b.time(ref, QStringLiteral("Start_Time")), QTime(9, 0));
         QCOMPARE(b.time(ref, QStringLiteral("End_Time")), QTime(10, 30));
-        QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 2000);
+        QCOMPARE(b.cardField(ref, QStringLiteral("Y_Coord")).toInt(), 2000);
     }
 
     void deduceDateFollowsThePanel_data() {
@@ -212,8 +178,8 @@ private slots:
         QCOMPARE(b.drop(201, panel, 1300), DropOutcome::Saved);
         QCOMPARE(b.date(ref, QStringLiteral("Zel_Start")), start);
         QCOMPARE(b.date(ref, QStringLiteral("Zel_End")), start.addDays(2));
-        QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), panel);
-        QCOMPARE(b.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(b.cardField(ref, QStringLiteral("Owning_Panel")).toInt(), panel);
+        QCOMPARE(b.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     // Days down the panels: the day row under the drop names the day of the selected week.
@@ -227,9 +193,10 @@ private slots:
         b.ctx.view.CardRefs[201] = ref;
         QCOMPARE(b.drop(201, 4, 3500), DropOutcome::Saved); // row 9
         QCOMPARE(b.date(ref, QStringLiteral("Zel_Start")), QDate(2007, 3, 16));
-        QCOMPARE(b.messages(), QStringList{QStringLiteral(
-                                   "This would take you into next week - date not changed")});
-        QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 3500);
+        QCOMPARE(
+            b.prompter.messages(),
+            QStringList{QStringLiteral("This would take you into next week - date not changed")});
+        QCOMPARE(b.cardField(ref, QStringLiteral("Y_Coord")).toInt(), 3500);
     }
 
     // Ignore Panel 1 on a dated board: the card moves to the selected date, and only a card
@@ -292,9 +259,9 @@ private slots:
                  text.contains(QLatin1String("%1")) ? text.arg(ref) : text);
         QCOMPARE(b.prompter.calls[0].title, title);
         QCOMPARE(b.prompter.calls[0].icon, icon);
-        QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 2);
-        QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 1300);
-        QVERIFY(b.actions.isEmpty()); // the refresh stays suspended
+        QCOMPARE(b.cardField(ref, QStringLiteral("Owning_Panel")).toInt(), 2);
+        QCOMPARE(b.cardField(ref, QStringLiteral("Y_Coord")).toInt(), 1300);
+        QVERIFY(b.requests.isEmpty()); // the refresh stays suspended
     }
 
     // Another user saves the card while this user reads the month message: the drop must not
@@ -305,7 +272,7 @@ private slots:
         b.ctx.view.Period = QStringLiteral("m");
         b.ctx.view.SelectedDate = QDate(2007, 2, 14);
         const int ref = b.addCard();
-        b.prompter.whileShown = [&] {
+        b.prompter.whileNextMessage = [&] {
             Connection alice;
             alice.open(b.ctx.session.ProjectPath);
             alice.execute(
@@ -314,16 +281,17 @@ private slots:
                     .arg(ref));
         };
         QCOMPARE(b.drop(201, 30, 2000), DropOutcome::Changed);
-        QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 7);
-        QCOMPARE(b.field(ref, QStringLiteral("Zel3")).toString(), QStringLiteral("Alice was here"));
-        QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 1300);
+        QCOMPARE(b.cardField(ref, QStringLiteral("Owning_Panel")).toInt(), 7);
+        QCOMPARE(b.cardField(ref, QStringLiteral("Zel3")).toString(),
+                 QStringLiteral("Alice was here"));
+        QCOMPARE(b.cardField(ref, QStringLiteral("Y_Coord")).toInt(), 1300);
         QCOMPARE(b.prompter.calls.size(), 2);
         QVERIFY(b.prompter.calls[1].text.startsWith(QStringLiteral("ZelCard #%1 has been changed "
                                                                    "by another user")
                                                         .arg(ref)));
         QCOMPARE(b.prompter.calls[1].title, QStringLiteral("Card changed by another user"));
         // The board shows the card as the other user left it.
-        QCOMPARE(b.actions, (QStringList{"refresh", "resume"}));
+        QCOMPARE(b.requests, (QStringList{"refresh", "resume"}));
         QCOMPARE(b.ctx.card.CardRef, 0);
     }
 
@@ -366,7 +334,7 @@ private slots:
         QCOMPARE(b.ctx.card.ClickedY, 1300.0); // the slot line at or above the press
         QList<int> stored;
         for (int ref : refs)
-            stored << b.field(ref, QStringLiteral("Y_Coord")).toInt();
+            stored << b.cardField(ref, QStringLiteral("Y_Coord")).toInt();
         QCOMPARE(stored, heights);
         QCOMPARE(b.prompter.calls.size(), questions);
         if (questions)
@@ -375,7 +343,7 @@ private slots:
                                     "position, do you wish to continue?"));
         const bool changed = heights != QList<int>{950, 1300, 1400, 2000};
         QCOMPARE(moved, changed);
-        QCOMPARE(b.actions, changed ? QStringList{"reload"} : QStringList{});
+        QCOMPARE(b.requests, changed ? QStringList{"reload"} : QStringList{});
     }
 
     void doubleClickRefusedWhileReanalysed() {
@@ -389,7 +357,7 @@ private slots:
         QVERIFY(refusal);
         b.prompter.show(*refusal);
         QCOMPARE(b.ctx.card.ClickedPanel, 5);
-        QCOMPARE(b.messages(),
+        QCOMPARE(b.prompter.messages(),
                  QStringList{"It is inadvisable to Create ZelCards in Re Analyse mode"});
         QCOMPARE(b.prompter.titles(), QStringList{"Sorry No Creation during Flip mode"});
     }
@@ -460,9 +428,9 @@ private slots:
         QCOMPARE(opened.size(), 1);
         QVERIFY(scrolledBy > 0);
         QVERIFY(shownName.startsWith(QLatin1String("Crew")));
-        QCOMPARE(b.field(ref, QStringLiteral("Owning_Panel")).toInt(), 4);
-        QCOMPARE(b.field(ref, QStringLiteral("Y_Coord")).toInt(), 1410);
-        QCOMPARE(b.actions, (QStringList{"suspend", "refresh", "resume", "resumeWhenIdle"}));
+        QCOMPARE(b.cardField(ref, QStringLiteral("Owning_Panel")).toInt(), 4);
+        QCOMPARE(b.cardField(ref, QStringLiteral("Y_Coord")).toInt(), 1410);
+        QCOMPARE(b.requests, (QStringList{"suspend", "refresh", "resume", "resumeWhenIdle"}));
         QVERIFY(scene.cardItem(401));
         QVERIFY(!scene.interaction()->draginfo()->isVisible());
 

@@ -1,4 +1,4 @@
-#include "store/Schema.h"
+#include "ProjectFixture.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -18,13 +18,12 @@ using namespace zel;
 class TestHeadless : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString project_;
+    ProjectFixture board_;
 
     int zelcards(const QStringList& args) {
         QProcess process;
         process.start(qEnvironmentVariable("ZEL_BIN_DIR") + QStringLiteral("/zelcards"),
-                      QStringList{QStringLiteral("board"), project_} + args);
+                      QStringList{QStringLiteral("board"), board_.path} + args);
         if (!process.waitForFinished(30000)) {
             process.kill();
             return -1;
@@ -32,7 +31,7 @@ class TestHeadless : public QObject {
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
     QJsonObject board(const QStringList& args) {
-        const QString out = dir_.filePath(QStringLiteral("board.json"));
+        const QString out = board_.dir.filePath(QStringLiteral("board.json"));
         QFile::remove(out);
         if (zelcards(args + QStringList{QStringLiteral("--json"), out}) != 0) return {};
         QFile file(out);
@@ -42,18 +41,19 @@ class TestHeadless : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        project_ = dir_.filePath(QStringLiteral("Board.mdb"));
-        CreateProject(project_);
-        Connection db;
-        db.open(project_);
+        QVERIFY(board_.dir.isValid());
         // Two cards in panel 2 on Wednesday 14 March 2007, and a heading naming no field.
         for (const char* caption : {"Boiler service", "Gas check"})
-            db.execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Completed, Removed, "
-                                      "Colour, Zel3, Zel_Start, Zel_End) VALUES (2, False, False, "
-                                      "65535, '%1', #03/14/07#, #03/14/07#)")
-                           .arg(QLatin1String(caption)));
-        db.execute(QStringLiteral("UPDATE tblOrg SET Use_Date = True, Card_Disp = 'Nowhere'"));
+            board_.insertCard({{"Owning_Panel", 2},
+                               {"Completed", false},
+                               {"Removed", false},
+                               {"Colour", 65535},
+                               {"Zel3", caption},
+                               {"Zel_Start", QDate(2007, 3, 14)},
+                               {"Zel_End", QDate(2007, 3, 14)}});
+        board_.db().execute(
+            QStringLiteral("UPDATE tblOrg SET Use_Date = True, Card_Disp = 'Nowhere'"));
+        board_.close(); // the program is to find the project as nobody else has it open
     }
 
     void json() {
@@ -86,16 +86,16 @@ private slots:
         // The project's folder holds only the project: the outputs go elsewhere.
         QTemporaryDir out;
         const auto files = [&] {
-            return QDir(dir_.path())
+            return QDir(board_.dir.path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         };
         const auto bytes = [&] {
-            QFile f(project_);
+            QFile f(board_.path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         const auto users = [&] {
             Connection db;
-            db.open(project_, Connection::Access::ReadOnly);
+            db.open(board_.path, Connection::Access::ReadOnly);
             Recordset rs(db, QStringLiteral("SELECT userId, userdate FROM tblUsers"));
             QStringList rows;
             for (; !rs.eof(); rs.moveNext())
@@ -105,7 +105,7 @@ private slots:
         const QStringList usersBefore = users();
         const QStringList filesBefore = files();
         const QByteArray bytesBefore = bytes();
-        const QDateTime modifiedBefore = QFileInfo(project_).lastModified();
+        const QDateTime modifiedBefore = QFileInfo(board_.path).lastModified();
 
         const QString json = out.filePath(QStringLiteral("board.json"));
         QCOMPARE(zelcards({"--date", "2030-01-02", "--login", "ann", "--json", json}), 0);
@@ -114,7 +114,7 @@ private slots:
 
         QCOMPARE(files(), filesBefore); // no lock file left, no AutoBackup
         QCOMPARE(bytes(), bytesBefore);
-        QCOMPARE(QFileInfo(project_).lastModified(), modifiedBefore);
+        QCOMPARE(QFileInfo(board_.path).lastModified(), modifiedBefore);
         QCOMPARE(users(), usersBefore);
     }
 
@@ -125,7 +125,7 @@ private slots:
         QTest::newRow("the project") << "Board.mdb"
                                      << "--json";
         QTest::newRow("the project spelt another way")
-            << "./../" + QFileInfo(dir_.path()).fileName() + "/Board.mdb"
+            << "./../" + QFileInfo(board_.dir.path()).fileName() + "/Board.mdb"
             << "--png";
         QTest::newRow("another project") << "Other.mdb"
                                          << "--png";
@@ -137,8 +137,8 @@ private slots:
     void anOutputIsNeverAProject() {
         QFETCH(QString, name);
         QFETCH(QString, option);
-        const QString path = dir_.filePath(name);
-        if (name.startsWith(u"Other")) QVERIFY(QFile::copy(project_, path));
+        const QString path = board_.dir.filePath(name);
+        if (name.startsWith(u"Other")) QVERIFY(QFile::copy(board_.path, path));
         const auto bytes = [&] {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -151,7 +151,7 @@ private slots:
     }
 
     void picture() {
-        const QString png = dir_.filePath(QStringLiteral("board.png"));
+        const QString png = board_.dir.filePath(QStringLiteral("board.png"));
         QCOMPARE(zelcards({"--date", "2007-03-14", "--png", png}), 0);
         const QImage image(png);
         QVERIFY(!image.isNull());

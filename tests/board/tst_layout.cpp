@@ -1,15 +1,13 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "board/BoardLayout.h"
 #include "board/ui/BoardScene.h"
 #include "board/ui/BoxTextItem.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/Schema.h"
 #include "db/Recordset.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -20,18 +18,10 @@ const QDate kWednesday(2007, 3, 14);
 const QString kMonday = QStringLiteral("Monday\n12/03/2007");
 
 // A project of `panels` unnamed panels of `slotCount` slots, display size `panelsNum`, signed on
-// as "bob" with the date picker on Wednesday 14 March 2007.
-struct Project {
-    QTemporaryDir dir;
-    TestContext t;
-    AppContext& ctx = t.ctx;
-
-    explicit Project(int panels, int slotCount = 20, int panelsNum = 32) {
-        const QString path = dir.filePath(QStringLiteral("Board.mdb"));
-        CreateProject(path, QStringLiteral("admin"), QDateTime(kWednesday, QTime(9, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = QStringLiteral("bob");
-        ctx.view.SelectedDate = kWednesday;
+// as "bob", a read-only user, with the date picker on Wednesday 14 March 2007.
+struct Project : ProjectFixture {
+    explicit Project(int panels, int slotCount = 20, int panelsNum = 32)
+        : ProjectFixture(ProjectOptions().at(QDateTime(kWednesday, QTime(9, 0))).readOnly()) {
         db().execute(QStringLiteral("DELETE FROM tblPanel"));
         for (int i = 1; i <= panels; ++i)
             db().execute(QStringLiteral("INSERT INTO tblPanel (Panel, Slots_Number, "
@@ -43,7 +33,6 @@ struct Project {
         org.setValue(QStringLiteral("Use_Date"), true);
         org.update();
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
     void setPanel(int panel, const QString& assignments) {
         db().execute(
             QStringLiteral("UPDATE tblPanel SET %1 WHERE Panel = %2").arg(assignments).arg(panel));

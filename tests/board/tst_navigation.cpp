@@ -1,6 +1,6 @@
 #include "FakeSurface.h"
+#include "ProjectFixture.h"
 #include "RequestLog.h"
-#include "TestContext.h"
 #include "board/ui/BoardScene.h"
 #include "board/Navigation.h"
 #include "board/RefreshBoard.h"
@@ -8,9 +8,7 @@
 #include "board/ui/frmMain.h"
 #include "board/ui/frmRefreshInt.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/Schema.h"
 #include "db/Recordset.h"
-#include "db/SqlText.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -20,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -34,44 +31,33 @@ const QString kZeroRefresh =
 const QString kReminderOff =
     QStringLiteral("Warning, setting Refresh off will affect your Reminder!");
 
-// A signed-on user "bob" on a new project, dates in use, 8 panels; the window-level
-// actions are recorded by name.
-struct Project {
-    TestContext t;
-    AppContext& ctx = t.ctx;
-    QStringList actions;
-
-    explicit Project(const QString& path) {
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = QStringLiteral("bob");
-        ctx.view.SelectedDate = kToday;
+// A signed-on user "bob", read only, on a new project, or on `shared` beside another user;
+// dates in use, 8 panels.
+struct Project : ProjectFixture {
+    explicit Project(const QString& shared = {})
+        : ProjectFixture(
+              ProjectOptions().at(QDateTime(kToday, QTime(8, 0))).readOnly().sharing(shared)) {
         ctx.board.Use_Date = true;
         ctx.board.MaxPanels = 32;
         ctx.board.PanelCount = 8;
         ctx.board.DisplayFields = {QStringLiteral("Zel3")};
-        t.clock.set(QDateTime(kToday, QTime(8, 0)));
-        RecordRequests(ctx.controller, actions);
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
     // A column of bob's row of tblOrg; invalid when there is no row.
     QVariant userRow(const QString& column) {
         Recordset rs(db(), QStringLiteral("SELECT * from tblOrg where system_name = 'zzzzzzbob'"));
         return rs.eof() ? QVariant() : rs.value(column);
     }
     void addCard(int panel, const QTime& start) {
-        db().execute(
-            QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Completed, "
-                           "Colour, Zel_Start, Zel_End, Start_Time, End_Time, Zel3) "
-                           "VALUES (%1, False, False, 255, %2, %2, %3, %4, 'Boiler')")
-                .arg(panel)
-                .arg(dateLiteral(kToday), timeLiteral(start), timeLiteral(start.addSecs(3600))));
+        insertCard({{"Owning_Panel", panel},
+                    {"Removed", false},
+                    {"Completed", false},
+                    {"Colour", 255},
+                    {"Zel_Start", kToday},
+                    {"Zel_End", kToday},
+                    {"Start_Time", start},
+                    {"End_Time", start.addSecs(3600)},
+                    {"Zel3", "Boiler"}});
     }
-};
-
-struct ProjectFile {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("Board.mdb"));
-    ProjectFile() { CreateProject(path, QStringLiteral("admin"), QDateTime(kToday, QTime(8, 0))); }
 };
 
 // A timer over a fake board that counts its refreshes and checks none runs with the timer on.
@@ -224,8 +210,7 @@ private slots:
     }
 
     void intervalDialog() {
-        ProjectFile file;
-        Project p(file.path);
+        Project p;
         p.ctx.options.RefreshIntervalMs = 30000;
         p.ctx.options.RemindMe = true;
         QWidget main, board;
@@ -251,23 +236,23 @@ private slots:
         dlg.txtPN()->setCursorPosition(2);
         QTest::keyClicks(dlg.txtPN(), QStringLiteral("a"));
         QCOMPARE(dlg.txtPN()->text(), QStringLiteral("30"));
-        QCOMPARE(p.t.prompter.calls.first().kind, QStringLiteral("beep"));
-        QCOMPARE(p.t.prompter.messages(), QStringList{QStringLiteral("You must supply Numbers")});
+        QCOMPARE(p.prompter.calls.first().kind, QStringLiteral("beep"));
+        QCOMPARE(p.prompter.messages(), QStringList{QStringLiteral("You must supply Numbers")});
         dlg.txtPN()->setText(QStringLiteral("7"));
         QTest::keyClick(dlg.txtPN(), Qt::Key_Escape); // puts the interval back
         QCOMPARE(dlg.txtPN()->text(), QStringLiteral("30"));
 
-        p.t.prompter.calls.clear();
+        p.prompter.calls.clear();
         dlg.txtPN()->setText(QStringLiteral("12345"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
-        QCOMPARE(p.t.prompter.messages(),
+        QCOMPARE(p.prompter.messages(),
                  QStringList{QStringLiteral("Between 1 and 4 Characters are allowed")});
-        QCOMPARE(p.t.prompter.titles(), QStringList{QStringLiteral("ZelCards Refresh Interval")});
+        QCOMPARE(p.prompter.titles(), QStringList{QStringLiteral("ZelCards Refresh Interval")});
         QVERIFY(dlg.txtPN()->hasFocus());
         QVERIFY(dlg.isVisible());
         QCOMPARE(p.ctx.options.RefreshIntervalMs, 30000);
 
-        p.t.prompter.calls.clear();
+        p.prompter.calls.clear();
         dlg.txtPN()->setText(QStringLiteral("0"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
         QVERIFY(!dlg.isVisible());
@@ -275,13 +260,12 @@ private slots:
         QCOMPARE(p.ctx.options.RefreshIntervalMs, 0);
         QCOMPARE(p.userRow(QStringLiteral("Time_banding_units")).toInt(), 0);
         QCOMPARE(p.userRow(QStringLiteral("Owner")).toString(), QStringLiteral("bob"));
-        QCOMPARE(p.t.prompter.messages(), (QStringList{kZeroRefresh, kReminderOff}));
-        QCOMPARE(p.actions, (QStringList{QStringLiteral("refresh"), QStringLiteral("resume")}));
+        QCOMPARE(p.prompter.messages(), (QStringList{kZeroRefresh, kReminderOff}));
+        QCOMPARE(p.requests, (QStringList{QStringLiteral("refresh"), QStringLiteral("resume")}));
     }
 
     void intervalDialogSavesSeconds() {
-        ProjectFile file;
-        Project p(file.path);
+        Project p;
         frmRefreshInt dlg(p.ctx, nullptr, nullptr);
         dlg.show();
         dlg.activateWindow();
@@ -290,7 +274,7 @@ private slots:
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
         QCOMPARE(p.ctx.options.RefreshIntervalMs, 90000);
         QCOMPARE(p.userRow(QStringLiteral("Time_banding_units")).toInt(), 90000);
-        QVERIFY(p.t.prompter.messages().isEmpty());
+        QVERIFY(p.prompter.messages().isEmpty());
     }
 
     // With a minute's refresh, a card at 10:00 is due from a minute before to two after.
@@ -305,24 +289,23 @@ private slots:
     void reminderWindow() {
         QFETCH(QTime, now);
         QFETCH(bool, due);
-        ProjectFile file;
-        Project p(file.path);
+        Project p;
         p.addCard(2, QTime(10, 0));
         p.ctx.options.RemindMe = true;
         p.ctx.options.RefreshIntervalMs = 60000;
-        p.t.clock.set(QDateTime(kToday, now));
+        p.clock.set(QDateTime(kToday, now));
         FakeSurface surface;
         RefreshTimer timer(p.ctx, [&] { return &surface; });
         timer.tick();
         QCOMPARE(surface.refs(), QList<int>{1});
         if (!due) {
-            QVERIFY(p.t.prompter.calls.isEmpty());
+            QVERIFY(p.prompter.calls.isEmpty());
             return;
         }
-        QCOMPARE(p.t.prompter.calls.first().kind, QStringLiteral("beep"));
-        QCOMPARE(p.t.prompter.messages(),
+        QCOMPARE(p.prompter.calls.first().kind, QStringLiteral("beep"));
+        QCOMPARE(p.prompter.messages(),
                  QStringList{"You have an appointment booked during the next few minutes"});
-        QCOMPARE(p.t.prompter.titles().first(),
+        QCOMPARE(p.prompter.titles().first(),
                  now.toString(QStringLiteral("H:mm")) + " : bob you have a reminder");
         QVERIFY(surface.shown.back().cards.front().reminder);
     }
@@ -341,8 +324,7 @@ private slots:
         QCOMPARE(byTimer, (QList<bool>{true, false}));
         QVERIFY(!t.t.ctx.view.RefreshByTimer);
 
-        ProjectFile file;
-        Project p(file.path);
+        Project p;
         p.ctx.options.RefreshIntervalMs = 30000;
         p.ctx.board.Reload = true;
         QList<bool> reloads;
@@ -359,8 +341,7 @@ private slots:
 
     // A card saved by another copy of the program shows at this one's next tick.
     void otherUsersCardAtNextTick() {
-        ProjectFile file;
-        Project mine(file.path), theirs(file.path);
+        Project mine, theirs(mine.path);
         mine.ctx.options.RefreshIntervalMs = 5000;
         FakeSurface surface;
         RefreshTimer timer(mine.ctx, [&] { return &surface; });
@@ -451,8 +432,7 @@ private slots:
     }
 
     void viewsChosenAreStored() {
-        ProjectFile file;
-        Project p(file.path);
+        Project p;
         p.ctx.options.DeduceDate = true;
         QVERIFY(ChoosePeriod(p.ctx, nullptr, "q"));
         QCOMPARE(p.ctx.view.Period, QStringLiteral("q"));
@@ -460,7 +440,7 @@ private slots:
         QCOMPARE(p.ctx.texts.DownTip, QStringLiteral("Backwards One Quarter"));
         QCOMPARE(p.ctx.texts.UpTip, QStringLiteral("Forwards One Quarter"));
         QCOMPARE(p.userRow("Address1").toString(), QStringLiteral("q"));
-        QCOMPARE(p.actions, (QStringList{"refresh", "resume"}));
+        QCOMPARE(p.requests, (QStringList{"refresh", "resume"}));
 
         QVERIFY(ChooseDateOperator(p.ctx, nullptr, " >= "));
         QCOMPARE(p.ctx.view.Period, QString());
@@ -507,15 +487,14 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QVariant, value);
         QFETCH(QStringList, then);
-        ProjectFile file;
-        Project p(file.path);
+        Project p;
         p.ctx.view.Period = "w";
         p.ctx.options.RefreshIntervalMs = 60000;
-        QVERIFY(ToggleBoardOption(p.ctx, item, true, [&] { p.actions << "rebuild"; }));
-        QCOMPARE(p.actions, then);
-        QVERIFY(p.t.prompter.messages().isEmpty());
+        QVERIFY(ToggleBoardOption(p.ctx, item, true, [&] { p.requests << "rebuild"; }));
+        QCOMPARE(p.requests, then);
+        QVERIFY(p.prompter.messages().isEmpty());
         if (stored.startsWith("key=")) {
-            QCOMPARE(p.t.settings.read("BOB", stored.mid(4)), value.toString());
+            QCOMPARE(p.settings.read("BOB", stored.mid(4)), value.toString());
             QVERIFY(!p.userRow("Owner").isValid()); // nothing written to the project
         } else {
             QCOMPARE(p.userRow(stored).toString(), value.toString());
@@ -524,7 +503,7 @@ private slots:
         // Off again.
         QVERIFY(ToggleBoardOption(p.ctx, item, false, [] {}));
         if (stored.startsWith("key="))
-            QCOMPARE(p.t.settings.read("bob", stored.mid(4)), QStringLiteral("N"));
+            QCOMPARE(p.settings.read("bob", stored.mid(4)), QStringLiteral("N"));
         else
             QVERIFY(p.userRow(stored).toString() != value.toString());
     }
@@ -631,8 +610,7 @@ private slots:
     // The board window itself: the wheel scrolls it, and panel 1 stays at the left while
     // the others scroll under it.
     void boardWindowScrolling() {
-        ProjectFile file;
-        Project p(file.path);
+        Project p;
         p.ctx.options.IgnorePanelOne = true;
         LoadBoardSettings(p.ctx);
         p.ctx.options.IgnorePanelOne = true;

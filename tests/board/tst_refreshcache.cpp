@@ -1,13 +1,10 @@
 #include "FakeSurface.h"
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "board/PlacementWarnings.h"
 #include "board/RefreshBoard.h"
 #include "board/RefreshCache.h"
-#include "db/SqlText.h"
-#include "store/Schema.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -17,29 +14,32 @@ namespace {
 
 const QDate kD(2008, 12, 31);
 
-// A dated board of 8 panels on kD, with the engine's statements counted as they start.
-struct Board {
-    QTemporaryDir dir;
-    TestContext t;
-    AppContext& ctx = t.ctx;
+// A card on `panel` on `start` for an hour from `at`, in the project `f` has open.
+void addCard(ProjectFixture& f, int panel, QTime at = QTime(9, 0), const QDate& start = kD) {
+    f.insertCard({{"Owning_Panel", panel},
+                  {"Removed", false},
+                  {"Completed", false},
+                  {"Colour", 255},
+                  {"Zel_Start", start},
+                  {"Zel_End", start},
+                  {"Start_Time", at},
+                  {"End_Time", at.addSecs(3600)}});
+}
+
+// A dated board of 8 panels on kD, signed on as a read-only "bob", with the engine's
+// statements counted as they start.
+struct Board : ProjectFixture {
     FakeSurface surface;
     int boardQueries = 0;
 
-    Board() {
-        const QString path = dir.filePath(QStringLiteral("Board.mdb"));
-        CreateProject(path, QStringLiteral("admin"), QDateTime(kD, QTime(8, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = QStringLiteral("bob");
-        ctx.view.SelectedDate = kD;
+    Board() : ProjectFixture(ProjectOptions().at(QDateTime(kD, QTime(7, 0))).readOnly()) {
         ctx.board.Use_Date = true;
         ctx.board.MaxPanels = 50;
         ctx.board.PanelCount = 8;
         ctx.board.SlotSpacing = 350;
         ctx.board.DisplayFields = {QStringLiteral("Zel3")};
-        t.clock.set(QDateTime(kD, QTime(7, 0)));
         countQueries();
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
 
     // Counts the board statements the shared connection runs (only they list Zel_memo).
     void countQueries() {
@@ -47,17 +47,8 @@ struct Board {
             if (sql.contains("Zel_memo")) ++boardQueries;
         });
     }
-
-    static QString insert(int panel, const QDate& start, QTime at, const QString& zel3 = {}) {
-        return QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Completed, Colour, "
-                              "Zel_Start, Zel_End, Start_Time, End_Time, Zel3) VALUES (%1, False, "
-                              "False, 255, %2, %2, %3, %4, %5)")
-            .arg(panel)
-            .arg(dateLiteral(start), timeLiteral(at), timeLiteral(at.addSecs(3600)),
-                 zel3.isEmpty() ? QStringLiteral("Null") : quoteText(zel3));
-    }
     void add(int panel, QTime at = QTime(9, 0), const QDate& start = kD) {
-        db().execute(insert(panel, start, at));
+        addCard(*this, panel, at, start);
     }
     // Time bands from 08:00 to 17:00 in 30-minute bands, `units` slots to a band.
     void timeBanded(int units = 2) {
@@ -94,7 +85,7 @@ private slots:
         const std::vector<int> refs = b.ctx.view.CardRefs;
         QCOMPARE(refs[201], 1);
 
-        b.t.clock.set(QDateTime(kD, QTime(7, 30)));
+        b.clock.set(QDateTime(kD, QTime(7, 30)));
         b.ctx.options.RefreshIntervalMs = 60000;
         b.refresh();
         QCOMPARE(b.boardQueries, 1);
@@ -102,26 +93,26 @@ private slots:
         QCOMPARE(b.ctx.view.CardRefs, refs);
         QCOMPARE(b.ctx.texts.RefreshTip,
                  QStringLiteral("2 ZelCards Displayed, Refresh every 60 seconds"));
-        QVERIFY(b.t.prompter.calls.isEmpty());
+        QVERIFY(b.prompter.calls.isEmpty());
 
         // The 09:00 card falls due: its mark is drawn and the reminder given, still no query.
-        b.t.clock.set(QDateTime(kD, QTime(8, 59, 30)));
+        b.clock.set(QDateTime(kD, QTime(8, 59, 30)));
         b.refresh();
         QCOMPARE(b.boardQueries, 1);
         QCOMPARE(b.surface.shown.size(), size_t(2));
         QVERIFY(b.surface.shown.back().cards[0].reminder);
         QVERIFY(!b.surface.shown.back().cards[1].reminder);
-        QCOMPARE(b.t.prompter.calls.size(), 2);
-        QCOMPARE(b.t.prompter.calls[0].kind, QStringLiteral("beep"));
-        QCOMPARE(b.t.prompter.calls[1].title, QStringLiteral("8:59 : bob you have a reminder"));
+        QCOMPARE(b.prompter.calls.size(), 2);
+        QCOMPARE(b.prompter.calls[0].kind, QStringLiteral("beep"));
+        QCOMPARE(b.prompter.calls[1].title, QStringLiteral("8:59 : bob you have a reminder"));
 
         // Two minutes after the start it is no longer due: the mark goes, no reminder.
-        b.t.clock.set(QDateTime(kD, QTime(9, 2)));
+        b.clock.set(QDateTime(kD, QTime(9, 2)));
         b.refresh();
         QCOMPARE(b.boardQueries, 1);
         QCOMPARE(b.surface.shown.size(), size_t(3));
         QVERIFY(!b.surface.shown.back().cards[0].reminder);
-        QCOMPARE(b.t.prompter.calls.size(), 2);
+        QCOMPARE(b.prompter.calls.size(), 2);
     }
 
     void reminderWindow_data() {
@@ -161,12 +152,12 @@ private slots:
             b.add(2, QTime(10, 0));
             b.ctx.board.Use_Date = useDate;
             b.ctx.options.RemindMe = remind;
-            b.t.clock.set(QDateTime(kD, QTime(10, 0, 30)));
+            b.clock.set(QDateTime(kD, QTime(10, 0, 30)));
             b.refresh();
             QCOMPARE(b.surface.refs(), QList<int>{1});
             QVERIFY(!b.surface.shown.back().cards[0].reminder);
             QVERIFY(!b.ctx.view.ReminderDue);
-            QVERIFY(b.t.prompter.calls.isEmpty());
+            QVERIFY(b.prompter.calls.isEmpty());
         }
     }
 
@@ -178,7 +169,7 @@ private slots:
         empty.refresh();
         empty.refresh();
         QCOMPARE(empty.boardQueries, 1);
-        QCOMPARE(empty.t.prompter.messages(),
+        QCOMPARE(empty.prompter.messages(),
                  QStringList(2, QStringLiteral("There are No ZelCards for this date")));
 
         Board banded;
@@ -186,7 +177,7 @@ private slots:
         banded.add(2, QTime(7, 30));
         banded.add(9); // beyond the last panel
         banded.refresh();
-        const QStringList once = banded.t.prompter.messages();
+        const QStringList once = banded.prompter.messages();
         QCOMPARE(once.size(), 2); // the warnings together, then the slots check
         QVERIFY(once[0].startsWith(QStringLiteral("You have an appointment at ")));
         QVERIFY(once[0].endsWith(
@@ -194,11 +185,11 @@ private slots:
         banded.refresh();
         QCOMPARE(banded.boardQueries, 1);
         // The slots check runs once per board; everything else comes again.
-        QCOMPARE(banded.t.prompter.messages(), once + once.mid(0, 1));
+        QCOMPARE(banded.prompter.messages(), once + once.mid(0, 1));
         // A tick on the unchanged board says none of it again.
         banded.ctx.view.RefreshByTimer = true;
         banded.refresh();
-        QCOMPARE(banded.t.prompter.messages().size(), 3);
+        QCOMPARE(banded.prompter.messages().size(), 3);
     }
 
     // A refresh gives its placement's warnings in one message once the cards are shown; a tick
@@ -216,23 +207,23 @@ private slots:
         const QString both =
             full + QStringLiteral("08:00\n(2 times)\n\n") + early.arg(QStringLiteral("07:30"));
         b.refresh();
-        QCOMPARE(b.t.prompter.messages(), QStringList{both});
-        QCOMPARE(b.t.prompter.calls[0].title, QString());
-        QCOMPARE(b.t.prompter.calls[0].icon, int(Prompter::Information));
+        QCOMPARE(b.prompter.messages(), QStringList{both});
+        QCOMPARE(b.prompter.calls[0].title, QString());
+        QCOMPARE(b.prompter.calls[0].icon, int(Prompter::Information));
         QCOMPARE(b.surface.shown.size(), size_t(1)); // the cards came first
         b.refresh();
-        QCOMPARE(b.t.prompter.messages(), QStringList(2, both));
+        QCOMPARE(b.prompter.messages(), QStringList(2, both));
 
         b.ctx.view.RefreshByTimer = true;
         b.refresh();
-        QCOMPARE(b.t.prompter.calls.size(), 2);
+        QCOMPARE(b.prompter.calls.size(), 2);
         b.add(4, QTime(7, 45));
         b.refresh();
         QCOMPARE(b.boardQueries, 2);
         const QString more = both + QStringLiteral("\n\n") + early.arg(QStringLiteral("07:45"));
-        QCOMPARE(b.t.prompter.messages(), (QStringList{both, both, more}));
+        QCOMPARE(b.prompter.messages(), (QStringList{both, both, more}));
         b.refresh();
-        QCOMPARE(b.t.prompter.calls.size(), 3);
+        QCOMPARE(b.prompter.calls.size(), 3);
     }
 
     void warningsMessageTitleAndIcon() {
@@ -261,9 +252,8 @@ private slots:
         const std::vector<std::pair<const char*, std::function<void(Board&)>>> changes = {
             {"another connection adds a card",
              [](Board& b) {
-                 Connection other;
-                 other.open(b.ctx.session.ProjectPath);
-                 other.execute(Board::insert(4, kD, QTime(10, 0)));
+                 ProjectFixture other(ProjectOptions().sharing(b.path));
+                 addCard(other, 4, QTime(10, 0));
              }},
             {"this connection changes a card",
              [](Board& b) {

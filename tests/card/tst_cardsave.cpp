@@ -1,16 +1,10 @@
-#include "ScriptedPrompter.h"
-#include "core/AppContext.h"
+#include "ProjectFixture.h"
 #include "card/CardSave.h"
-#include "store/Schema.h"
-#include "core/SettingsStore.h"
 #include "db/Recordset.h"
-#include "db/SqlText.h"
 #include "db/Transaction.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 
 using namespace zel;
 
@@ -22,16 +16,6 @@ const QString kNoLock = QStringLiteral("Cant lock the record, wait a second then
 const QString kChanged =
     QStringLiteral("This ZelCard has been changed by another user since you "
                    "opened it\nClose it and open it again to see their changes");
-
-// Lets a test act between the questions of a save, as another user would.
-class HookPrompter : public ScriptedPrompter {
-public:
-    std::function<void(const QString& title)> onMessage;
-    int message(const QString& text, const QString& title, Icon icon, int buttons) override {
-        if (onMessage) onMessage(title);
-        return ScriptedPrompter::message(text, title, icon, buttons);
-    }
-};
 
 // Records what the save asks of the card windows.
 class FakeWindows {
@@ -72,49 +56,36 @@ struct CardRow {
     bool removed = false;
 };
 
-// A new project signed on as "bob", Monday weeks, 20 panels.
-struct Board {
-    QTemporaryDir dir;
-    HookPrompter prompter;
-    MemorySettingsStore settings;
-    FixedClock clock{QDateTime(kToday, QTime(8, 0))};
-    AppContext ctx{prompter, settings, clock};
+// A new project signed on as "bob", a read-only user, Monday weeks, 20 panels.
+struct Board : ProjectFixture {
     FakeWindows windows;
-    int refreshes = 0;
 
-    Board() {
-        ctx.session.ProjectPath = dir.filePath(QStringLiteral("Board.mdb"));
-        CreateProject(ctx.session.ProjectPath, QStringLiteral("admin"), clock.now());
-        ctx.session.LoginId = QStringLiteral("bob");
+    Board() : ProjectFixture(ProjectOptions().at(QDateTime(kToday, QTime(8, 0))).readOnly()) {
         ctx.board.MaxPanels = 20;
         ctx.board.FirstDayOfWeek = 2;
-        QObject::connect(&ctx.controller, &zel::BoardController::refreshRequested,
-                         [this] { ++refreshes; });
         db().execute(QStringLiteral("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 0)"));
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
 
     int add(const CardRow& c) {
-        db().execute(
-            QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Completed, "
-                           "Colour, Y_Coord, Zel_Start, Zel_End, Start_Time, End_Time, "
-                           "Zel3) VALUES (%1, %2, False, 255, 1300, %3, %3, %4, %5, 'Smith')")
-                .arg(c.panel)
-                .arg(c.removed ? "True" : "False")
-                .arg(dateLiteral(c.start), timeLiteral(c.startTime), timeLiteral(c.endTime)));
-        return value(QStringLiteral("SELECT max(Zel_Ref) AS m FROM tblZelCards"), "m").toInt();
+        return insertCard({{"Owning_Panel", c.panel},
+                           {"Removed", c.removed},
+                           {"Completed", false},
+                           {"Colour", 255},
+                           {"Y_Coord", 1300},
+                           {"Zel_Start", c.start},
+                           {"Zel_End", c.start},
+                           {"Start_Time", c.startTime},
+                           {"End_Time", c.endTime},
+                           {"Zel3", "Smith"}});
     }
     QVariant value(const QString& sql, const char* field) {
         Recordset rs(db(), sql);
         return rs.eof() ? QVariant() : rs.value(QString::fromLatin1(field));
     }
     QVariant column(int ref, const char* field) {
-        return value(QStringLiteral("Select * from tblZelCards where Zel_Ref = %1").arg(ref),
-                     field);
+        return cardField(ref, QString::fromLatin1(field));
     }
-    int cardCount() {
-        return value(QStringLiteral("SELECT count(*) AS n FROM tblZelCards"), "n").toInt();
-    }
+    int cardCount() { return scalar(QStringLiteral("SELECT count(*) FROM tblZelCards")).toInt(); }
 
     CardForm newCard(const CardRow& c) {
         CardForm f;
@@ -241,7 +212,7 @@ private slots:
         QCOMPARE(b.prompter.titles(), QStringList{title});
         QCOMPARE(b.windows.calls, windowCalls);
         QCOMPARE(b.column(ref, "Zel3").toString(), QStringLiteral("Smith"));
-        QCOMPARE(b.refreshes, 0);
+        QCOMPARE(b.requested("refresh"), 0);
     }
 
     // Another booking on panel 3 today, 09:00 to 10:00 unless the row says otherwise.
@@ -478,7 +449,7 @@ private slots:
         QCOMPARE(b.column(ref, "Removed_Reason").toString(), QStringLiteral("Never captured"));
         QCOMPARE(b.value("select * from tblUsers where userId = 'bob'", "zelrefopen").toInt(), 0);
         QCOMPARE(b.windows.calls, QStringList{"close"});
-        QCOMPARE(b.refreshes, 1);
+        QCOMPARE(b.requested("refresh"), 1);
         QCOMPARE(b.ctx.card.CardRef, 0);
         QCOMPARE(b.ctx.card.BoardIndex, 0);
         QCOMPARE(b.ctx.card.ClickedPanel, 0);
@@ -523,7 +494,7 @@ private slots:
             b.ctx.options.DeduceDate = true;
             b.ctx.view.Period = QStringLiteral("y");
             b.ctx.board.MaxPanels = 54;
-            b.prompter.onMessage = [&](const QString&) { other.execute(theirs); };
+            b.prompter.whileNextMessage = [&] { other.execute(theirs); };
         }
 
         QCOMPARE(b.save(f), SaveOutcome::Stopped);
@@ -531,7 +502,7 @@ private slots:
         QCOMPARE(b.prompter.titles().last(), QStringLiteral("ZelTop Done"));
         QCOMPARE(b.column(ref, "Zel3").toString(), when == "deleted" ? QString() : "Theirs");
         QVERIFY(!b.windows.calls.contains("close"));
-        QCOMPARE(b.refreshes, 0);
+        QCOMPARE(b.requested("refresh"), 0);
     }
 
     void lockedRecord() {

@@ -1,4 +1,4 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "app/OpenCard.h"
 #include "board/ui/frmMain.h"
 #include "card/PanelDate.h"
@@ -7,7 +7,6 @@
 #include "card/ui/frmZelTop.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
-#include "store/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +21,6 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -35,45 +33,38 @@ const QString kOutOfRange =
     "This record is Black to highlight the fact that the panel is out of Range, please select "
     "a panel\nfrom the drop down, then click the check box to save and correct the record";
 
-// One user's copy of the program on a project file: signed on as a full user, Monday weeks,
-// fields of 30 characters.
-struct User {
-    TestContext t;
-    AppContext& ctx = t.ctx;
+// One user's copy of the program on a new project, or on `shared` beside another user: signed
+// on as a full user, Monday weeks, fields of 30 characters.
+struct User : ProjectFixture {
     QPointer<frmZelTop> top;
-    int refreshes = 0, resumes = 0;
 
-    User(const QString& path, const QString& login) {
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = login;
-        ctx.session.Strength = Rights::fullUser();
-        ctx.view.SelectedDate = kToday;
+    explicit User(const QString& login = "bob", const QString& shared = {})
+        : ProjectFixture(ProjectOptions()
+                             .at(QDateTime(kToday, QTime(9, 0)))
+                             .signedOnAs(login)
+                             .sharing(shared)) {
         ctx.view.FieldLength = 30;
         ctx.board.MaxPanels = 20;
         ctx.board.PanelCount = 8;
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.Card_Colour = "16744703";
-        QObject::connect(&ctx.controller, &zel::BoardController::refreshRequested,
-                         [this] { ++refreshes; });
-        QObject::connect(&ctx.controller, &zel::BoardController::resumeRefreshRequested,
-                         [this] { ++resumes; });
-        t.clock.set(QDateTime(kToday, QTime(9, 0)));
     }
     ~User() { delete top; }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
 
     int add(int panel = 3, QDate start = kToday, QDate end = kToday, bool completed = false,
             const QString& zel3 = {}, const QString& zel13 = {}) {
-        db().execute(
-            QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Completed, Removed, "
-                           "Colour, Y_Coord, Zel_Start, Zel_End, Start_Time, End_Time, "
-                           "Zel3, Zel13, Zel_memo) VALUES (%1, %2, False, 255, 1300, "
-                           "%3, %4, #10:00:00#, #11:30:00#, %5, %6, 'Gate code 4')")
-                .arg(panel)
-                .arg(completed ? "True" : "False")
-                .arg(dateLiteral(start), dateLiteral(end), quoteText(zel3), quoteText(zel13)));
-        Recordset rs(db(), "SELECT max(Zel_Ref) AS m FROM tblZelCards");
-        return rs.value("m").toInt();
+        return insertCard({{"Owning_Panel", panel},
+                           {"Completed", completed},
+                           {"Removed", false},
+                           {"Colour", 255},
+                           {"Y_Coord", 1300},
+                           {"Zel_Start", start},
+                           {"Zel_End", end},
+                           {"Start_Time", QTime(10, 0)},
+                           {"End_Time", QTime(11, 30)},
+                           {"Zel3", zel3},
+                           {"Zel13", zel13},
+                           {"Zel_memo", "Gate code 4"}});
     }
     QVariant openRef(const QString& login) {
         Recordset rs(db(), "select * from tblUsers where userid = " + quoteText(login));
@@ -92,8 +83,6 @@ struct User {
         if (auto* found = top->base()->findChild<T*>(name)) return found;
         return top->topShadow()->findChild<T*>(name);
     }
-    QStringList messages() const { return t.prompter.messages(); }
-    QStringList titles() const { return t.prompter.titles(); }
     // Moves the focus inside the active card window and lets deferred focus moves run.
     void leaveTo(QWidget* from, QWidget* to) {
         QApplication::setActiveWindow(from->window());
@@ -124,12 +113,6 @@ QRect labelTextRect(const QLabel* label) {
     return QRect(label->pos(),
                  QSize(label->fontMetrics().horizontalAdvance(label->text()) + 2, label->height()));
 }
-
-struct Project {
-    QTemporaryDir dir;
-    QString path = dir.filePath("Cards.mdb");
-    Project() { CreateProject(path, "admin", QDateTime(kToday, QTime(8, 0))); }
-};
 
 } // namespace
 
@@ -163,8 +146,7 @@ private slots:
         QFETCH(QDate, end);
         QFETCH(QString, startTip);
         QFETCH(QString, endTip);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         const int ref = bob.add(5, start, end, true, "Boiler", "Flat 2");
         bob.open(ref, 255);
 
@@ -191,7 +173,7 @@ private slots:
         QCOMPARE(bob.w<QPushButton>("btnDone")->toolTip(), "OK save me");
         QCOMPARE(bob.top->cardColour(), 255L);
         QCOMPARE(bob.openRef("bob").toInt(), ref);
-        QVERIFY(bob.messages().isEmpty());
+        QVERIFY(bob.prompter.messages().isEmpty());
 
         const CardForm form = bob.top->form();
         QCOMPARE(form.zelRefText, QString::number(ref));
@@ -207,11 +189,10 @@ private slots:
     }
     void panelOutOfRange() {
         QFETCH(int, panel);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.open(bob.add(panel));
-        QCOMPARE(bob.messages(), QStringList{kOutOfRange});
-        QCOMPARE(bob.titles(), QStringList{"Panel Out of Range"});
+        QCOMPARE(bob.prompter.messages(), QStringList{kOutOfRange});
+        QCOMPARE(bob.prompter.titles(), QStringList{"Panel Out of Range"});
         auto* cbo = bob.w<QComboBox>("cboPanel");
         QCOMPARE(cbo->currentIndex(), -1);
         QCOMPARE(bob.w<QLineEdit>("txtOwning_Panel")->text(), QString::number(panel));
@@ -221,8 +202,7 @@ private slots:
     }
 
     void fastCreateCopy() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         const int tmpl =
             bob.add(6, kToday.addDays(-30), kToday.addDays(-29), true, "Boiler", "Flat 2");
         bob.ctx.card.TemplateRef = tmpl;
@@ -245,8 +225,7 @@ private slots:
     }
 
     void readOnlyUser() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.ctx.session.Strength = Rights::readOnlyUser();
         const int ref = bob.add();
         bob.db().execute("INSERT INTO tblUsers (userId, zelrefopen) VALUES ('bob', 77)");
@@ -258,23 +237,22 @@ private slots:
         QTest::mouseClick(bob.w<QPushButton>("btnExit"), Qt::LeftButton);
         QCOMPARE(bob.openRef("bob").toInt(), 0);
         QCOMPARE(bob.ctx.card.CardRef, 0);
-        QCOMPARE(bob.resumes, 1);
+        QCOMPARE(bob.requested("resume"), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!bob.top);
     }
 
     void anotherUserHasTheCardOpen() {
-        Project p;
-        User ann(p.path, "ann"), bob(p.path, "bob");
+        User ann("ann"), bob("bob", ann.path);
         const int ref = ann.add();
         ann.open(ref, 255);
-        QVERIFY(ann.messages().isEmpty());
+        QVERIFY(ann.prompter.messages().isEmpty());
 
         bob.open(ref, 255);
-        QCOMPARE(bob.messages(),
+        QCOMPARE(bob.prompter.messages(),
                  QStringList{"ann has this ZelCard #" + QString::number(ref) + " open"});
-        QCOMPARE(bob.titles(), QStringList{"Another user has the card open"});
-        QCOMPARE(bob.t.prompter.calls.first().icon, int(Prompter::Warning));
+        QCOMPARE(bob.prompter.titles(), QStringList{"Another user has the card open"});
+        QCOMPARE(bob.prompter.calls.first().icon, int(Prompter::Warning));
         QVERIFY(bob.top->isVisible()); // warned, not refused
 
         ann.top->exitNoChange();
@@ -294,8 +272,7 @@ private slots:
         QFETCH(QTime, pressed);
         QFETCH(QTime, start);
         QFETCH(QTime, end);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.ctx.board.Time_banding = true;
         bob.ctx.board.Time_banding_int = QTime(0, 45);
         bob.ctx.card.ClickedPanel = 1;
@@ -351,8 +328,7 @@ private slots:
         QFETCH(bool, ignoreOne);
         QFETCH(int, maxPanels);
         QFETCH(int, panel);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.ctx.options.DeduceDate = true;
         bob.ctx.view.Period = period;
         bob.ctx.options.IgnorePanelOne = ignoreOne;
@@ -363,7 +339,7 @@ private slots:
         bob.open();
         QCOMPARE(bob.w<QDateEdit>("dtpStartDate")->date(), expected);
         QCOMPARE(bob.w<QDateEdit>("dtpEndDate")->date(), expected);
-        QCOMPARE(bob.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(bob.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (expected != selected || !message.isEmpty()) QVERIFY(panelDate.isValid());
     }
 
@@ -379,8 +355,7 @@ private slots:
         QFETCH(double, y);
         QFETCH(QDate, expected);
         QFETCH(bool, warned);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.ctx.options.ShowDaysVertically = true;
         bob.ctx.board.Time_banding_units = 2;
         bob.ctx.card.ClickedY = y;
@@ -389,17 +364,16 @@ private slots:
         QCOMPARE(bob.w<QDateEdit>("dtpStartDate")->date(), expected);
         QCOMPARE(bob.w<QDateEdit>("dtpEndDate")->date(), expected);
         if (warned) {
-            QCOMPARE(bob.messages(),
+            QCOMPARE(bob.prompter.messages(),
                      QStringList{"This would take you into next week - date not changed"});
-            QCOMPARE(bob.t.prompter.calls.first().icon, int(Prompter::Information));
+            QCOMPARE(bob.prompter.calls.first().icon, int(Prompter::Information));
         } else {
-            QVERIFY(bob.messages().isEmpty());
+            QVERIFY(bob.prompter.messages().isEmpty());
         }
     }
 
     void fieldTooLongIsRefused() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.open();
         const QString text31(31, 'x');
         const QString tooLong = "The data you have entered in this field is greater \nthan 30 "
@@ -407,26 +381,25 @@ private slots:
         auto* zel5 = bob.w<QLineEdit>("txtZel5");
         zel5->setText(text31);
         bob.leaveTo(zel5, bob.w("txtZel6"));
-        QCOMPARE(bob.messages(), QStringList{tooLong});
-        QCOMPARE(bob.titles(), QStringList{"ZelCard Top"});
+        QCOMPARE(bob.prompter.messages(), QStringList{tooLong});
+        QCOMPARE(bob.prompter.titles(), QStringList{"ZelCard Top"});
         QVERIFY(zel5->hasFocus());
         QCOMPARE(zel5->text(), text31); // refused, not cut
 
         // A 30-character text passes.
         zel5->setText(QString(30, 'x'));
         bob.leaveTo(zel5, bob.w("txtZel6"));
-        QCOMPARE(bob.messages().size(), 1);
+        QCOMPARE(bob.prompter.messages().size(), 1);
 
         auto* zel15 = bob.w<QLineEdit>("txtZel15");
         zel15->setText(text31);
         bob.leaveTo(zel15, bob.w("txtZel16"));
-        QCOMPARE(bob.titles(), (QStringList{"ZelCard Top", "ZelCard Base"}));
+        QCOMPARE(bob.prompter.titles(), (QStringList{"ZelCard Top", "ZelCard Base"}));
         QVERIFY(zel15->hasFocus());
     }
 
     void dropDownTrimsLongValues() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         const QString text31 = "Thirty one characters of text!!";
         QCOMPARE(text31.size(), 31);
         bob.add(2, kToday, kToday, false, "Alpha");
@@ -449,8 +422,8 @@ private slots:
         cbo->setCurrentIndex(1);
         emit cbo->activated(1);
         QCoreApplication::processEvents();
-        QCOMPARE(bob.messages(), QStringList{trimmed});
-        QCOMPARE(bob.titles(), QStringList{"Drop Down Validation"});
+        QCOMPARE(bob.prompter.messages(), QStringList{trimmed});
+        QCOMPARE(bob.prompter.titles(), QStringList{"Drop Down Validation"});
         QCOMPARE(zel3->text(), text31.left(30));
         QVERIFY(!cbo->isVisible());
         QVERIFY(bob.w("txtZel4")->hasFocus());
@@ -459,24 +432,23 @@ private slots:
         bob.leaveTo(bob.w("txtZel4"), zel3);
         cbo->setEditText(text31);
         QTest::keyClick(cbo, Qt::Key_A);
-        QCOMPARE(bob.t.prompter.calls.last().kind, "beep");
+        QCOMPARE(bob.prompter.calls.last().kind, "beep");
         bob.leaveTo(cbo, bob.w("txtZel7"));
-        QCOMPARE(bob.titles().last(), "Drop Down Validation");
+        QCOMPARE(bob.prompter.titles().last(), "Drop Down Validation");
         QCOMPARE(zel3->text().size(), 30);
         QVERIFY(!cbo->isVisible());
     }
 
     // "X" leaves without saving, so it checks nothing: a field too long must not hold it.
     void exitWithAFieldTooLong() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         const int ref = bob.add();
         bob.open(ref, 255);
         auto* zel5 = bob.w<QLineEdit>("txtZel5");
         zel5->setText(QString(31, 'x'));
         bob.leaveTo(zel5, bob.w("btnExit"));
         QTest::mouseClick(bob.w<QPushButton>("btnExit"), Qt::LeftButton);
-        QVERIFY(bob.messages().isEmpty());
+        QVERIFY(bob.prompter.messages().isEmpty());
         QVERIFY(!bob.top->isVisible());
         QCOMPARE(bob.openRef("bob").toInt(), 0);
     }
@@ -484,8 +456,7 @@ private slots:
     // A card window deleted while a field has the focus checks nothing on its way out (the
     // sanitizer build catches a handler that still reaches the window).
     void deletedWhileShown() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.open(bob.add(), 255);
         auto* zel5 = bob.w<QLineEdit>("txtZel5");
         zel5->setText(QString(31, 'x'));
@@ -493,7 +464,7 @@ private slots:
         zel5->setFocus();
         delete bob.top;
         QVERIFY(!bob.top);
-        QVERIFY(bob.messages().isEmpty());
+        QVERIFY(bob.prompter.messages().isEmpty());
     }
 
     // Every way a card window closes lets the refresh run again.
@@ -505,8 +476,7 @@ private slots:
     }
     void refreshResumesAfterEveryClose() {
         QFETCH(QString, how);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.open(bob.add(), 255);
         if (how == "exit")
             QTest::mouseClick(bob.w<QPushButton>("btnExit"), Qt::LeftButton);
@@ -515,7 +485,7 @@ private slots:
         else
             QVERIFY(bob.top->closeForExit());
         QVERIFY(!bob.top->isVisible());
-        QCOMPARE(bob.resumes, 1);
+        QCOMPARE(bob.requested("resume"), 1);
     }
 
     // Closing the program with a card open asks about its changes and never leaves the card
@@ -535,12 +505,11 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(QString, zel3);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         const int ref = bob.add(3, kToday, kToday, false, "Boiler");
         bob.open(ref, 255);
         if (edited) bob.w<QLineEdit>("txtZel3")->setText("Radiator");
-        if (answer) bob.t.prompter.answers << answer;
+        if (answer) bob.prompter.answers << answer;
 
         QCOMPARE(bob.top->closeForExit(), closed);
         QCOMPARE(bob.top->isVisible(), !closed);
@@ -549,10 +518,10 @@ private slots:
                                    QString::number(ref));
         QCOMPARE(rs.value("Zel3").toString(), zel3);
         if (!edited) {
-            QVERIFY(bob.t.prompter.calls.isEmpty());
+            QVERIFY(bob.prompter.calls.isEmpty());
             return;
         }
-        const auto& ask = bob.t.prompter.calls.first();
+        const auto& ask = bob.prompter.calls.first();
         QCOMPARE(ask.text, "ZelCard #" + QString::number(ref) +
                                " has changes that are not saved.\n"
                                "Save them before you leave ZelCards?");
@@ -561,8 +530,7 @@ private slots:
     }
 
     void aliasesAndPostcodeButton() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.ctx.board.PostcodeLookup = true;
         bob.db().execute("UPDATE tblTCA SET Display_name = 'Postcode', Showme = True "
                          "WHERE Zel_Cardname = 'lblZel12'");
@@ -591,8 +559,7 @@ private slots:
     }
 
     void datesAndTimes() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.open(bob.add(), 255);
         auto* startDate = bob.w<QDateEdit>("dtpStartDate");
         auto* endDate = bob.w<QDateEdit>("dtpEndDate");
@@ -610,8 +577,8 @@ private slots:
 
         endDate->setDate(kToday.addDays(6));
         bob.leaveTo(endDate, bob.w("txtZel3"));
-        QCOMPARE(bob.messages(), QStringList{"Your End Date is before Your Start Date"});
-        QCOMPARE(bob.titles(), QStringList{"End Date Error"});
+        QCOMPARE(bob.prompter.messages(), QStringList{"Your End Date is before Your Start Date"});
+        QCOMPARE(bob.prompter.titles(), QStringList{"End Date Error"});
         QVERIFY(startDate->hasFocus());
         QCOMPARE(endDate->date(), kToday.addDays(6)); // not corrected
 
@@ -621,19 +588,18 @@ private slots:
         QCOMPARE(endTime->time(), QTime(11, 30)); // an existing card keeps its end
         endTime->setTime(QTime(14, 0));
         bob.leaveTo(endTime, bob.w("txtZel3"));
-        QCOMPARE(bob.messages().last(), "Your End Time is before Your Start Time");
-        QCOMPARE(bob.titles().last(), "End Time Error");
+        QCOMPARE(bob.prompter.messages().last(), "Your End Time is before Your Start Time");
+        QCOMPARE(bob.prompter.titles().last(), "End Time Error");
         QVERIFY(startTime->hasFocus());
 
         // On different days an earlier end time is fine.
         endDate->setDate(kToday.addDays(8));
         bob.leaveTo(endTime, bob.w("txtZel3"));
-        QCOMPARE(bob.messages().size(), 2);
+        QCOMPARE(bob.prompter.messages().size(), 2);
     }
 
     void newCardDatesAndTimesFollow() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.ctx.board.Time_banding_int = QTime(1, 0);
         bob.open();
         auto* startDate = bob.w<QDateEdit>("dtpStartDate");
@@ -662,19 +628,18 @@ private slots:
         QFETCH(bool, existing);
         QFETCH(bool, changes);
         QFETCH(QString, strength);
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.ctx.session.Strength = Rights::parse(strength);
         bob.open(existing ? bob.add() : 0, existing ? std::optional<long>(16777215) : std::nullopt);
         const long before = bob.top->cardColour();
-        bob.t.prompter.answers.enqueue(qlonglong(0x800000)); // navy
+        bob.prompter.answers.enqueue(qlonglong(0x800000)); // navy
         auto* face = bob.w("picZelTop");
         QTest::mouseDClick(face, Qt::LeftButton, {}, QPoint(face->width() - 2, 60));
-        QCOMPARE(bob.t.prompter.calls.size(), changes ? 1 : 0);
+        QCOMPARE(bob.prompter.calls.size(), changes ? 1 : 0);
         QCOMPARE(bob.top->cardColour(), changes ? 0x800000L : before);
         if (changes) {
-            QCOMPARE(bob.t.prompter.calls.first().kind, "colour");
-            QCOMPARE(bob.t.prompter.calls.first().text, QString::number(before));
+            QCOMPARE(bob.prompter.calls.first().kind, "colour");
+            QCOMPARE(bob.prompter.calls.first().text, QString::number(before));
             // Light text on the dark card, on both windows.
             for (const char* label : {"lblZel3", "lblZel20"})
                 QCOMPARE(bob.w<QLabel>(label)->palette().color(QPalette::WindowText),
@@ -695,8 +660,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         const auto restore = qScopeGuard(
             [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); });
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.db().execute("UPDATE tblPanel SET Display_name = 'Hillside Care Home' WHERE Panel = 3");
         for (const char* key : {"lblZel_Start", "lblZel3", "lblZel8", "lblZel13"})
             bob.db().execute(QString("UPDATE tblTCA SET Display_name = 'Customer reference', "
@@ -738,8 +702,7 @@ private slots:
 
     // The booking question hides the card; its shadows must not stay behind on the board.
     void shadowsHideWithTheWindows() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.open(bob.add(), 255);
         frmZelTop& windows = *bob.top;
         const QList<QWidget*> all = {bob.top.data(), bob.top->base(), bob.top->topShadow(),
@@ -753,8 +716,7 @@ private slots:
     }
 
     void memoStamp() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         bob.open(bob.add(), 255);
         auto* memo = bob.w<QPlainTextEdit>("txtMemo");
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
@@ -766,8 +728,7 @@ private slots:
     // The card windows work with the board window their opener gives, wherever it lies: it is
     // disabled while the card is open, and its focus sink has the focus when the card closes.
     void boardGivenByTheOpener() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         QMainWindow main;
         main.show();
         frmMain board(bob.ctx); // a window of its own, not inside the owner
@@ -782,8 +743,7 @@ private slots:
     }
 
     void windowsPlacedAndFollowing() {
-        Project p;
-        User bob(p.path, "bob");
+        User bob;
         QMainWindow main;
         main.setGeometry(50, 40, 900, 600);
         auto* menu = main.menuBar();

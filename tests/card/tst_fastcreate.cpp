@@ -1,18 +1,14 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "app/FastCreateWiring.h"
 #include "card/FastCreate.h"
 #include "card/ui/frmZelBase.h"
 #include "card/ui/frmZelTop.h"
-#include "db/Recordset.h"
-#include "db/SqlText.h"
-#include "store/Schema.h"
 #include "ui/frmMDIMain.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -22,24 +18,14 @@ namespace {
 const QDate kToday(2009, 1, 14);
 
 // A project of a few cards and a main window with the fast-create bar over it.
-struct Bar {
-    QTemporaryDir dir;
-    QString path = dir.filePath("Fast.mdb");
-    TestContext t;
-    AppContext& ctx = t.ctx;
+struct Bar : ProjectFixture {
     std::unique_ptr<frmMDIMain> main;
     FastCreateBar* bar = nullptr;
 
-    Bar() {
-        CreateProject(path, "admin", QDateTime(kToday, QTime(8, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = "bob";
-        ctx.session.Strength = Rights::fullUser();
-        ctx.view.SelectedDate = kToday;
+    Bar() : ProjectFixture(ProjectOptions().file("Fast.mdb").at(QDateTime(kToday, QTime(9, 0)))) {
         ctx.view.FieldLength = 30;
         ctx.board.MaxPanels = 20;
         ctx.board.PanelCount = 8;
-        t.clock.set(QDateTime(kToday, QTime(9, 0)));
         main = std::make_unique<frmMDIMain>(ctx);
         bar = new FastCreateBar(ctx, *main, {});
     }
@@ -47,16 +33,17 @@ struct Bar {
         for (frmZelTop* top : main->findChildren<frmZelTop*>()) delete top;
     }
     int add(int panel, const QString& zel3, QDate day = kToday) {
-        EnsureConnectionOpen(ctx).execute(
-            QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Completed, Removed, Colour, "
-                           "Y_Coord, Zel_Start, Zel_End, Start_Time, End_Time, Zel3, Zel_memo) "
-                           "VALUES (%1, False, False, 65280, 1300, %2, %2, #10:00:00#, "
-                           "#11:00:00#, %3, 'Gate code 4')")
-                .arg(panel)
-                .arg(dateLiteral(day), quoteText(zel3)));
-        return Recordset(EnsureConnectionOpen(ctx), "SELECT max(Zel_Ref) AS m FROM tblZelCards")
-            .value(0)
-            .toInt();
+        return insertCard({{"Owning_Panel", panel},
+                           {"Completed", false},
+                           {"Removed", false},
+                           {"Colour", 65280},
+                           {"Y_Coord", 1300},
+                           {"Zel_Start", day},
+                           {"Zel_End", day},
+                           {"Start_Time", QTime(10, 0)},
+                           {"End_Time", QTime(11, 0)},
+                           {"Zel3", zel3},
+                           {"Zel_memo", "Gate code 4"}});
     }
     QComboBox* fields() const { return main->cboAutoField(); }
     QComboBox* values() const { return main->cboAutoComp(); }
@@ -137,7 +124,7 @@ private slots:
         QCOMPARE(w((QLineEdit*)nullptr, "txtZel3")->text(), "Smith");
         QCOMPARE(w((QLineEdit*)nullptr, "txtZelRef")->text(), QString());
         QCOMPARE(w((QDateEdit*)nullptr, "dtpStartDate")->date(), kToday);
-        QVERIFY(b.t.prompter.messages().isEmpty());
+        QVERIFY(b.prompter.messages().isEmpty());
     }
 
     void refusedInReanalyseMode() {
@@ -146,7 +133,7 @@ private slots:
         b.bar->fillFields();
         b.ctx.session.ReanalyseMode = true;
         b.values()->activated(0);
-        QCOMPARE(b.t.prompter.messages(), QStringList{"Fast Card Create Not allowed in Flip mode"});
+        QCOMPARE(b.prompter.messages(), QStringList{"Fast Card Create Not allowed in Flip mode"});
         QVERIFY(!b.main->findChild<frmZelTop*>());
         QCOMPARE(b.ctx.card.TemplateRef, 0);
     }

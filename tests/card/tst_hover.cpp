@@ -1,16 +1,14 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "app/CardEditorWiring.h"
 #include "card/HoverList.h"
 #include "card/ui/frmHover.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/Schema.h"
 #include "store/UserOptionsRow.h"
 #include "ui/frmMDIMain.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -20,20 +18,11 @@ namespace {
 const QString kDefault = "Zel_Start;Zel_End;Zel3;Zel4;Zel5;Zel6;";
 
 // The main window of a user of a new project, with the card editor's requests answered.
-struct Shell {
-    QTemporaryDir dir;
-    QString path = dir.filePath("Hover.mdb");
-    TestContext t;
-    AppContext& ctx = t.ctx;
+struct Shell : ProjectFixture {
     std::unique_ptr<frmMDIMain> main;
-    int reloads = 0;
 
-    Shell() {
-        CreateProject(path, "admin", QDateTime(QDate(2009, 1, 14), QTime(8, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = "bob";
+    Shell() : ProjectFixture(ProjectOptions().file("Hover.mdb").readOnly()) {
         ctx.session.LanguageAbbrev = "ENG";
-        QObject::connect(&ctx.controller, &BoardController::reloadRequested, [this] { ++reloads; });
         main = std::make_unique<frmMDIMain>(ctx);
         ConnectCardEditor(ctx, *main, {});
     }
@@ -47,7 +36,7 @@ struct Shell {
         emit w->cboHover()->activated(i);
     }
     QString stored() {
-        const auto row = UserOptionsRow::read(EnsureConnectionOpen(ctx), "bob");
+        const auto row = UserOptionsRow::read(db(), "bob");
         return row ? row->hoverFields : QString();
     }
 };
@@ -127,10 +116,10 @@ private slots:
             s.pick(w, f);
         QCOMPARE(w->lblChoice()->text(), "Zel3; Zel4; Zel5; Zel6; Zel7; Zel8; Zel9; ");
         s.pick(w, "Zel5");
-        QCOMPARE(s.t.prompter.messages(), QStringList{"You have already selected this field"});
+        QCOMPARE(s.prompter.messages(), QStringList{"You have already selected this field"});
         QTest::mouseClick(w->cmdOK(), Qt::LeftButton);
         QCOMPARE(s.stored(), "Zel3;Zel4;Zel5;Zel6;Zel7;Zel8;Zel9;");
-        QCOMPARE(s.reloads, 1);
+        QCOMPARE(s.requested("reload"), 1);
         QCOMPARE(HoverFieldList(s.ctx.options.HoverFields).size(), 6);
     }
 
@@ -150,9 +139,9 @@ private slots:
         for (const char* f : {"Zel10", "Zel11", "Zel12", "Zel13", "Zel14", "Zel15"})
             s.pick(w, f);
         QTest::mouseClick(w->cmdOK(), Qt::LeftButton);
-        QCOMPARE(s.t.prompter.messages(), QStringList{"Please clear and choose fewer fields"});
+        QCOMPARE(s.prompter.messages(), QStringList{"Please clear and choose fewer fields"});
         QVERIFY(w->isVisible());
-        QCOMPARE(s.reloads, 0);
+        QCOMPARE(s.requested("reload"), 0);
         QCOMPARE(s.stored(), QString());
     }
 
@@ -166,7 +155,7 @@ private slots:
         QTest::mouseClick(w->cmdCancel(), Qt::LeftButton);
         QCOMPARE(s.ctx.options.HoverFields, kDefault);
         QCOMPARE(s.stored(), QString());
-        QCOMPARE(s.reloads, 0);
+        QCOMPARE(s.requested("reload"), 0);
     }
 };
 

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "RequestLog.h"
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
-#include "store/Schema.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -15,24 +12,15 @@
 // a card z already on panel 0. Panel C is stacked and coloured red. Signed on as a full user
 // on Wednesday 14 January 2009; the board shows the five panels of 40 slots, and may hold 20
 // panels of 30 slots.
-struct PanelBoard {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("Panels.mdb"));
-    TestContext t;
-    zel::AppContext& ctx = t.ctx;
-    QStringList requests;
-
-    PanelBoard() {
-        zel::CreateProject(path, QStringLiteral("admin"),
-                           QDateTime(QDate(2009, 1, 14), QTime(8, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = QStringLiteral("bob");
-        ctx.session.Strength = zel::Rights::fullUser();
+struct PanelBoard : ProjectFixture {
+    PanelBoard()
+        : ProjectFixture(ProjectOptions()
+                             .file(QStringLiteral("Panels.mdb"))
+                             .at(QDateTime(QDate(2009, 1, 14), QTime(9, 0)))) {
         ctx.session.LanguageAbbrev = QStringLiteral("ENG");
         ctx.board.PanelCount = 5;
         ctx.board.MaxPanels = 20;
         ctx.board.SlotCount = 30;
-        t.clock.set(QDateTime(QDate(2009, 1, 14), QTime(9, 0)));
         db().execute(QStringLiteral("DELETE FROM tblPanel"));
         const QString letters = QStringLiteral("ABCDE");
         for (int i = 1; i <= 5; ++i) {
@@ -46,15 +34,11 @@ struct PanelBoard {
             addCard(letters.mid(i - 1, 1).toLower(), i);
         }
         addCard(QStringLiteral("z"), 0);
-        RecordRequests(ctx.controller, requests);
     }
-    zel::Connection& db() { return zel::EnsureConnectionOpen(ctx); }
 
     void addCard(const QString& name, int panel) {
-        db().execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Completed, "
-                                    "Zel3) VALUES (%1, False, False, %2)")
-                         .arg(panel)
-                         .arg(zel::quoteText(name)));
+        insertCard(
+            {{"Owning_Panel", panel}, {"Removed", false}, {"Completed", false}, {"Zel3", name}});
     }
 
     // The panels in number order: each name, "*" when stacked, "#" and the colour when it

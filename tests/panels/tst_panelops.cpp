@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(b.panels(), panelsAfter);
         QCOMPARE(b.cards(), cardsAfter);
         QCOMPARE(b.requests, QStringList{"reload"});
-        QVERIFY(b.t.prompter.calls.isEmpty());
+        QVERIFY(b.prompter.calls.isEmpty());
     }
 
     // The new panel is empty and has the board's slot count; the removed cards say why.
@@ -228,7 +228,7 @@ private slots:
     void refusedCommandChangesNothing() {
         PanelBoard b;
         QCOMPARE(RunPanelCommand(b.ctx, command("move", "2", "2")), PanelCommandOutcome::Refused);
-        QCOMPARE(b.t.prompter.titles(), QStringList{"From and Before the same"});
+        QCOMPARE(b.prompter.titles(), QStringList{"From and Before the same"});
         QCOMPARE(b.panels(), kBefore);
         QVERIFY(b.requests.isEmpty());
     }
@@ -261,10 +261,10 @@ private slots:
         b.ctx.connection.replace();
         QVERIFY(FailWritesWhere(b.path, "tblPanel", "UPDATE", "NEW.Panel = 902"));
         QCOMPARE(RunPanelCommand(b.ctx, command(kind, panel, before)), PanelCommandOutcome::Failed);
-        QCOMPARE(b.t.prompter.messages().size(), 1);
-        QVERIFY(b.t.prompter.messages()[0].contains("disk I/O error"));
+        QCOMPARE(b.prompter.messages().size(), 1);
+        QVERIFY(b.prompter.messages()[0].contains("disk I/O error"));
         QVERIFY(
-            b.t.prompter.messages()[0].endsWith("Error found during module PanelIDM Calculation"));
+            b.prompter.messages()[0].endsWith("Error found during module PanelIDM Calculation"));
         QCOMPARE(b.panels(), kBefore);
         QCOMPARE(b.cards(), kCardsBefore);
         QVERIFY(b.requests.isEmpty());
@@ -315,11 +315,11 @@ private slots:
         QCOMPARE(b.panels(), QString("A Crew 7* #255 D E"));
         Recordset emptied(b.db(), "SELECT Display_name FROM tblPanel WHERE Panel = 3");
         QVERIFY(emptied.value(0).isNull());
-        QVERIFY(b.t.prompter.calls.isEmpty());
+        QVERIFY(b.prompter.calls.isEmpty());
 
         QVERIFY(!SavePanelName(b.ctx, 9, "Nowhere", false));
-        QCOMPARE(b.t.prompter.messages().size(), 1);
-        QVERIFY(b.t.prompter.messages()[0].endsWith("Error found during module Panel OK Click"));
+        QCOMPARE(b.prompter.messages().size(), 1);
+        QVERIFY(b.prompter.messages()[0].endsWith("Error found during module Panel OK Click"));
     }
 
     // The colour dialog starts at the label's colour under the user's spelling; the choice is
@@ -331,17 +331,17 @@ private slots:
         b.rawExecute("ALTER TABLE tblPanel DROP COLUMN Panel_Colour");
         b.ctx.session.LanguageAbbrev = "ENU";
         QVERIFY(!ChoosePanelColour(b.ctx, 4, 16777215));
-        b.t.prompter.answers << 65280;
+        b.prompter.answers << 65280;
         QCOMPARE(ChoosePanelColour(b.ctx, 4, 12345), std::optional<long>(65280));
         b.ctx.session.LanguageAbbrev = "ENG";
-        b.t.prompter.answers << 255;
+        b.prompter.answers << 255;
         QCOMPARE(ChoosePanelColour(b.ctx, 1, 0), std::optional<long>(255));
-        QCOMPARE(b.t.prompter.calls.size(), 3);
+        QCOMPARE(b.prompter.calls.size(), 3);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(b.t.prompter.calls[i].kind, QString("colour"));
-        QCOMPARE(b.t.prompter.calls[0].text, QString("16777215"));
-        QCOMPARE(b.t.prompter.calls[1].title, QString("Label Color"));
-        QCOMPARE(b.t.prompter.calls[2].title, QString("Label Colour"));
+            QCOMPARE(b.prompter.calls[i].kind, QString("colour"));
+        QCOMPARE(b.prompter.calls[0].text, QString("16777215"));
+        QCOMPARE(b.prompter.calls[1].title, QString("Label Color"));
+        QCOMPARE(b.prompter.calls[2].title, QString("Label Colour"));
         QCOMPARE(b.panels(), QString("A#255 B C* D#65280 E"));
     }
 

@@ -105,17 +105,17 @@ private slots:
 
         d->txtPN()->setText(QString(25, 'x'));
         leaveTo(d->txtPN(), d->cmdOK());
-        QCOMPARE(s.t.prompter.messages(),
+        QCOMPARE(s.prompter.messages(),
                  QStringList{"Between 1 and of 24 Characters are allowed"});
         QVERIFY(d->txtPN()->hasFocus());
         QTest::mouseClick(d->cmdOK(), Qt::LeftButton);
-        QCOMPARE(s.t.prompter.messages().size(), 2); // the same check again, nothing stored
+        QCOMPARE(s.prompter.messages().size(), 2); // the same check again, nothing stored
         QCOMPARE(s.panels(), PanelBoard::kBefore());
 
         d->txtPN()->setText("Crew 7");
         d->chkStack()->setChecked(true);
         QTest::mouseClick(d->cmdOK(), Qt::LeftButton);
-        QCOMPARE(s.t.prompter.messages().size(), 2);
+        QCOMPARE(s.prompter.messages().size(), 2);
         QVERIFY(!s.dialog<frmPanelName>());
         QCOMPARE(s.panels(), QString("A Crew 7* C*#255 D E"));
         QCOMPARE(s.scene()->layout().panel(2)->name, QString("Crew 7"));
@@ -132,7 +132,7 @@ private slots:
         QTest::mouseRelease(d->cmdCancel(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(!s.dialog<frmPanelName>());
-        QCOMPARE(s.t.prompter.messages().size(), 2);
+        QCOMPARE(s.prompter.messages().size(), 2);
         QCOMPARE(s.panels(), QString("A Crew 7* C*#255 D E"));
         QVERIFY(s.main->isEnabled() && s.board->isEnabled());
 
@@ -140,7 +140,7 @@ private slots:
         s.ctx.session.Strength = Rights::parse("4");
         s.doubleClick(3);
         QVERIFY(!s.dialog<frmPanelName>());
-        QCOMPARE(s.t.prompter.titles().last(), QString("Change Panel Label Denied"));
+        QCOMPARE(s.prompter.titles().last(), QString("Change Panel Label Denied"));
     }
 
     // A right-click on a label opens the panel dialog on that panel; a move refused keeps it
@@ -167,7 +167,7 @@ private slots:
 
         QTest::mouseClick(d->cmdMain(1), Qt::LeftButton); // no choice: nothing
         QVERIFY(d->isVisible());
-        QVERIFY(s.t.prompter.calls.isEmpty());
+        QVERIFY(s.prompter.calls.isEmpty());
 
         // A right-click on another label while it is open offers that panel.
         s.press(5, Qt::RightButton);
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(d->txtPan()->toolTip(), QString("Enter the Before Panel number here"));
         d->txtPan()->setText("5");
         QTest::mouseClick(d->cmdMain(1), Qt::LeftButton);
-        QCOMPARE(s.t.prompter.titles(), QStringList{"From and Before the same"});
+        QCOMPARE(s.prompter.titles(), QStringList{"From and Before the same"});
         QVERIFY(d->isVisible());
 
         d->txtPan()->setText("2");
@@ -206,12 +206,12 @@ private slots:
     void labelColour() {
         Shell s;
         const long shown = s.scene()->layout().panel(2)->labelColour;
-        s.t.prompter.answers << 65535;
+        s.prompter.answers << 65535;
         s.press(2, Qt::RightButton, Qt::ShiftModifier);
-        QCOMPARE(s.t.prompter.calls.size(), 1);
-        QCOMPARE(s.t.prompter.calls[0].kind, QString("colour"));
-        QCOMPARE(s.t.prompter.calls[0].text, QString::number(shown));
-        QCOMPARE(s.t.prompter.calls[0].title, QString("Label Colour"));
+        QCOMPARE(s.prompter.calls.size(), 1);
+        QCOMPARE(s.prompter.calls[0].kind, QString("colour"));
+        QCOMPARE(s.prompter.calls[0].text, QString::number(shown));
+        QCOMPARE(s.prompter.calls[0].title, QString("Label Colour"));
         QCOMPARE(s.scene()->layout().panel(2)->labelColour, 65535L);
         QCOMPARE(s.panels(), QString("A B#65535 C*#255 D E"));
         QCOMPARE(s.requests, QStringList{"suspend"});

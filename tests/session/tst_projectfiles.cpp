@@ -1,4 +1,4 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "session/ProjectFileOps.h"
 #include "session/BoardLoad.h"
 #include "session/DailyBackupWorker.h"
@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <sqlite3.h>
@@ -83,33 +82,16 @@ void touch(const QString& path) {
 }
 
 // A project Week.mdb in a temporary folder, open as A, signed on with full rights.
-struct Fixture {
-    QTemporaryDir dir;
-    TestContext t;
-    QString project;
-    int reloads = 0;
-    int refreshes = 0;
-
-    Fixture() {
-        project = dir.filePath(QStringLiteral("Week.mdb"));
-        CreateProject(project, QStringLiteral("admin"), kWednesday);
-        SessionState& s = t.ctx.session;
-        s.ProjectPath = project;
-        s.RecentProjects = {project, {}, {}, {}};
-        s.LoginId = QStringLiteral("admin");
-        s.Strength = Rights::fullUser();
-        QObject::connect(&t.ctx.controller, &zel::BoardController::reloadRequested,
-                         [this] { ++reloads; });
-        QObject::connect(&t.ctx.controller, &zel::BoardController::refreshRequested,
-                         [this] { ++refreshes; });
-        t.clock.set(kWednesday);
+struct Fixture : ProjectFixture {
+    Fixture()
+        : ProjectFixture(ProjectOptions().file("Week.mdb").at(kWednesday).signedOnAs("admin")) {
+        ctx.session.RecentProjects = {path, {}, {}, {}};
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
     QString recent(const char* letter) const {
-        return t.settings.read(kSettings, QString::fromLatin1(letter));
+        return settings.read(kSettings, QString::fromLatin1(letter));
     }
     const ScriptedPrompter::Call& lastMessage() const {
-        for (auto it = t.prompter.calls.crbegin(); it != t.prompter.calls.crend(); ++it)
+        for (auto it = prompter.calls.crbegin(); it != prompter.calls.crend(); ++it)
             if (it->kind == QLatin1String("message")) return *it;
         static const ScriptedPrompter::Call none;
         return none;
@@ -119,11 +101,11 @@ struct Fixture {
 // The plan of a board load, the backup's run and the swap, back to back, as the program does
 // them around the drawing of the board. Test projects are small: any free space is worth it.
 DailyBackupOutcome daily(Fixture& f, qint64 compactBytes = 0) {
-    std::optional<DailyBackupJob> job = PlanDailyBackup(f.t.ctx);
+    std::optional<DailyBackupJob> job = PlanDailyBackup(f.ctx);
     if (!job) return {};
     job->compactBytes = compactBytes;
     DailyBackupOutcome outcome = RunDailyBackup(*job);
-    if (outcome.compacted) FinishDailyCompaction(f.t.ctx, *outcome.compacted);
+    if (outcome.compacted) FinishDailyCompaction(f.ctx, *outcome.compacted);
     return outcome;
 }
 
@@ -157,53 +139,53 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, opens);
         Fixture f;
-        f.t.prompter.answers << f.path(name);
-        OpenProject(f.t.ctx);
-        const auto& dialog = f.t.prompter.calls.first();
+        f.prompter.answers << f.file(name);
+        OpenProject(f.ctx);
+        const auto& dialog = f.prompter.calls.first();
         QCOMPARE(dialog.kind, QStringLiteral("open"));
         QCOMPARE(dialog.title, QStringLiteral("Open a Project"));
-        QCOMPARE(dialog.text, f.project + QStringLiteral("|mdb Files (*.mdb)"));
-        QCOMPARE(f.t.ctx.session.ProjectPath, opens ? f.path(name) : f.project);
-        QCOMPARE(f.reloads, opens ? 1 : 0);
+        QCOMPARE(dialog.text, f.path + QStringLiteral("|mdb Files (*.mdb)"));
+        QCOMPARE(f.ctx.session.ProjectPath, opens ? f.file(name) : f.path);
+        QCOMPARE(f.requested("reload"), opens ? 1 : 0);
         if (!opens) {
-            QCOMPARE(f.t.prompter.messages(),
+            QCOMPARE(f.prompter.messages(),
                      QStringList{"You are trying to Open an incorrect file format"});
             QCOMPARE(f.lastMessage().title, QStringLiteral("Sorry No Can Do!"));
-            QCOMPARE(f.t.ctx.session.RecentProjects[1], QString());
+            QCOMPARE(f.ctx.session.RecentProjects[1], QString());
         }
     }
 
     void openingTheSameFileTwiceListsItTwiceAndResetsTheView() {
         Fixture f;
-        const QString other = f.path(QStringLiteral("Other.mdb"));
-        f.t.ctx.view.Period = QStringLiteral("w");
-        f.t.ctx.view.DateOperator = QStringLiteral(" <= ");
-        f.t.ctx.options.Zoom = 1.5;
-        f.t.ctx.options.RefreshIntervalMs = 60000;
-        f.t.ctx.session.ReanalyseMode = true;
-        f.t.prompter.answers << other << other;
-        OpenProject(f.t.ctx);
-        OpenProject(f.t.ctx);
+        const QString other = f.file(QStringLiteral("Other.mdb"));
+        f.ctx.view.Period = QStringLiteral("w");
+        f.ctx.view.DateOperator = QStringLiteral(" <= ");
+        f.ctx.options.Zoom = 1.5;
+        f.ctx.options.RefreshIntervalMs = 60000;
+        f.ctx.session.ReanalyseMode = true;
+        f.prompter.answers << other << other;
+        OpenProject(f.ctx);
+        OpenProject(f.ctx);
 
-        QCOMPARE(f.reloads, 2);
-        QVERIFY(f.t.prompter.messages().isEmpty());
-        const std::array<QString, 4> expected{other, other, f.project, QString()};
-        QCOMPARE(f.t.ctx.session.RecentProjects, expected);
+        QCOMPARE(f.requested("reload"), 2);
+        QVERIFY(f.prompter.messages().isEmpty());
+        const std::array<QString, 4> expected{other, other, f.path, QString()};
+        QCOMPARE(f.ctx.session.RecentProjects, expected);
         QCOMPARE(f.recent("A"), other);
         QCOMPARE(f.recent("B"), other);
-        QCOMPARE(f.recent("C"), f.project);
+        QCOMPARE(f.recent("C"), f.path);
         QCOMPARE(f.recent("MaxMRU"), QStringLiteral("4"));
         QCOMPARE(f.recent("MRUList"), QStringLiteral("ABCD"));
-        QCOMPARE(RecentEntryCaptions(f.t.settings),
-                 (QStringList{"&1 " + other, "&2 " + other, "&3 " + f.project, QString()}));
+        QCOMPARE(RecentEntryCaptions(f.settings),
+                 (QStringList{"&1 " + other, "&2 " + other, "&3 " + f.path, QString()}));
 
-        QCOMPARE(f.t.ctx.view.Period, QString());
-        QCOMPARE(f.t.ctx.view.DateOperator, QString());
-        QCOMPARE(f.t.ctx.options.Zoom, 1.0);
-        QCOMPARE(f.t.ctx.options.RefreshIntervalMs, 0);
-        QVERIFY(!f.t.ctx.session.ReanalyseMode);
-        QCOMPARE(f.t.ctx.texts.DownTip, QStringLiteral("Backwards One Day"));
-        QCOMPARE(f.t.ctx.texts.UpTip, QStringLiteral("Forwards One Day"));
+        QCOMPARE(f.ctx.view.Period, QString());
+        QCOMPARE(f.ctx.view.DateOperator, QString());
+        QCOMPARE(f.ctx.options.Zoom, 1.0);
+        QCOMPARE(f.ctx.options.RefreshIntervalMs, 0);
+        QVERIFY(!f.ctx.session.ReanalyseMode);
+        QCOMPARE(f.ctx.texts.DownTip, QStringLiteral("Backwards One Day"));
+        QCOMPARE(f.ctx.texts.UpTip, QStringLiteral("Forwards One Day"));
     }
 
     void recentEntryMovesToTheTop_data() {
@@ -218,16 +200,16 @@ private slots:
         QFETCH(int, entry);
         QFETCH(QStringList, expected);
         Fixture f;
-        f.t.ctx.session.RecentProjects = {"P", "Q", "R", "S"};
-        f.t.ctx.view.Period = QStringLiteral("m");
-        RecentProjectChosen(f.t.ctx, entry);
-        const auto& r = f.t.ctx.session.RecentProjects;
+        f.ctx.session.RecentProjects = {"P", "Q", "R", "S"};
+        f.ctx.view.Period = QStringLiteral("m");
+        RecentProjectChosen(f.ctx, entry);
+        const auto& r = f.ctx.session.RecentProjects;
         QCOMPARE((QStringList{r[0], r[1], r[2], r[3]}), expected);
         QCOMPARE((QStringList{f.recent("A"), f.recent("B"), f.recent("C"), f.recent("D")}),
                  expected);
-        QCOMPARE(f.t.ctx.session.ProjectPath, expected.first());
-        QCOMPARE(f.t.ctx.view.Period, QString());
-        QCOMPARE(f.reloads, 1);
+        QCOMPARE(f.ctx.session.ProjectPath, expected.first());
+        QCOMPARE(f.ctx.view.Period, QString());
+        QCOMPARE(f.requested("reload"), 1);
     }
 
     void recentCaptionsFollowMaxMruAndMruList_data() {
@@ -258,19 +240,19 @@ private slots:
         QFETCH(QString, mruList);
         QFETCH(QString, captions);
         Fixture f;
-        f.t.settings.write(kSettings, QStringLiteral("MaxMRU"), maxMru);
-        f.t.settings.write(kSettings, QStringLiteral("MRUList"), mruList);
-        f.t.settings.write(kSettings, QStringLiteral("A"), QStringLiteral("P"));
-        f.t.settings.write(kSettings, QStringLiteral("B"), QStringLiteral("Q"));
-        f.t.settings.write(kSettings, QStringLiteral("C"), QStringLiteral("R"));
-        const QStringList shown = FillRecentEntries(f.t.ctx);
+        f.settings.write(kSettings, QStringLiteral("MaxMRU"), maxMru);
+        f.settings.write(kSettings, QStringLiteral("MRUList"), mruList);
+        f.settings.write(kSettings, QStringLiteral("A"), QStringLiteral("P"));
+        f.settings.write(kSettings, QStringLiteral("B"), QStringLiteral("Q"));
+        f.settings.write(kSettings, QStringLiteral("C"), QStringLiteral("R"));
+        const QStringList shown = FillRecentEntries(f.ctx);
         if (captions == QLatin1String("error")) {
             QCOMPARE(shown, QStringList(4));
             QVERIFY(f.lastMessage().text.endsWith(
                 QStringLiteral("Error found during module Most Recently Used")));
         } else {
             QCOMPARE(shown.join(QLatin1Char('|')), captions);
-            QVERIFY(f.t.prompter.calls.isEmpty());
+            QVERIFY(f.prompter.calls.isEmpty());
         }
     }
 
@@ -286,7 +268,7 @@ private slots:
 
     void firstLoadOfADayBacksUpPrunesAndCompactsSecondDoesNothing() {
         Fixture f;
-        const QString folder = f.path(QStringLiteral("AutoBackup"));
+        const QString folder = f.file(QStringLiteral("AutoBackup"));
         auto backup = [&](int daysFromFirst) {
             return BackupFileName(folder, QStringLiteral("Week"),
                                   kWednesday.date().addDays(daysFromFirst));
@@ -299,58 +281,58 @@ private slots:
         // A week later: last Wednesday's and those of up to four weeks back go, older ones stay.
         for (int days : {-7, -14, -21, -28, 6})
             touch(backup(days));
-        fillWithSlack(f.project);
-        const qint64 slackSize = QFileInfo(f.project).size();
-        f.t.clock.set(kWednesday.addDays(7));
+        fillWithSlack(f.path);
+        const qint64 slackSize = QFileInfo(f.path).size();
+        f.clock.set(kWednesday.addDays(7));
         daily(f);
         QStringList kept{QFileInfo(backup(-28)).fileName(), QFileInfo(backup(6)).fileName(),
                          QFileInfo(backup(7)).fileName()};
         kept.sort();
         QCOMPARE(entries(folder), kept);
-        QVERIFY(QFileInfo(f.project).size() < slackSize);
-        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
-        QCOMPARE(cardCount(f.project), 3);
+        QVERIFY(QFileInfo(f.path).size() < slackSize);
+        QCOMPARE(integrity(f.path), QStringLiteral("ok"));
+        QCOMPARE(cardCount(f.path), 3);
         QCOMPARE(integrity(backup(7)), QStringLiteral("ok"));
         QCOMPARE(cardCount(backup(7)), 3);
         QCOMPARE(QFileInfo(backup(7)).size(), slackSize); // taken before the compaction
-        QVERIFY(f.t.prompter.calls.isEmpty());
+        QVERIFY(f.prompter.calls.isEmpty());
 
         // Later the same day: no backup, no pruning, no compaction.
         touch(backup(0));
-        fillWithSlack(f.project);
-        const QByteArray before = bytesOf(f.project);
-        f.t.clock.set(kWednesday.addDays(7).addSecs(3600));
+        fillWithSlack(f.path);
+        const QByteArray before = bytesOf(f.path);
+        f.clock.set(kWednesday.addDays(7).addSecs(3600));
         daily(f);
         QVERIFY(QFile::exists(backup(0)));
-        QCOMPARE(bytesOf(f.project), before);
+        QCOMPARE(bytesOf(f.path), before);
     }
 
     void filesTheBoardLoadMustNotTouch() {
         // A backup opened from its folder: no backup of it, no folder inside the folder.
         Fixture f;
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("AutoBackup")));
-        const QString opened = f.path(QStringLiteral("AutoBackup/Week_Monday_2454172.mdb"));
-        QVERIFY(QFile::copy(f.project, opened));
-        f.t.ctx.session.ProjectPath = opened;
+        const QString opened = f.file(QStringLiteral("AutoBackup/Week_Monday_2454172.mdb"));
+        QVERIFY(QFile::copy(f.path, opened));
+        f.ctx.session.ProjectPath = opened;
         daily(f);
-        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
+        QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))),
                  QStringList{"Week_Monday_2454172.mdb"});
 
         // A file that is not a project: the backup says why, and the file stays as it was.
-        const QString junk = f.path(QStringLiteral("Junk.mdb"));
+        const QString junk = f.file(QStringLiteral("Junk.mdb"));
         {
             QFile file(junk);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, 'j'));
         }
-        f.t.ctx.session.ProjectPath = junk;
+        f.ctx.session.ProjectPath = junk;
         const QString error = daily(f).error;
         QCOMPARE(error, QStringLiteral("The file '%1' is not a project database or is damaged.").arg(junk));
         QCOMPARE(bytesOf(junk), QByteArray(4096, 'j'));
-        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
+        QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))),
                  QStringList{"Week_Monday_2454172.mdb"});
 
-        f.t.ctx.session.ProjectPath = f.path(QStringLiteral("Gone.mdb"));
+        f.ctx.session.ProjectPath = f.file(QStringLiteral("Gone.mdb"));
         long number = 0;
         try {
             daily(f);
@@ -363,7 +345,7 @@ private slots:
     void backupWhileAnotherConnectionWritesIsConsistent() {
         Fixture f;
         Connection writer;
-        writer.open(f.project);
+        writer.open(f.path);
         Transaction pending(writer);
         addCards(writer, 200, QStringLiteral("pending"));
 
@@ -371,58 +353,58 @@ private slots:
         pending.commit();
         writer.close();
 
-        const QString backup = f.path(QStringLiteral("AutoBackup/Week_Wednesday_2454174.mdb"));
+        const QString backup = f.file(QStringLiteral("AutoBackup/Week_Wednesday_2454174.mdb"));
         QCOMPARE(integrity(backup), QStringLiteral("ok"));
         QCOMPARE(cardCount(backup), 0);
-        QCOMPARE(cardCount(f.project), 200); // the writer kept its file: no compaction under it
-        QVERIFY(f.t.prompter.calls.isEmpty());
+        QCOMPARE(cardCount(f.path), 200); // the writer kept its file: no compaction under it
+        QVERIFY(f.prompter.calls.isEmpty());
     }
 
     void aProjectReachedThroughALinkIsStillOneProject() {
         Fixture f;
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("desk")));
-        const QString link = f.path(QStringLiteral("desk/Week.mdb"));
-        QVERIFY(QFile::link(f.project, link));
-        fillWithSlack(f.project);
-        const QByteArray before = bytesOf(f.project);
-        f.t.ctx.session.ProjectPath = link;
+        const QString link = f.file(QStringLiteral("desk/Week.mdb"));
+        QVERIFY(QFile::link(f.path, link));
+        fillWithSlack(f.path);
+        const QByteArray before = bytesOf(f.path);
+        f.ctx.session.ProjectPath = link;
 
         // Another user has it open under its own path: the day's compaction leaves it alone.
         {
             Connection other;
-            other.open(f.project);
+            other.open(f.path);
             QVERIFY(Connection::isInUse(link));
             daily(f);
         }
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(bytesOf(f.project), before);
-        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
+        QCOMPARE(bytesOf(f.path), before);
+        QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))),
                  QStringList{"Week_Wednesday_2454174.mdb"});
 
         // Opened through the link, it is seen in use under its own path.
         {
             Connection viaLink;
             viaLink.open(link);
-            QVERIFY(Connection::isInUse(f.project));
+            QVERIFY(Connection::isInUse(f.path));
         }
-        QCOMPARE(entries(f.path(QStringLiteral("desk"))), QStringList{"Week.mdb"});
+        QCOMPARE(entries(f.file(QStringLiteral("desk"))), QStringList{"Week.mdb"});
 
         // Alone the next day: compacted where it lies, and the link still leads to it.
-        f.t.clock.set(kWednesday.addDays(1));
+        f.clock.set(kWednesday.addDays(1));
         daily(f);
         QVERIFY(QFileInfo(link).isSymLink());
-        QVERIFY(QFileInfo(f.project).size() < before.size());
+        QVERIFY(QFileInfo(f.path).size() < before.size());
         QCOMPARE(cardCount(link), 3);
-        QCOMPARE(entries(f.path(QStringLiteral("desk"))), QStringList{"Week.mdb"});
-        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))).size(), 2);
+        QCOMPARE(entries(f.file(QStringLiteral("desk"))), QStringList{"Week.mdb"});
+        QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))).size(), 2);
     }
 
     void theBoardIsBuiltBeforeTheDaysBackup() {
         Fixture f;
-        const QString backup = f.path(QStringLiteral("AutoBackup/Week_Wednesday_2454174.mdb"));
+        const QString backup = f.file(QStringLiteral("AutoBackup/Week_Wednesday_2454174.mdb"));
         std::optional<DailyBackupJob> due;
         bool built = false;
-        QVERIFY(LoadBoard(f.t.ctx, [&] { built = !QFile::exists(backup); }, due));
+        QVERIFY(LoadBoard(f.ctx, [&] { built = !QFile::exists(backup); }, due));
         QVERIFY(built);
         QVERIFY(due);
         QCOMPARE(due->backup, backup);
@@ -430,7 +412,7 @@ private slots:
 
         QVERIFY(RunDailyBackup(*due).backedUp);
         QCOMPARE(integrity(backup), QStringLiteral("ok"));
-        QVERIFY(LoadBoard(f.t.ctx, [] {}, due));
+        QVERIFY(LoadBoard(f.ctx, [] {}, due));
         QVERIFY(!due); // the day's backup is done
     }
 
@@ -444,13 +426,13 @@ private slots:
         QFETCH(int, freed);
         QFETCH(bool, compacted);
         Fixture f;
-        fillBig(f.project, 1000, freed);
-        const qint64 before = QFileInfo(f.project).size();
+        fillBig(f.path, 1000, freed);
+        const qint64 before = QFileInfo(f.path).size();
         const DailyBackupOutcome outcome = daily(f, DailyBackupJob{}.compactBytes);
         QVERIFY(outcome.backedUp);
-        QCOMPARE(QFileInfo(f.project).size() < before, compacted);
-        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
-        QCOMPARE(cardCount(f.project), 1000);
+        QCOMPARE(QFileInfo(f.path).size() < before, compacted);
+        QCOMPARE(integrity(f.path), QStringLiteral("ok"));
+        QCOMPARE(cardCount(f.path), 1000);
         QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
     }
 
@@ -464,9 +446,9 @@ private slots:
         QFETCH(int, stage);
         QFETCH(bool, backedUp);
         Fixture f;
-        fillBig(f.project, 1000, 3000);
-        const QByteArray before = bytesOf(f.project);
-        std::optional<DailyBackupJob> job = PlanDailyBackup(f.t.ctx);
+        fillBig(f.path, 1000, 3000);
+        const QByteArray before = bytesOf(f.path);
+        std::optional<DailyBackupJob> job = PlanDailyBackup(f.ctx);
         QVERIFY(job);
         int calls = 0;
         int stoppedAt = -1;
@@ -482,22 +464,22 @@ private slots:
         QVERIFY(outcome.stopped);
         QCOMPARE(outcome.backedUp, backedUp);
         QVERIFY(!outcome.compacted);
-        QCOMPARE(entries(f.path(QStringLiteral("AutoBackup"))),
+        QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))),
                  backedUp ? QStringList{QFileInfo(job->backup).fileName()} : QStringList{});
         QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
-        QCOMPARE(bytesOf(f.project), before);
+        QCOMPARE(bytesOf(f.path), before);
         if (backedUp) QCOMPARE(integrity(job->backup), QStringLiteral("ok"));
     }
 
     void theWorkerRunsOffTheWindowThread() {
         Fixture f;
-        fillBig(f.project, 1000, 3000);
+        fillBig(f.path, 1000, 3000);
         DailyBackupWorker worker;
         QStringList texts;
         QObject::connect(&worker, &DailyBackupWorker::progress,
                          [&](const QString& text) { texts << text; });
         QSignalSpy ended(&worker, &DailyBackupWorker::finished);
-        worker.start(*PlanDailyBackup(f.t.ctx));
+        worker.start(*PlanDailyBackup(f.ctx));
         QVERIFY(worker.isRunning());
         QVERIFY(ended.wait(60000));
         QVERIFY(worker.outcome().backedUp);
@@ -507,23 +489,23 @@ private slots:
         // The copy takes the project's place from under the open shared connection.
         std::optional<CompactedCopy> copy = worker.takeCompacted();
         QVERIFY(copy);
-        EnsureConnectionOpen(f.t.ctx);
-        const qint64 before = QFileInfo(f.project).size();
-        QVERIFY(FinishDailyCompaction(f.t.ctx, *copy));
-        QVERIFY(!f.t.ctx.connection.get().isOpen());
-        QVERIFY(QFileInfo(f.project).size() < before);
-        QCOMPARE(cardCount(f.project), 1000);
+        EnsureConnectionOpen(f.ctx);
+        const qint64 before = QFileInfo(f.path).size();
+        QVERIFY(FinishDailyCompaction(f.ctx, *copy));
+        QVERIFY(!f.ctx.connection.get().isOpen());
+        QVERIFY(QFileInfo(f.path).size() < before);
+        QCOMPARE(cardCount(f.path), 1000);
 
         // Stopped at once the next day, whatever it had reached: a whole backup or none.
-        f.t.clock.set(kWednesday.addDays(1));
-        const std::optional<DailyBackupJob> next = PlanDailyBackup(f.t.ctx);
+        f.clock.set(kWednesday.addDays(1));
+        const std::optional<DailyBackupJob> next = PlanDailyBackup(f.ctx);
         worker.start(*next);
         worker.stop();
         QVERIFY(!worker.isRunning());
         QCOMPARE(ended.count(), 2);
         if (QFile::exists(next->backup)) QCOMPARE(integrity(next->backup), QStringLiteral("ok"));
         QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
-        for (const QString& name : entries(f.path(QStringLiteral("AutoBackup"))))
+        for (const QString& name : entries(f.file(QStringLiteral("AutoBackup"))))
             QVERIFY(!name.endsWith(QStringLiteral(".part")));
     }
 
@@ -537,16 +519,16 @@ private slots:
         QFETCH(int, clearCards);
         QFETCH(int, keepSettings);
         Fixture f;
-        run(f.project, QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('a')"));
-        run(f.project, QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('b')"));
-        run(f.project, QStringLiteral("UPDATE tblOrg SET System_name = 'Depot'"));
-        const QString copy = f.path(QStringLiteral("Next.mdb"));
-        f.t.prompter.answers << copy << int(Prompter::Ok) << clearCards;
-        if (clearCards == Prompter::Yes) f.t.prompter.answers << int(Prompter::Ok);
-        f.t.prompter.answers << keepSettings << int(Prompter::Ok);
-        if (keepSettings == Prompter::No) f.t.prompter.answers << int(Prompter::Ok);
+        run(f.path, QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('a')"));
+        run(f.path, QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('b')"));
+        run(f.path, QStringLiteral("UPDATE tblOrg SET System_name = 'Depot'"));
+        const QString copy = f.file(QStringLiteral("Next.mdb"));
+        f.prompter.answers << copy << int(Prompter::Ok) << clearCards;
+        if (clearCards == Prompter::Yes) f.prompter.answers << int(Prompter::Ok);
+        f.prompter.answers << keepSettings << int(Prompter::Ok);
+        if (keepSettings == Prompter::No) f.prompter.answers << int(Prompter::Ok);
 
-        NewProject(f.t.ctx);
+        NewProject(f.ctx);
 
         const QString clear = QStringLiteral("Do you want to clear down the existing ZelCards?");
         const QString keep = QStringLiteral(
@@ -559,24 +541,24 @@ private slots:
                               "All ZelCards deleted!", keep, created + "Existing Settings"}
                 : QStringList{"All done, the project will now load!", clear, keep,
                               "System Defaults Restored", created + "Defaults Restored"};
-        QCOMPARE(f.t.prompter.messages(), expected);
-        for (const auto& call : f.t.prompter.calls)
+        QCOMPARE(f.prompter.messages(), expected);
+        for (const auto& call : f.prompter.calls)
             if (call.text == clear || call.text == keep) {
                 QCOMPARE(call.title, QStringLiteral("ZelCards"));
                 QCOMPARE(call.icon, int(Prompter::Question));
                 QCOMPARE(call.buttons, int(Prompter::Yes | Prompter::No));
             }
-        QCOMPARE(f.t.prompter.calls.first().title, QStringLiteral("Create New Project"));
+        QCOMPARE(f.prompter.calls.first().title, QStringLiteral("Create New Project"));
 
-        QCOMPARE(f.t.ctx.session.ProjectPath, copy);
-        const std::array<QString, 4> recent{copy, f.project, QString(), QString()};
-        QCOMPARE(f.t.ctx.session.RecentProjects, recent);
+        QCOMPARE(f.ctx.session.ProjectPath, copy);
+        const std::array<QString, 4> recent{copy, f.path, QString(), QString()};
+        QCOMPARE(f.ctx.session.RecentProjects, recent);
         QCOMPARE(f.recent("A"), copy);
-        QCOMPARE(f.recent("B"), f.project);
+        QCOMPARE(f.recent("B"), f.path);
         // Restored settings change the panels: the board loads them before it is used.
-        QCOMPARE(f.reloads, keepSettings == Prompter::Yes ? 1 : 2);
-        QCOMPARE(f.refreshes, 1);
-        for (const auto& call : f.t.prompter.calls)
+        QCOMPARE(f.requested("reload"), keepSettings == Prompter::Yes ? 1 : 2);
+        QCOMPARE(f.requested("refresh"), 1);
+        for (const auto& call : f.prompter.calls)
             if (call.text == QLatin1String("System Defaults Restored"))
                 QCOMPARE(call.title, QStringLiteral("Restore System Defaults"));
 
@@ -584,8 +566,8 @@ private slots:
         QCOMPARE(cardCount(copy), yes ? 0 : 2);
         QCOMPARE(scalar(copy, QStringLiteral("SELECT System_name FROM tblOrg")),
                  yes ? QStringLiteral("Depot") : QStringLiteral("ZelCard System"));
-        QCOMPARE(cardCount(f.project), 2);
-        QCOMPARE(scalar(f.project, QStringLiteral("SELECT System_name FROM tblOrg")),
+        QCOMPARE(cardCount(f.path), 2);
+        QCOMPARE(scalar(f.path, QStringLiteral("SELECT System_name FROM tblOrg")),
                  QStringLiteral("Depot"));
         QCOMPARE(entries(f.dir.path()),
                  (QStringList{"Next.ldb", "Next.mdb", "Week.mdb"})); // Next is open
@@ -638,49 +620,48 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, icon);
         Fixture f;
-        f.t.ctx.session.Strength = Rights::parse(strength);
-        const QString other = f.path(QStringLiteral("Other.mdb"));
+        f.ctx.session.Strength = Rights::parse(strength);
+        const QString other = f.file(QStringLiteral("Other.mdb"));
         CreateProject(other);
         Connection holder; // another user working in Other.mdb
         holder.open(other);
-        QVERIFY(QFile::link(other, f.path(QStringLiteral("Linked.mdb"))));
-        const QByteArray projectBytes = bytesOf(f.project);
+        QVERIFY(QFile::link(other, f.file(QStringLiteral("Linked.mdb"))));
+        const QByteArray projectBytes = bytesOf(f.path);
         const QByteArray otherBytes = bytesOf(other);
-        f.t.prompter.answers << (target.isEmpty() ? f.project : f.path(target));
+        f.prompter.answers << (target.isEmpty() ? f.path : f.file(target));
 
         if (command == QLatin1String("new"))
-            NewProject(f.t.ctx);
+            NewProject(f.ctx);
         else
-            SaveProjectAs(f.t.ctx);
+            SaveProjectAs(f.ctx);
 
-        QCOMPARE(f.t.prompter.messages(), QStringList{text});
+        QCOMPARE(f.prompter.messages(), QStringList{text});
         QCOMPARE(f.lastMessage().title, title);
         QCOMPARE(f.lastMessage().icon, icon);
-        QCOMPARE(f.t.ctx.session.ProjectPath, f.project);
-        QCOMPARE(f.reloads, 0);
-        QCOMPARE(bytesOf(f.project), projectBytes);
+        QCOMPARE(f.ctx.session.ProjectPath, f.path);
+        QCOMPARE(f.requested("reload"), 0);
+        QCOMPARE(bytesOf(f.path), projectBytes);
         QCOMPARE(bytesOf(other), otherBytes);
     }
 
     void saveAsReplacesTheTargetAndOffersToOpenIt() {
         Fixture f;
-        f.t.ctx.session.Strength = Rights::parse("8");
-        run(f.project, QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('a')"));
-        const QString copy = f.path(QStringLiteral("Copy.mdb"));
+        f.ctx.session.Strength = Rights::parse("8");
+        run(f.path, QStringLiteral("INSERT INTO tblZelCards (Zel3) VALUES ('a')"));
+        const QString copy = f.file(QStringLiteral("Copy.mdb"));
         CreateProject(copy); // an older file of that name, replaced
-        f.t.prompter.answers << f.path(QStringLiteral("Copy")) << int(Prompter::Ok) << QString();
+        f.prompter.answers << f.file(QStringLiteral("Copy")) << int(Prompter::Ok) << QString();
 
-        SaveProjectAs(f.t.ctx);
+        SaveProjectAs(f.ctx);
 
-        QCOMPARE(
-            f.t.prompter.messages(),
-            (QStringList{"The Project has been Saved as: \n" + copy + "\n and can now be opened",
-                         "You have chosen to Cancel Open a Project"}));
-        QCOMPARE(f.t.prompter.calls.first().title, QStringLiteral("Save This Project As?"));
-        const auto& openDialog = f.t.prompter.calls.at(2);
+        QCOMPARE(f.prompter.messages(), (QStringList{"The Project has been Saved as: \n" + copy +
+                                                         "\n and can now be opened",
+                                                     "You have chosen to Cancel Open a Project"}));
+        QCOMPARE(f.prompter.calls.first().title, QStringLiteral("Save This Project As?"));
+        const auto& openDialog = f.prompter.calls.at(2);
         QCOMPARE(openDialog.kind, QStringLiteral("open"));
         QCOMPARE(openDialog.text, copy + QStringLiteral("|mdb Files (*.mdb)"));
-        QCOMPARE(f.t.ctx.session.ProjectPath, f.project); // cancelled: A again
+        QCOMPARE(f.ctx.session.ProjectPath, f.path); // cancelled: A again
         QCOMPARE(cardCount(copy), 1);
         QCOMPARE(integrity(copy), QStringLiteral("ok"));
         QCOMPARE(entries(f.dir.path()), (QStringList{"Copy.mdb", "Week.mdb"}));
@@ -688,51 +669,51 @@ private slots:
 
     void compactShrinksTheProjectAndKeepsItsCards() {
         Fixture f;
-        fillWithSlack(f.project);
-        const qint64 before = QFileInfo(f.project).size();
-        f.t.prompter.answers << int(Prompter::Ok) << QString() << int(Prompter::Ok);
+        fillWithSlack(f.path);
+        const qint64 before = QFileInfo(f.path).size();
+        f.prompter.answers << int(Prompter::Ok) << QString() << int(Prompter::Ok);
 
-        CompactProject(f.t.ctx);
+        CompactProject(f.ctx);
 
-        const qint64 after = QFileInfo(f.project).size();
+        const qint64 after = QFileInfo(f.path).size();
         QVERIFY(after < before);
-        const QStringList shown = f.t.prompter.messages();
+        const QStringList shown = f.prompter.messages();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.first(),
                  "Before you do this I strongly advise that you save the database.\n\n"
                  "Please ensure that No One Else is using the database.\n\n" +
-                     f.project + "\nThe current size is: " + QString::number(before));
-        QCOMPARE(f.t.prompter.titles().first(), QStringLiteral("ZelCards Compact the Database"));
-        QCOMPARE(f.t.prompter.calls.first().buttons, int(Prompter::Ok | Prompter::Cancel));
+                     f.path + "\nThe current size is: " + QString::number(before));
+        QCOMPARE(f.prompter.titles().first(), QStringLiteral("ZelCards Compact the Database"));
+        QCOMPARE(f.prompter.calls.first().buttons, int(Prompter::Ok | Prompter::Cancel));
         QCOMPARE(shown.at(1), QStringLiteral("You have chosen to abandon Saving This Project"));
-        QCOMPARE(shown.last(), "Database compacted as requested\n" + f.project +
+        QCOMPARE(shown.last(), "Database compacted as requested\n" + f.path +
                                    "\nThe New size is:" + QString::number(after));
-        QCOMPARE(cardCount(f.project), 3);
-        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
+        QCOMPARE(cardCount(f.path), 3);
+        QCOMPARE(integrity(f.path), QStringLiteral("ok"));
         QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
     }
 
     void aFailedCompactionLeavesTheProjectAsItWas() {
         Fixture f;
-        fillWithSlack(f.project);
-        const QByteArray before = bytesOf(f.project);
+        fillWithSlack(f.path);
+        const QByteArray before = bytesOf(f.path);
 
         // Another user has the project open: refused and reported.
         {
             Connection other;
-            other.open(f.project);
-            f.t.prompter.answers << int(Prompter::Ok) << QString() << int(Prompter::Ok);
-            CompactProject(f.t.ctx);
+            other.open(f.path);
+            f.prompter.answers << int(Prompter::Ok) << QString() << int(Prompter::Ok);
+            CompactProject(f.ctx);
             QVERIFY(f.lastMessage().text.endsWith(
                 QStringLiteral("Error found during module Compact Errors")));
             QVERIFY(f.lastMessage().text.contains(QString::number(kProjectInUse)));
         }
-        QCOMPARE(bytesOf(f.project), before);
+        QCOMPARE(bytesOf(f.path), before);
 
         // The compacted copy is damaged before it could replace the project.
         long number = 0;
         try {
-            CompactProjectFile(f.project, [](const QString& copy) {
+            CompactProjectFile(f.path, [](const QString& copy) {
                 QFile file(copy);
                 QVERIFY(file.open(QIODevice::ReadWrite));
                 file.seek(100);
@@ -742,42 +723,42 @@ private slots:
             number = e.number();
         }
         QCOMPARE(number, kCompactedCopyDamaged);
-        QCOMPARE(bytesOf(f.project), before);
-        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
+        QCOMPARE(bytesOf(f.path), before);
+        QCOMPARE(integrity(f.path), QStringLiteral("ok"));
         QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
     }
 
     // A group sharing a folder keeps its access after a compaction.
     void compactionKeepsOwnerGroupAndMode() {
         Fixture f;
-        fillWithSlack(f.project);
-        const QByteArray native = QFile::encodeName(f.project);
+        fillWithSlack(f.path);
+        const QByteArray native = QFile::encodeName(f.path);
         const bool root = ::geteuid() == 0;
         // Another owner and group only where this test may give them.
         const uid_t owner = root ? 1 : ::geteuid();
         const gid_t group = root ? 2 : ::getegid();
         QCOMPARE(::chown(native.constData(), owner, group), 0);
         QCOMPARE(::chmod(native.constData(), 02660), 0);
-        CompactProjectFile(f.project);
+        CompactProjectFile(f.path);
         struct stat st {};
         QCOMPARE(::stat(native.constData(), &st), 0);
         QCOMPARE(st.st_uid, owner);
         QCOMPARE(st.st_gid, group);
         QCOMPARE(st.st_mode & 07777, mode_t(02660));
-        QCOMPARE(cardCount(f.project), 3);
+        QCOMPARE(cardCount(f.path), 3);
     }
 
     // A program that writes the file directly, without the lock file, between the copy and
     // the replacement: its change stays and the compaction gives up.
     void aChangeDuringCompactionIsNeverUndone() {
         Fixture f;
-        fillWithSlack(f.project);
+        fillWithSlack(f.path);
         long number = 0;
         QString text;
         try {
-            CompactProjectFile(f.project, [&](const QString&) {
+            CompactProjectFile(f.path, [&](const QString&) {
                 sqlite3* db = nullptr;
-                QCOMPARE(sqlite3_open(QFile::encodeName(f.project).constData(), &db), SQLITE_OK);
+                QCOMPARE(sqlite3_open(QFile::encodeName(f.path).constData(), &db), SQLITE_OK);
                 QCOMPARE(sqlite3_exec(db, "UPDATE tblZelCards SET Zel3 = 'saved'", nullptr,
                                       nullptr, nullptr),
                          SQLITE_OK);
@@ -788,10 +769,10 @@ private slots:
             text = e.description();
         }
         QCOMPARE(number, kProjectInUse);
-        QCOMPARE(text, "The project '" + f.project +
+        QCOMPARE(text, "The project '" + f.path +
                            "' was changed by another program while it was being compacted; it "
                            "was left as it was.");
-        QCOMPARE(scalar(f.project, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
+        QCOMPARE(scalar(f.path, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
                  QStringLiteral("3"));
         QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
     }
@@ -800,15 +781,15 @@ private slots:
     // the compacted file; its save is not replaced by the older copy.
     void anOpenerDuringCompactionWaitsForIt() {
         Fixture f;
-        fillWithSlack(f.project);
+        fillWithSlack(f.path);
         std::thread other;
-        CompactProjectFile(f.project, [&](const QString&) {
-            other = std::thread([&] { run(f.project, "UPDATE tblZelCards SET Zel3 = 'saved'"); });
+        CompactProjectFile(f.path, [&](const QString&) {
+            other = std::thread([&] { run(f.path, "UPDATE tblZelCards SET Zel3 = 'saved'"); });
             // Time for the opener to reach the file if nothing made it wait.
             QThread::msleep(300);
         });
         other.join();
-        QCOMPARE(scalar(f.project, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
+        QCOMPARE(scalar(f.path, "SELECT count(*) FROM tblZelCards WHERE Zel3 = 'saved'"),
                  QStringLiteral("3"));
         QCOMPARE(entries(f.dir.path()), QStringList{"Week.mdb"});
     }
@@ -817,15 +798,15 @@ private slots:
     // save it was told of is in the file at the end.
     void compactionsAmongSavesLoseNoSave() {
         Fixture f;
-        fillWithSlack(f.project);
-        run(f.project, "UPDATE tblZelCards SET Y_Coord = 0");
+        fillWithSlack(f.path);
+        run(f.path, "UPDATE tblZelCards SET Y_Coord = 0");
         std::atomic<bool> done{false};
         int saved = 0;
         std::thread writer([&] {
             for (int i = 0; i < 150; ++i) {
                 try {
                     Connection c;
-                    c.open(f.project);
+                    c.open(f.path);
                     saved += c.execute("UPDATE tblZelCards SET Y_Coord = Y_Coord + 1");
                 } catch (const DbError&) {
                 }
@@ -836,7 +817,7 @@ private slots:
         int compactions = 0;
         while (!done) {
             try {
-                CompactProjectFile(f.project);
+                CompactProjectFile(f.path);
                 ++compactions;
             } catch (const DbError&) {
             }
@@ -845,8 +826,8 @@ private slots:
         }
         writer.join();
         QVERIFY(saved > 0);
-        QCOMPARE(scalar(f.project, "SELECT sum(Y_Coord) FROM tblZelCards"), QString::number(saved));
-        QCOMPARE(integrity(f.project), QStringLiteral("ok"));
+        QCOMPARE(scalar(f.path, "SELECT sum(Y_Coord) FROM tblZelCards"), QString::number(saved));
+        QCOMPARE(integrity(f.path), QStringLiteral("ok"));
         qInfo("%d saves, %d compactions", saved, compactions);
     }
 };

@@ -1,11 +1,9 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "session/CommandLine.h"
 #include "core/Locale.h"
 #include "core/ReportError.h"
 #include "session/Startup.h"
-#include "store/Schema.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zel;
@@ -57,11 +55,10 @@ private slots:
     }
 
     void startupReadsProjectAndRights() {
-        QTemporaryDir dir;
-        const QString project = dir.filePath(QStringLiteral("Week.mdb"));
-        CreateProject(project);
-        TestContext t;
-        t.settings.write(QStringLiteral("ZelCardSettings"), QStringLiteral("iconpath"), dir.path() + QLatin1Char('/'));
+        ProjectFixture t(ProjectOptions().file(QStringLiteral("Week.mdb")).notOpened());
+        const QString project = t.path;
+        t.settings.write(QStringLiteral("ZelCardSettings"), QStringLiteral("iconpath"),
+                         t.dir.path() + QLatin1Char('/'));
         t.settings.write(QStringLiteral("ZelCardSettings"), QStringLiteral("A"), project);
         t.settings.write(QStringLiteral("ZelCardSettings"), QStringLiteral("B"), QStringLiteral("/old.mdb"));
         bool signedOn = false;

@@ -1,16 +1,14 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "TestDataFolder.h"
 #include "session/ChangePasswordLogic.h"
 #include "session/FirstTimeLogic.h"
 #include "session/LegacyScrambler.h"
 #include "session/Passwords.h"
 #include "session/SignOnLogic.h"
-#include "store/Schema.h"
 #include "db/Recordset.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -301,10 +299,10 @@ private slots:
     }
 
     void firstTimeStartsInTheUsersOwnCopyOfTheShippedProject() {
-        QTemporaryDir program;
-        QVERIFY(QDir(program.path()).mkdir("Data"));
-        const QString shipped = program.filePath("Data/ZelCards.mdb");
-        CreateProject(shipped);
+        // The program's folder, with the project it ships.
+        ProjectFixture t(ProjectOptions().file("Data/ZelCards.mdb").notOpened());
+        const QString program = t.dir.path();
+        const QString shipped = t.path;
         nameProject(shipped, "Shipped");
         const QByteArray shippedBytes = [&] {
             QFile f(shipped);
@@ -318,8 +316,7 @@ private slots:
             QFile blocker(dataFolder_ + "/Data");
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
-        TestContext t;
-        t.ctx.session.ProgramFolder = program.path();
+        t.ctx.session.ProgramFolder = program;
         FirstTimeLogic blocked(t.ctx);
         QCOMPARE(blocked.ok("ann", "secret1", "secret1", true), FirstTimeLogic::Stay);
         QCOMPARE(t.prompter.messages(),
@@ -338,13 +335,13 @@ private slots:
         QFile shippedAfter(shipped);
         QVERIFY(shippedAfter.open(QIODevice::ReadOnly));
         QCOMPARE(shippedAfter.readAll(), shippedBytes);
-        QCOMPARE(QDir(program.filePath("Data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(program + "/Data").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"ZelCards.mdb"});
 
         // The copy is the user's from now on: set-up run again keeps it.
         nameProject(copy, "Mine");
         TestContext again;
-        again.ctx.session.ProgramFolder = program.path();
+        again.ctx.session.ProgramFolder = program;
         QCOMPARE(FirstTimeLogic(again.ctx).ok("bob", "secret2", "secret2", true),
                  FirstTimeLogic::Done);
         QCOMPARE(again.ctx.session.ProjectPath, copy);

@@ -1,16 +1,14 @@
 #include "ErrorOf.h"
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "db/Recordset.h"
 #include "settings/SettingsChecks.h"
 #include "settings/SettingsLoad.h"
 #include "settings/SettingsOk.h"
 #include "settings/SettingsSave.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/Schema.h"
 #include "store/Upgrades.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
@@ -22,19 +20,10 @@ namespace {
 const QDateTime kNow(QDate(2009, 1, 14), QTime(9, 0));
 
 // A project on a Sunday year board with two aliases on the card face, signed on as "bob".
-struct Project {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("Plan.mdb"));
-    TestContext t;
-    AppContext& ctx = t.ctx;
-
-    explicit Project(const QString& login = QStringLiteral("bob")) {
-        CreateProject(path, QStringLiteral("admin"), kNow);
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = login;
-        ctx.session.Strength = Rights::fullUser();
+struct Project : ProjectFixture {
+    explicit Project(const QString& login = QStringLiteral("bob"))
+        : ProjectFixture(ProjectOptions().file("Plan.mdb").at(kNow).signedOnAs(login)) {
         ctx.session.LanguageAbbrev = QStringLiteral("ENG");
-        ctx.view.SelectedDate = kNow.date();
         db().execute("UPDATE tblTCA SET Display_name = 'Customer', Showme = True, Combome = True "
                      "WHERE Zel_Cardname = 'lblZel3'");
         db().execute("UPDATE tblTCA SET Display_name = 'Town', Showme = True "
@@ -46,7 +35,6 @@ struct Project {
                      "Time_banding_int = #00:15:00#, Time_banding_units = 2, "
                      "SlotColour = 255, Address1 = 'High Street'");
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
     SettingsForm load() {
         LoadBoardSettings(ctx);
         return LoadSettingsForm(db(), ctx.board);

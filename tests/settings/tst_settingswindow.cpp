@@ -1,10 +1,8 @@
-#include "RequestLog.h"
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "app/SettingsWiring.h"
 #include "db/Recordset.h"
 #include "settings/ui/frmSettings.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/Schema.h"
 #include "ui/frmMDIMain.h"
 
 #include <QApplication>
@@ -15,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -24,35 +21,25 @@ namespace {
 
 // A project with an alias on the card face and a custom order, its board loaded, the dialog
 // open over a window titled "ZelCards".
-struct Dialog {
-    QTemporaryDir dir;
-    TestContext t;
-    AppContext& ctx = t.ctx;
-    QStringList requests;
+struct Dialog : ProjectFixture {
     QWidget owner;
     std::unique_ptr<frmSettings> w;
 
-    Dialog() {
-        const QString path = dir.filePath("Plan.mdb");
-        CreateProject(path, "admin", QDateTime(QDate(2009, 1, 14), QTime(9, 0)));
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = "bob";
-        ctx.session.Strength = Rights::fullUser();
+    Dialog()
+        : ProjectFixture(
+              ProjectOptions().file("Plan.mdb").at(QDateTime(QDate(2009, 1, 14), QTime(9, 0)))) {
         ctx.session.LanguageAbbrev = "ENG";
-        ctx.view.SelectedDate = QDate(2009, 1, 14);
         db().execute("UPDATE tblTCA SET Display_name = 'Customer', Showme = True, Combome = True "
                      "WHERE Zel_Cardname = 'lblZel3'");
         db().execute("UPDATE tblOrg SET Panels_num = 55, Card_Disp = 'Customer', "
                      "Use_Date = True, Use_Customqry = True, CustomQry = ', tblZelCards.Zel4', "
                      "UserVerofQry = 'Zel4; ', Time_banding = False");
         LoadBoardSettings(ctx);
-        RecordRequests(ctx.controller, requests);
         owner.setWindowTitle("ZelCards");
         w = std::make_unique<frmSettings>(ctx, &owner);
         w->show();
         QApplication::setActiveWindow(w.get());
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
     QVariant org(const QString& column) {
         return Recordset(db(), "SELECT * from tblOrg").value(column);
     }
@@ -95,7 +82,7 @@ private slots:
         QCOMPARE(w.cboMain(1)->itemText(7), QStringLiteral("Customer"));
         QCOMPARE(w.lblMain(7)->text(), QStringLiteral("  Customer"));
         QVERIFY(w.chkMain(3)->isChecked() && !w.chkMain(4)->isChecked());
-        QVERIFY(d.t.prompter.calls.isEmpty());
+        QVERIFY(d.prompter.calls.isEmpty());
         // Colours
         QCOMPARE(w.lblMain(102)->text(), QStringLiteral("Default Card Colour"));
         QCOMPARE(w.txtMain(101)->text(), QStringLiteral("Click to Change"));
@@ -136,12 +123,12 @@ private slots:
         emit w.cboMain(2)->activated(2); // Medium 40 max
         w.chkMain(5)->setChecked(true);
         w.txtMain(502)->setText("Ann");
-        d.t.prompter.answers.enqueue(255);
+        d.prompter.answers.enqueue(255);
         QTest::mouseClick(w.txtMain(103), Qt::LeftButton);
-        QCOMPARE(d.t.prompter.calls.last().title, QStringLiteral("Panel Colour"));
+        QCOMPARE(d.prompter.calls.last().title, QStringLiteral("Panel Colour"));
         w.cmdMain(1)->click();
 
-        QVERIFY2(d.t.prompter.messages().isEmpty(), qPrintable(d.t.prompter.messages().join('|')));
+        QVERIFY2(d.prompter.messages().isEmpty(), qPrintable(d.prompter.messages().join('|')));
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(d.requests, (QStringList{"suspend", "reload"}));
         QCOMPARE(d.org("Card_Disp").toString(), QStringLiteral("8;26;"));
@@ -159,7 +146,7 @@ private slots:
         d.ctx.session.Strength = Rights::readOnlyUser();
         w.txtMain(501)->setText("Changed");
         w.cmdMain(1)->click();
-        QCOMPARE(d.t.prompter.titles(), QStringList{"Save Settings Denied"});
+        QCOMPARE(d.prompter.titles(), QStringList{"Save Settings Denied"});
         QVERIFY(w.isVisible());
         w.cmdMain(0)->click();
         QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -172,7 +159,7 @@ private slots:
         frmSettings& w = *d.w;
         w.chkMain(412)->setChecked(true);
         w.cmdMain(1)->click();
-        QCOMPARE(d.t.prompter.titles(), QStringList{"Alias Settings"});
+        QCOMPARE(d.prompter.titles(), QStringList{"Alias Settings"});
         QCOMPARE(w.tbsMain()->currentIndex(), 4);
         QCOMPARE(QApplication::focusWidget(), w.chkMain(412));
     }
@@ -187,7 +174,7 @@ private slots:
         QCoreApplication::processEvents();
         start->setText("9:00");
         d.leave(start, w.txtMain(203));
-        QCOMPARE(d.t.prompter.messages(),
+        QCOMPARE(d.prompter.messages(),
                  QStringList{"Please supply the value in the format 13:59:59"});
         QCOMPARE(start->text(), QStringLiteral("08:00:00"));
         QCOMPARE(QApplication::focusWidget(), start);
@@ -208,8 +195,8 @@ private slots:
         QTest::keyClick(panels, Qt::Key_End);
         QTest::keyClick(panels, 'x');
         QCOMPARE(panels->text(), QStringLiteral("8"));
-        QCOMPARE(d.t.prompter.calls[1].kind, QStringLiteral("beep"));
-        QCOMPARE(d.t.prompter.messages().last(), QStringLiteral("You must supply Numbers"));
+        QCOMPARE(d.prompter.calls[1].kind, QStringLiteral("beep"));
+        QCOMPARE(d.prompter.messages().last(), QStringLiteral("You must supply Numbers"));
     }
 
     void stickyQuestionBeforeClear() {
@@ -225,9 +212,9 @@ private slots:
         fresh.chkMain(201)->setChecked(true);
         fresh.chkMain(202)->setChecked(true);
         fresh.chkMain(302)->setChecked(true);
-        d.t.prompter.answers.enqueue(Prompter::No);
+        d.prompter.answers.enqueue(Prompter::No);
         d.leave(fresh.chkMain(302), fresh.chkMain(301));
-        QCOMPARE(d.t.prompter.titles(), QStringList{"ZelCards Settings"});
+        QCOMPARE(d.prompter.titles(), QStringList{"ZelCards Settings"});
         QVERIFY(!fresh.cmdMain(2)->isVisibleTo(&fresh));
         d.leave(fresh.chkMain(302), fresh.chkMain(301));
         QVERIFY(fresh.cmdMain(2)->isVisibleTo(&fresh));

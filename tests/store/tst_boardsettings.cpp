@@ -1,11 +1,9 @@
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/Schema.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -15,21 +13,11 @@ namespace {
 const QDateTime kNow(QDate(2007, 3, 14), QTime(9, 0));
 const QString kDefaultHover = QStringLiteral("Zel_Start;Zel_End;Zel3;Zel4;Zel5;Zel6;");
 
-// A fresh project signed on as "bob", the date picker on 14 March 2007.
-struct Board {
-    QTemporaryDir dir;
-    TestContext t;
-    AppContext& ctx = t.ctx;
+// A fresh project signed on as `login`, the date picker on 14 March 2007.
+struct Board : ProjectFixture {
+    explicit Board(const QString& login = QStringLiteral("bob"))
+        : ProjectFixture(ProjectOptions().at(kNow).signedOnAs(login)) {}
 
-    explicit Board(const QString& login = QStringLiteral("bob")) {
-        const QString path = dir.filePath(QStringLiteral("Board.mdb"));
-        CreateProject(path, QStringLiteral("admin"), kNow);
-        ctx.session.ProjectPath = path;
-        ctx.session.LoginId = login;
-        ctx.session.Strength = Rights::fullUser();
-        ctx.view.SelectedDate = kNow.date();
-    }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
     void setProject(const QString& column, const QVariant& value) {
         Recordset org(db(), QStringLiteral("select * from tblOrg"));
         org.setValue(column, value);
@@ -155,12 +143,12 @@ private slots:
         LoadBoardSettings(b.ctx);
         QCOMPARE(displayFields(b.ctx), expected);
         if (!warned) {
-            QVERIFY(b.t.prompter.calls.isEmpty());
+            QVERIFY(b.prompter.calls.isEmpty());
             return;
         }
-        QCOMPARE(b.t.prompter.calls.size(), 1);
-        QCOMPARE(b.t.prompter.calls[0].title, QStringLiteral("Card Display Heading Error"));
-        QCOMPARE(b.t.prompter.calls[0].text,
+        QCOMPARE(b.prompter.calls.size(), 1);
+        QCOMPARE(b.prompter.calls[0].title, QStringLiteral("Card Display Heading Error"));
+        QCOMPARE(b.prompter.calls[0].text,
                  QStringLiteral("I suspect you have changed your titles but not the field\n"
                                 "you wish to show on each card which is currently: ") +
                      cardDisp +
@@ -326,9 +314,9 @@ private slots:
         QCOMPARE(b.ctx.board.Start_Time, start);
         const bool conflict = banding && userOption == QLatin1String("days");
         QCOMPARE(b.ctx.board.Time_banding, banding && !conflict);
-        QCOMPARE(b.t.prompter.calls.size(), conflict ? 1 : 0);
+        QCOMPARE(b.prompter.calls.size(), conflict ? 1 : 0);
         if (conflict) {
-            const auto& call = b.t.prompter.calls[0];
+            const auto& call = b.prompter.calls[0];
             QCOMPARE(
                 call.text,
                 QStringLiteral("There is a conflict Show Days and timebanding are both checked\n"
@@ -341,7 +329,7 @@ private slots:
 
     void reloadOverrideUsedOnce() {
         Board b;
-        auto& store = b.t.settings;
+        auto& store = b.settings;
         store.write("bob", "Reload", "True");
         store.write("bob", "Panels_num", "12");
         store.write("bob", "Slots_num", "95");
@@ -359,10 +347,10 @@ private slots:
 
     void storedPreferencesOnlySwitchOn() {
         Board b;
-        b.t.settings.write("bob", "showcount", "Y");
-        b.t.settings.write("bob", "reminder", "N");
-        b.t.settings.write("ZelCardSettings", "pcaUser", "someone");
-        b.t.settings.write("ZelCardSettings", "pcaLic", "AB12-CD34");
+        b.settings.write("bob", "showcount", "Y");
+        b.settings.write("bob", "reminder", "N");
+        b.settings.write("ZelCardSettings", "pcaUser", "someone");
+        b.settings.write("ZelCardSettings", "pcaLic", "AB12-CD34");
         b.ctx.options.RemindMe = true; // its menu item is already ticked
         LoadBoardSettings(b.ctx);
         QVERIFY(b.ctx.options.CountCards);
@@ -414,7 +402,7 @@ private slots:
         StoreBoardOptions(ctx, QStringLiteral(" >= "), QString());
         QCOMPARE(b.count(row), 1);
         QCOMPARE(b.count("select * from tblOrg"), 2);
-        QVERIFY(b.t.prompter.calls.isEmpty());
+        QVERIFY(b.prompter.calls.isEmpty());
 
         // What was stored is what the next load reads.
         b.setProject(QStringLiteral("Use_Date"), true);

@@ -1,16 +1,15 @@
 #include "ErrorOf.h"
 #include "FailingWrite.h"
+#include "ProjectFixture.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
-#include "store/Schema.h"
 #include "store/UserOptionsRow.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -19,35 +18,21 @@ namespace {
 
 const QDate kDay(2007, 3, 14);
 
-// A fresh project with its own connection.
-struct Project {
-    QTemporaryDir dir;
-    Connection db;
+// A fresh project.
+struct Project : ProjectFixture {
+    Project()
+        : ProjectFixture(ProjectOptions().file("Store.mdb").at(QDateTime(kDay, QTime(9, 0)))) {}
 
-    Project() {
-        const QString path = dir.filePath(QStringLiteral("Store.mdb"));
-        CreateProject(path, QStringLiteral("admin"), QDateTime(kDay, QTime(9, 0)));
-        db.open(path);
-    }
     // A card on `panel` that runs on kDay from `from` to `to`; returns its reference.
     int addCard(int panel, QTime from, QTime to, const QString& zel3 = {}, bool removed = false) {
-        db.execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Removed, Zel_Start, "
-                                  "Zel_End, Start_Time, End_Time, Zel3, Y_Coord) VALUES (%1, %2, "
-                                  "%3, %3, %4, %5, %6, %7)")
-                       .arg(panel)
-                       .arg(removed ? QStringLiteral("True") : QStringLiteral("False"))
-                       .arg(dateLiteral(kDay), timeLiteral(from), timeLiteral(to),
-                            zel3.isEmpty() ? QStringLiteral("Null") : quoteText(zel3))
-                       .arg(950 + 350 * panel));
-        return Recordset(db, QStringLiteral("SELECT max(Zel_Ref) AS r FROM tblZelCards"))
-            .value(0)
-            .toInt();
-    }
-    QStringList column(const QString& sql) {
-        QStringList out;
-        for (Recordset rs(db, sql); !rs.eof(); rs.moveNext())
-            out << rs.value(0).toString();
-        return out;
+        return insertCard({{"Owning_Panel", panel},
+                           {"Removed", removed},
+                           {"Zel_Start", kDay},
+                           {"Zel_End", kDay},
+                           {"Start_Time", from},
+                           {"End_Time", to},
+                           {"Zel3", zel3.isEmpty() ? QVariant() : zel3},
+                           {"Y_Coord", 950 + 350 * panel}});
     }
 };
 
@@ -68,7 +53,7 @@ private slots:
         p.addCard(2, QTime(10, 30), QTime(12, 0));          // starts inside it
         p.addCard(2, QTime(9, 0), QTime(10, 30), {}, true); // removed
         p.addCard(3, QTime(9, 0), QTime(10, 30));           // another panel
-        CardStore cards(p.db);
+        CardStore cards(p.db());
         BookingSpan span{kDay, kDay, QTime(10, 0), QTime(11, 0), 2, std::nullopt};
 
         QCOMPARE(cards.earlierBookings(span, EarlierStart::AtOrBefore), 3);
@@ -86,7 +71,7 @@ private slots:
         Project p;
         const int first = p.addCard(1, QTime(9, 0), QTime(10, 0), QStringLiteral("Smith"));
         const int second = p.addCard(4, QTime(9, 0), QTime(10, 0));
-        CardStore cards(p.db);
+        CardStore cards(p.db());
         QCOMPARE(cards.row(first)->value(QStringLiteral("Zel3")).toString(), "Smith");
         QVERIFY(cards.row(99)->eof());
 
@@ -98,8 +83,8 @@ private slots:
 
         // Another user's change since the read is never overwritten.
         const auto mine = cards.row(second);
-        p.db.execute(QStringLiteral("UPDATE tblZelCards SET Zel3 = 'theirs' WHERE Zel_Ref = %1")
-                         .arg(second));
+        p.db().execute(QStringLiteral("UPDATE tblZelCards SET Zel3 = 'theirs' WHERE Zel_Ref = %1")
+                           .arg(second));
         mine->setValue(QStringLiteral("Zel3"), QStringLiteral("mine"));
         QCOMPARE(errorOf([&] { mine->update(); }), DbError::kRowChanged);
 
@@ -118,10 +103,10 @@ private slots:
             p.addCard(panel, QTime(9, 0), QTime(10, 0)); // at 1300, 1650 and 2000
         const QStringList before =
             p.column("SELECT Y_Coord FROM tblZelCards WHERE Y_Coord Is Not Null ORDER BY Zel_Ref");
-        QVERIFY(FailWritesWhere(p.db.path(), QStringLiteral("tblZelCards"), QStringLiteral("UPDATE"),
-                                QStringLiteral("OLD.Y_Coord = 2000")));
-        QVERIFY(errorOf([&] { CardStore(p.db).shiftCardsFrom(1301, 350); }) != 0);
-        QVERIFY(!p.db.inTransaction());
+        QVERIFY(FailWritesWhere(p.db().path(), QStringLiteral("tblZelCards"),
+                                QStringLiteral("UPDATE"), QStringLiteral("OLD.Y_Coord = 2000")));
+        QVERIFY(errorOf([&] { CardStore(p.db()).shiftCardsFrom(1301, 350); }) != 0);
+        QVERIFY(!p.db().inTransaction());
         QCOMPARE(p.column("SELECT Y_Coord FROM tblZelCards WHERE Y_Coord Is Not Null ORDER BY "
                           "Zel_Ref"),
                  before);
@@ -133,7 +118,7 @@ private slots:
             p.addCard(2, QTime(9, 0), QTime(10, 0), QLatin1String(name));
         p.addCard(1, QTime(9, 0), QTime(10, 0), QStringLiteral("Zeta"));
         p.addCard(1, QTime(9, 0), QTime(10, 0));
-        CardStore cards(p.db);
+        CardStore cards(p.db());
         QCOMPARE(cards.fieldValues(3, false),
                  (QStringList{"Adams", "Brown", "jones", "Smith", "Zeta"}));
         QCOMPARE(cards.fieldValues(3, true), (QStringList{"Adams", "Brown", "jones", "Smith"}));
@@ -143,7 +128,7 @@ private slots:
     // Each user's row marks the card that user has open; the holder is always someone else.
     void openCardMarks() {
         Project p;
-        OpenCardMarks bob(p.db, QStringLiteral("bob")), ann(p.db, QStringLiteral("o'neill"));
+        OpenCardMarks bob(p.db(), QStringLiteral("bob")), ann(p.db(), QStringLiteral("o'neill"));
         const auto users = [&] {
             return p.column("SELECT userId & '=' & zelrefopen & ' ' & userdate FROM tblUsers "
                             "ORDER BY userId");
@@ -162,7 +147,7 @@ private slots:
         ann.release(kDay.addDays(2));
         QCOMPARE(users(), (QStringList{"bob=0 2007-03-16", "o'neill=0 2007-03-16"}));
         QVERIFY(!ann.holder(7));
-        OpenCardMarks(p.db, QStringLiteral("carl")).release(kDay);
+        OpenCardMarks(p.db(), QStringLiteral("carl")).release(kDay);
         QCOMPARE(users().size(), 3);
     }
 
@@ -176,7 +161,7 @@ private slots:
         QFETCH(bool, on);
         Project p;
         const QString login = QStringLiteral("o'brien");
-        QCOMPARE(UserOptionsRow::read(p.db, login).has_value(), false);
+        QCOMPARE(UserOptionsRow::read(p.db(), login).has_value(), false);
 
         UserOptionsRow row;
         row.dateOperator = on ? QStringLiteral(" >= ") : QStringLiteral(" = ");
@@ -185,11 +170,11 @@ private slots:
         row.hoverFields = on ? QStringLiteral("Zel3;Zel9;") : QStringLiteral("Zel4;");
         row.showQueueTime = row.showDaysVertically = on;
         row.smallFonts = row.boldFont = row.stickyWithinWeek = on;
-        row.write(p.db, login);
-        UserOptionsRow::writeRefreshInterval(p.db, login, 45000);
-        row.write(p.db, login); // leaves the interval
+        row.write(p.db(), login);
+        UserOptionsRow::writeRefreshInterval(p.db(), login, 45000);
+        row.write(p.db(), login); // leaves the interval
 
-        const std::optional<UserOptionsRow> read = UserOptionsRow::read(p.db, login);
+        const std::optional<UserOptionsRow> read = UserOptionsRow::read(p.db(), login);
         QVERIFY(read);
         QCOMPARE(read->dateOperator, row.dateOperator);
         QCOMPARE(read->period, row.period);

@@ -1,9 +1,7 @@
-#include "store/ProjectGenerator.h"
-#include "store/Schema.h"
-#include "db/Connection.h"
+#include "ProjectFixture.h"
 #include "db/Recordset.h"
+#include "store/ProjectGenerator.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zel;
@@ -13,17 +11,12 @@ namespace {
 const QDate kDay(2024, 5, 15);
 
 // A newly generated project.
-struct Generated {
-    QTemporaryDir dir;
-    Connection db;
-
-    explicit Generated(int cards, const QString& name = QStringLiteral("big.mdb")) {
-        const QString path = dir.filePath(name);
-        CreateProject(path);
-        db.open(path);
-        GenerateCards(db, cards, kDay);
+struct Generated : ProjectFixture {
+    explicit Generated(int cards, const QString& name = QStringLiteral("big.mdb"))
+        : ProjectFixture(ProjectOptions().file(name)) {
+        GenerateCards(db(), cards, kDay);
     }
-    int number(const QString& sql) { return Recordset(db, sql).value(0).toInt(); }
+    int number(const QString& sql) { return scalar(sql).toInt(); }
 };
 
 } // namespace
@@ -50,7 +43,7 @@ private slots:
         QCOMPARE(g.number("SELECT Panels_num FROM tblOrg"), kGeneratedPanels);
         QCOMPARE(g.number("SELECT Count(*) FROM tblPanel WHERE Slots_Number = 100"),
                  kGeneratedPanels);
-        QVERIFY(Recordset(g.db, "SELECT Use_Date FROM tblOrg").value(0).toBool());
+        QVERIFY(Recordset(g.db(), "SELECT Use_Date FROM tblOrg").value(0).toBool());
 
         // The other cards: spread over other days, some removed, many of the past completed,
         // and no field left empty.
@@ -65,10 +58,29 @@ private slots:
         QCOMPARE(g.number(anyEmpty), 0);
     }
 
+    // The sample board for people trying the program: engineers as panels and their jobs on
+    // the days around today, nothing further away.
+    void sampleBoardAroundToday() {
+        ProjectFixture p(ProjectOptions().sample().at(QDateTime(kDay, QTime(9, 0))));
+        QCOMPARE(p.scalar("SELECT System_name FROM tblOrg").toString(), "Riverside Heating");
+        QCOMPARE(p.column("SELECT Display_name FROM tblPanel WHERE Panel IN (1, 2, 9) ORDER BY "
+                          "Panel"),
+                 (QStringList{"Unassigned", "Alan Brooks", "Install Team"}));
+        QCOMPARE(p.scalar("SELECT Count(*) FROM tblZelCards WHERE Zel_Start < #05/13/2024# OR "
+                          "Zel_End > #05/18/2024#")
+                     .toInt(),
+                 0);
+        // Every engineer has at least two jobs today.
+        QVERIFY(p.scalar("SELECT Min(n) FROM (SELECT Count(*) AS n FROM tblZelCards WHERE "
+                         "Zel_Start = #05/15/2024# AND Removed = False AND Owning_Panel >= 2 "
+                         "AND Owning_Panel <= 8 GROUP BY Owning_Panel) AS p")
+                    .toInt() >= 2);
+    }
+
     void sameArgumentsSameCards() {
         Generated a(1500, QStringLiteral("a.mdb")), b(1500, QStringLiteral("b.mdb"));
-        Recordset x(a.db, QStringLiteral("SELECT * FROM tblZelCards ORDER BY Zel_Ref"));
-        Recordset y(b.db, QStringLiteral("SELECT * FROM tblZelCards ORDER BY Zel_Ref"));
+        Recordset x(a.db(), QStringLiteral("SELECT * FROM tblZelCards ORDER BY Zel_Ref"));
+        Recordset y(b.db(), QStringLiteral("SELECT * FROM tblZelCards ORDER BY Zel_Ref"));
         QCOMPARE(x.recordCount(), 1500);
         for (; !x.eof(); x.moveNext(), y.moveNext())
             for (int i = 0; i < x.fieldCount(); ++i)

@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "ProjectFixture.h"
 #include "store/RestoreDefaults.h"
 #include "store/Schema.h"
 #include "store/Upgrades.h"
@@ -10,8 +11,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -20,6 +21,7 @@ using namespace zel;
 namespace {
 
 const QDateTime kNow(QDate(2007, 3, 14), QTime(9, 5, 30));
+const ProjectOptions kNew = ProjectOptions().at(kNow);
 
 QStringList cardTextFields() {
     QStringList names;
@@ -75,16 +77,7 @@ struct Message {
 class tst_Schema : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    int files_ = 0;
-    QString shared_; // one project for the read-only column checks
-
-    // A fresh project, open.
-    QString newProject() {
-        const QString path = dir_.filePath(QStringLiteral("p%1.mdb").arg(++files_));
-        CreateProject(path, QStringLiteral("admin"), kNow);
-        return path;
-    }
+    std::unique_ptr<ProjectFixture> shared_; // one project for the read-only column checks
 
     void restore(Connection& db, QList<Message>* messages = nullptr,
                  const QString& login = QStringLiteral("admin")) {
@@ -94,10 +87,7 @@ class tst_Schema : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
 
     void tableColumns_data() {
         QTest::addColumn<QString>("table");
@@ -135,17 +125,15 @@ private slots:
     void tableColumns() {
         QFETCH(QString, table);
         QFETCH(QStringList, columns);
-        if (shared_.isEmpty()) shared_ = newProject();
-        Connection db;
-        db.open(shared_);
+        if (!shared_) shared_ = std::make_unique<ProjectFixture>(kNew);
+        Connection& db = shared_->db();
         QCOMPARE(fieldNames(db, QStringLiteral("SELECT * from ") + table), columns);
     }
 
     void newProjectContents() {
-        const QString path = newProject();
-        QVERIFY(!QFile::exists(Connection::lockFilePath(path))); // closed again
-        Connection db;
-        db.open(path);
+        ProjectFixture p(kNew);
+        QVERIFY(!QFile::exists(Connection::lockFilePath(p.path))); // closed again
+        Connection& db = p.db();
 
         Recordset org(db, QStringLiteral("SELECT * from tblOrg"));
         QCOMPARE(org.recordCount(), 1);
@@ -199,7 +187,8 @@ private slots:
     }
 
     void createRefusesExistingFile() {
-        const QString path = dir_.filePath(QStringLiteral("existing.mdb"));
+        const ProjectFixture folder(ProjectOptions().noFile());
+        const QString path = folder.file(QStringLiteral("existing.mdb"));
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -210,14 +199,14 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep me"));
 
-        const QString unreachable = dir_.filePath(QStringLiteral("no/such/dir/p.mdb"));
+        const QString unreachable = folder.file(QStringLiteral("no/such/dir/p.mdb"));
         QVERIFY(errorOf([&] { CreateProject(unreachable); }) != 0);
         QVERIFY(!QFile::exists(unreachable));
     }
 
     void restoreResetsSettings() {
-        Connection db;
-        db.open(newProject());
+        ProjectFixture p(kNew);
+        Connection& db = p.db();
         db.execute("UPDATE tblOrg SET System_name = 'Mine', Panels_num = 40, "
                    "CustomQry = 'tblZelCards.Zel4', Allow_Retro = False, "
                    "Start_Time = #08:00:00#");
@@ -246,8 +235,8 @@ private slots:
 
     void restorePanels() {
         QFETCH(int, before);
-        Connection db;
-        db.open(newProject());
+        ProjectFixture p(kNew);
+        Connection& db = p.db();
         db.execute(QStringLiteral("DELETE * from tblPanel where Panel > %1").arg(before));
         for (int p = 9; p <= before; ++p)
             db.execute(QStringLiteral("INSERT INTO tblPanel (Panel, Display_name) "
@@ -268,8 +257,8 @@ private slots:
     }
 
     void ownerCutTo50Characters() {
-        Connection db;
-        db.open(newProject());
+        ProjectFixture p(kNew);
+        Connection& db = p.db();
         const QString login(40, QLatin1Char('x'));
         restore(db, nullptr, login);
         const QString owner = Recordset(db, "SELECT * from tblOrg").value("Owner").toString();
@@ -277,8 +266,8 @@ private slots:
     }
 
     void projectRowStaysFirst() {
-        Connection db;
-        db.open(newProject());
+        ProjectFixture p(kNew);
+        Connection& db = p.db();
         const QString projectName(12, QLatin1Char('z'));
         db.execute("UPDATE tblOrg SET System_name = '" + projectName + "'");
         {
@@ -299,8 +288,8 @@ private slots:
     }
 
     void restoreWithoutAliasRows() {
-        Connection db;
-        db.open(newProject());
+        ProjectFixture p(kNew);
+        Connection& db = p.db();
         db.execute("UPDATE tblOrg SET System_name = 'Mine'");
         db.execute("DELETE * from tblTCA");
         QList<Message> messages;
@@ -314,9 +303,9 @@ private slots:
     }
 
     void upgradesOnCurrentFile() {
-        const QString path = newProject();
-        Connection db;
-        db.open(path);
+        ProjectFixture p(kNew);
+        const QString path = p.path;
+        Connection& db = p.db();
         const QString icons = qEnvironmentVariable("ZEL_BIN_DIR") + QLatin1Char('/');
         for (int run = 1; run <= 2; ++run) {
             QVERIFY(!EnsurePanelColourColumn(db));
@@ -334,8 +323,8 @@ private slots:
     }
 
     void widenCardFields() {
-        Connection db;
-        db.open(newProject());
+        ProjectFixture p(kNew);
+        Connection& db = p.db();
         for (const QString& f : cardTextFields())
             db.execute("alter table tblZelCards alter column " + f + " text(30);");
         db.execute("INSERT INTO tblZelCards (Owning_Panel, Zel3, Zel20) "
@@ -363,11 +352,10 @@ private slots:
     }
 
     void addMissingColumns() {
-        const QString path = newProject();
-        dropColumn(path, "tblPanel", "Panel_Colour");
-        dropColumn(path, "tblOrg", "Showdaysvert");
-        Connection db;
-        db.open(path);
+        ProjectFixture p(kNew);
+        dropColumn(p.path, "tblPanel", "Panel_Colour");
+        dropColumn(p.path, "tblOrg", "Showdaysvert");
+        Connection& db = p.db();
         QCOMPARE(fieldNames(db, "SELECT * from tblPanel").size(), 4);
 
         // Restoring defaults must work on files made before panel label colours.
@@ -394,12 +382,12 @@ private slots:
     void importColours() {
         const QString binDir = qEnvironmentVariable("ZEL_BIN_DIR");
         QVERIFY2(QFile::exists(binDir + "/Colours.qvd"), qPrintable(binDir));
-        const QString path = newProject();
-        Connection db;
-        db.open(path);
+        ProjectFixture p(kNew);
+        const QString path = p.path;
+        Connection& db = p.db();
 
         // No colour file where the icons should be: an error, and nothing is created.
-        QVERIFY(errorOf([&] { ImportColours(db, path, dir_.path() + "/"); }) != 0);
+        QVERIFY(errorOf([&] { ImportColours(db, path, p.dir.path() + "/"); }) != 0);
         QCOMPARE(errorOf([&] { Recordset(db, "SELECT * from tblColours"); }),
                  DbError::kObjectNotFound);
         QVERIFY(ImportColours(db, path, binDir + QLatin1Char('/')));
@@ -421,16 +409,15 @@ private slots:
     }
 
     void cardReferenceNeverReused() {
-        const QString path = newProject();
+        ProjectFixture p(kNew);
         {
             Connection db;
-            db.open(path);
+            db.open(p.path);
             for (int i = 0; i < 3; ++i)
                 db.execute("INSERT INTO tblZelCards (Owning_Panel) VALUES (1)");
             db.execute("DELETE * from tblZelCards where Zel_Ref = 3");
         }
-        Connection db;
-        db.open(path);
+        Connection& db = p.db();
         {
             Recordset card(db, QStringLiteral("SELECT * from tblZelCards"));
             card.addNew();
@@ -442,8 +429,8 @@ private slots:
     }
 
     void savedQueries() {
-        Connection db;
-        db.open(newProject());
+        ProjectFixture p(kNew);
+        Connection& db = p.db();
         db.execute("INSERT INTO tblZelCards (Owning_Panel, Removed, Zel3, Zel5, Zel_memo) "
                    "VALUES (1, False, 'alpha', 'Gamma ray', 'notes')");
         db.execute("INSERT INTO tblZelCards (Owning_Panel, Removed, Zel4) VALUES (2, True, 'b')");

@@ -6,9 +6,12 @@
 #include <QQueue>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <utility>
 
 // Records every prompt and answers from a queue; with the queue empty a message gets its
-// first button (OK or Yes), an input or dialog is cancelled.
+// first button (OK or Yes), an input or dialog is cancelled. `whileNextMessage` runs once, as
+// the next message comes up: what another user does while this one reads it.
 class ScriptedPrompter : public zel::Prompter {
 public:
     struct Call {
@@ -21,8 +24,10 @@ public:
 
     QList<Call> calls;
     QQueue<QVariant> answers;
+    std::function<void()> whileNextMessage;
 
     int message(const QString& text, const QString& title, Icon icon, int buttons) override {
+        if (whileNextMessage) std::exchange(whileNextMessage, nullptr)();
         calls.append({QStringLiteral("message"), text, title, icon, buttons});
         if (!answers.isEmpty())
             return answers.dequeue().toInt();
