@@ -1,5 +1,5 @@
 #include "FailingWrite.h"
-#include "TestContext.h"
+#include "ProjectFixture.h"
 #include "app/OpenCard.h"
 #include "card/Replicate.h"
 #include "card/ui/frmReplicate.h"
@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -38,27 +37,18 @@ QStringList iso(const std::vector<QDate>& dates) {
 
 // A project signed on as "bob" with one saved card: panel 4 of 8, 10:00 to 11:30 today,
 // "Boiler" in Zel3, a memo, stored at height 1300 in colour 255.
-struct Board {
-    QTemporaryDir dir;
-    TestContext t;
-    AppContext& ctx = t.ctx;
+struct Board : ProjectFixture {
     int cardRef = 0;
 
-    Board() {
-        ctx.session.ProjectPath = dir.filePath("Cards.mdb");
-        CreateProject(ctx.session.ProjectPath, "admin", QDateTime(kToday, QTime(8, 0)));
-        ctx.session.LoginId = "bob";
-        ctx.session.Strength = Rights::fullUser();
-        ctx.view.SelectedDate = kToday;
+    Board()
+        : ProjectFixture(ProjectOptions().file("Cards.mdb").at(QDateTime(kToday, QTime(9, 0)))) {
         ctx.board.MaxPanels = 20;
         ctx.board.PanelCount = 8;
         ctx.board.SlotCount = 30;
         ctx.board.FirstDayOfWeek = 2;
         ctx.board.CardCompColour = QString::number(kCompColour);
-        t.clock.set(QDateTime(kToday, QTime(9, 0)));
         cardRef = add(4, kToday, QTime(10, 0), QTime(11, 30));
     }
-    Connection& db() { return EnsureConnectionOpen(ctx); }
 
     int add(int panel, QDate day, QTime start, QTime end) {
         db().execute(QStringLiteral("INSERT INTO tblZelCards (Owning_Panel, Completed, Removed, "
@@ -87,7 +77,7 @@ struct Board {
     }
 
     ReplicateOutcome run(const ReplicateRequest& r, const CardForm& f) {
-        return AskThrough(t.prompter, Replicate(ctx, f, r));
+        return AskThrough(prompter, Replicate(ctx, f, r));
     }
     ReplicateOutcome run(const ReplicateRequest& r) { return run(r, card()); }
 
@@ -105,7 +95,7 @@ struct Board {
     // Each prompt as "title | text".
     QStringList prompts() const {
         QStringList out;
-        for (const ScriptedPrompter::Call& c : t.prompter.calls)
+        for (const ScriptedPrompter::Call& c : prompter.calls)
             out << (c.kind == "message" ? c.title + " | " + c.text : c.kind);
         return out;
     }
@@ -322,7 +312,7 @@ private slots:
         QFETCH(int, written);
         Board b;
         QCOMPARE(b.run(request(by, count)).written, written);
-        QCOMPARE(b.t.prompter.messages(), QStringList{message});
+        QCOMPARE(b.prompter.messages(), QStringList{message});
         QCOMPARE(b.copies().size(), written);
     }
 
@@ -467,7 +457,7 @@ private slots:
         r.daysText = days;
         r.horizontal = horizontal;
         for (int i = 0; answer && i < 2; ++i)
-            b.t.prompter.answers.enqueue(answer);
+            b.prompter.answers.enqueue(answer);
         const ReplicateOutcome out = b.run(r);
         QCOMPARE(b.prompts(), prompts);
         QCOMPARE(int(out.end), end);
@@ -485,9 +475,9 @@ private slots:
         f.startDate = kToday.addDays(-7);
         b.run(request(RepeatBy::WeeksAhead, "1", kToday.addDays(-7)), f);
         QCOMPARE(b.copies(), QStringList{"2009-01-14 4"});
-        b.t.prompter.calls.clear();
+        b.prompter.calls.clear();
         b.run(request(RepeatBy::WeeksAhead, "0", kToday), f);
-        QCOMPARE(b.t.prompter.titles(), QStringList{"OOOOOpppps"});
+        QCOMPARE(b.prompter.titles(), QStringList{"OOOOOpppps"});
     }
 
     void horizontalCopiesGoAcross() {
@@ -588,11 +578,11 @@ private slots:
         b.ctx.board.Time_banding = true;
         b.ctx.board.Time_banding_units = units;
         for (int a : answers)
-            b.t.prompter.answers.enqueue(a);
+            b.prompter.answers.enqueue(a);
         ReplicateRequest r = request(RepeatBy::Copy, "3");
         r.warnOfConflicts = true;
         const ReplicateOutcome out = b.run(r);
-        QStringList messages = b.t.prompter.messages();
+        QStringList messages = b.prompter.messages();
         if (written)
             QCOMPARE(messages.takeLast(), "ZelCards added for " + QString::number(written) +
                                               (written > 1 ? " Days" : " Day"));
@@ -609,7 +599,7 @@ private slots:
             ReplicateRequest r = request(RepeatBy::Copy, "2");
             r.warnOfConflicts = !banded;
             b.run(r);
-            QCOMPARE(b.t.prompter.messages(), QStringList{"ZelCards added for 2 Days"});
+            QCOMPARE(b.prompter.messages(), QStringList{"ZelCards added for 2 Days"});
         }
     }
 
@@ -623,11 +613,11 @@ private slots:
         QCOMPARE(out.written, 0);
         QCOMPARE(b.copies(), QStringList{});
         QVERIFY(!b.ctx.card.RefreshOnExit);
-        const QStringList titles = b.t.prompter.titles();
+        const QStringList titles = b.prompter.titles();
         QCOMPARE(titles.size(), 2);
-        QVERIFY2(b.t.prompter.messages().first().endsWith(
-                     "Error found during module Replicate ZelCards"),
-                 qPrintable(b.t.prompter.messages().first()));
+        QVERIFY2(
+            b.prompter.messages().first().endsWith("Error found during module Replicate ZelCards"),
+            qPrintable(b.prompter.messages().first()));
         QCOMPARE(b.prompts().last(), "Replicate ZelCards | No ZelCards were added: the copies "
                                      "could not all be written, so none of them were kept");
     }
