@@ -2,6 +2,7 @@
 
 #include "session/BoardLoad.h"
 #include "app/QuitSignals.h"
+#include "session/DailyBackupWorker.h"
 #include "session/ProjectCompact.h"
 #include "session/ProjectFiles.h"
 #include "app/SignOn.h"
@@ -19,10 +20,13 @@
 #include "app/PanelWiring.h"
 #include "card/ui/frmZelTop.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStatusBar>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -35,6 +39,11 @@ Application::Application(AppContext& ctx) : ctx_(ctx) {
         [this] { fileAction([this] { OpenProject(ctx_); }); }, Qt::DirectConnection);
     connect(&ctx_.controller, &BoardController::reloadRequested, this, &Application::reloadBoard,
             Qt::DirectConnection);
+    dailyBackup_ = new DailyBackupWorker(this);
+    connect(dailyBackup_, &DailyBackupWorker::progress, this, [this](const QString& text) {
+        if (main_) main_->statusBar()->showMessage(text);
+    });
+    connect(dailyBackup_, &DailyBackupWorker::finished, this, &Application::dailyBackupEnded);
 }
 
 Application::~Application() { delete main_; }
@@ -64,7 +73,11 @@ void Application::dropOpenCard() {
 void Application::watchWaysOut() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app) return;
-    connect(app, &QCoreApplication::aboutToQuit, this, [this] { dropOpenCard(); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+        dropOpenCard();
+        // A backup cut short is taken again at the day's next start.
+        dailyBackup_->stop();
+    });
     // Logging out: the desktop asks before it ends the session.
     connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
         if (!session.allowsInteraction()) {
@@ -124,7 +137,8 @@ void Application::reloadBoard() {
     // The zoom lives in the options; the Zoom menu shows it (and a new project resets it).
     if (ctx_.options.Zoom <= 0)
         ctx_.options.Zoom = 1.0;
-    const bool loaded = LoadBoard(ctx_, [board] { board->buildBoard(); });
+    std::optional<DailyBackupJob> dailyBackup;
+    const bool loaded = LoadBoard(ctx_, [board] { board->buildBoard(); }, dailyBackup);
     // The load may itself have opened another project, which loaded a newer board.
     if (load != loads_)
         return;
@@ -140,6 +154,38 @@ void Application::reloadBoard() {
         main_->cmdRefresh()->setToolTip(ctx_.texts.RefreshTip);
     // The last step of a board load: the timer runs when the user has an interval.
     if (ctx_.options.RefreshIntervalMs > 0) ctx_.controller.resumeRefresh();
+    if (dailyBackup) startDailyBackup(*dailyBackup);
+}
+
+void Application::startDailyBackup(const DailyBackupJob& job) {
+    // A backup of another project still running: this one is owed still at the next load.
+    if (dailyBackup_->isRunning()) return;
+    // Drawn now, so the first thing the user sees is the board, not a busy machine.
+    main_->repaint();
+    main_->statusBar()->showMessage(QStringLiteral("Daily backup 0%"));
+    dailyBackup_->start(job);
+}
+
+void Application::dailyBackupEnded() {
+    const DailyBackupOutcome& outcome = dailyBackup_->outcome();
+    bool compacted = false;
+    if (const std::optional<CompactedCopy> copy = dailyBackup_->takeCompacted()) {
+        // Not under a board rebuild or a transaction, which use the connection the swap closes.
+        if (!ctx_.view.RefreshInProgress && !ctx_.connection.get().inTransaction())
+            compacted = FinishDailyCompaction(ctx_, *copy);
+        else
+            QFile::remove(copy->copy);
+    }
+    if (!main_) return;
+    QStatusBar* bar = main_->statusBar();
+    if (!outcome.error.isEmpty())
+        bar->showMessage(QStringLiteral("The daily backup failed: ") + outcome.error);
+    else if (outcome.stopped || !outcome.backedUp)
+        bar->clearMessage();
+    else if (compacted)
+        bar->showMessage(QStringLiteral("Daily backup done; the project was compacted"), 5000);
+    else
+        bar->showMessage(QStringLiteral("Daily backup done"), 5000);
 }
 
 void Application::fileAction(const std::function<void()>& action) {

@@ -15,6 +15,8 @@ namespace zel {
 class frmMDIMain;
 class RefreshTimer;
 class FastCreateBar;
+class DailyBackupWorker;
+struct DailyBackupJob;
 
 
 // The desktop program: the main window for the whole run and the board window inside it,
@@ -45,6 +47,9 @@ private:
     // Runs a handler of the main window's menus, then shows the recent list again.
     void fileAction(const std::function<void()>& action);
     void watchWaysOut();
+    // The day's backup, once the board is drawn, with its progress in the status bar.
+    void startDailyBackup(const DailyBackupJob& job);
+    void dailyBackupEnded();
 
     AppContext& ctx_;
     frmMDIMain* main_ = nullptr;
@@ -53,6 +58,7 @@ private:
     RefreshTimer* timer_ = nullptr;
     FastCreateBar* fastCreate_ = nullptr;
     int loads_ = 0;
+    DailyBackupWorker* dailyBackup_ = nullptr;
     PanelClicks panelClicks_;
 };
 

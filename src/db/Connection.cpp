@@ -490,6 +490,27 @@ QString Connection::integrityCheck() {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
 }
 
+QString Connection::quickCheck() {
+    auto ps = prepare("PRAGMA quick_check");
+    Stepper s{ps->stmt};
+    const int rc = sqlite3_step(ps->stmt);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) raise(rc);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
+}
+
+Connection::Space Connection::space() {
+    auto number = [this](const char* pragma) {
+        auto ps = prepare(pragma);
+        Stepper s{ps->stmt};
+        if (sqlite3_step(ps->stmt) != SQLITE_ROW)
+            raise(sqlite3_errcode(db_));
+        return sqlite3_column_int64(ps->stmt, 0);
+    };
+    const qint64 pageSize = number("PRAGMA page_size");
+    return {number("PRAGMA page_count") * pageSize, number("PRAGMA freelist_count") * pageSize};
+}
+
 qint64 Connection::dataVersion() {
     auto ps = prepare("PRAGMA data_version");
     Stepper s{ps->stmt};
@@ -511,13 +532,15 @@ Connection::ChangeMark Connection::changeMark() {
     return mark;
 }
 
-void Connection::backupTo(const QString& destination) {
+bool Connection::backupTo(const QString& destination,
+                          const std::function<bool(int done, int total)>& step) {
     if (!db_)
         throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
     // Written beside the destination first, so a failed backup never leaves a torn file.
     const QString temp = destination + QStringLiteral(".part");
     QFile::remove(temp);
     sqlite3* out = nullptr;
+    bool stopped = false;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &out,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
@@ -525,13 +548,24 @@ void Connection::backupTo(const QString& destination) {
         if (!b) {
             rc = sqlite3_errcode(out);
         } else {
-            for (int tries = 0;; ++tries) {
-                rc = sqlite3_backup_step(b, -1);
+            // Slices small enough that a stop is heard within a fraction of a second.
+            const int slice = step ? 256 : -1;
+            for (int tries = 0;;) {
+                rc = sqlite3_backup_step(b, slice);
                 if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < 100) {
+                    ++tries;
                     QThread::msleep(50);
                     continue;
                 }
-                break;
+                if (rc != SQLITE_OK && rc != SQLITE_DONE)
+                    break;
+                const int total = sqlite3_backup_pagecount(b);
+                if (step && !step(total - sqlite3_backup_remaining(b), total)) {
+                    stopped = rc != SQLITE_DONE;
+                    break;
+                }
+                if (rc == SQLITE_DONE)
+                    break;
             }
             sqlite3_backup_finish(b);
             if (rc == SQLITE_DONE)
@@ -539,6 +573,10 @@ void Connection::backupTo(const QString& destination) {
         }
     }
     sqlite3_close(out);
+    if (stopped) {
+        QFile::remove(temp);
+        return false;
+    }
     if (rc != SQLITE_OK) {
         QFile::remove(temp);
         throw DbError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::kRowLocked : DbError::kUnspecified,
@@ -550,9 +588,18 @@ void Connection::backupTo(const QString& destination) {
         throw DbError(DbError::kPermissionDenied,
                       QStringLiteral("The backup could not be written to '%1'.").arg(destination));
     }
+    return true;
 }
 
-void Connection::compactTo(const QString& destination) {
+namespace {
+
+int askKeepGoing(void* keepGoing) {
+    return (*static_cast<const std::function<bool()>*>(keepGoing))() ? 0 : 1;
+}
+
+} // namespace
+
+void Connection::compactTo(const QString& destination, const std::function<bool()>& keepGoing) {
     if (!db_)
         throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
     if (QFileInfo::exists(destination))
@@ -562,7 +609,11 @@ void Connection::compactTo(const QString& destination) {
     Stepper s{ps->stmt};
     const QByteArray d = QFile::encodeName(destination);
     sqlite3_bind_text(ps->stmt, 1, d.constData(), int(d.size()), SQLITE_STATIC);
+    if (keepGoing)
+        sqlite3_progress_handler(db_, 1000, askKeepGoing, const_cast<std::function<bool()>*>(&keepGoing));
     const int rc = sqlite3_step(ps->stmt);
+    if (keepGoing)
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     if (rc != SQLITE_DONE) {
         QFile::remove(destination);
         raise(rc, QStringLiteral("compact"));

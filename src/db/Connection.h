@@ -71,6 +71,15 @@ public:
     void takeReadLock();
     // The engine's check of the whole file: "ok", or the first fault it finds.
     QString integrityCheck();
+    // The same without matching indexes to their tables: a fraction of the time on a large
+    // file, for checks that must not keep the user waiting.
+    QString quickCheck();
+
+    // How much of the file holds data and how much is free pages a compaction would return.
+    struct Space {
+        qint64 fileBytes = 0, freeBytes = 0;
+    };
+    Space space();
 
     // Changes whenever another connection commits a change to the file.
     qint64 dataVersion();
@@ -85,10 +94,15 @@ public:
     };
     ChangeMark changeMark();
 
-    // Copies the open database, consistent even while others write, to a new file.
-    void backupTo(const QString& destination);
-    // Writes a compacted copy of the open database to a new file.
-    void compactTo(const QString& destination);
+    // Copies the open database, consistent even while others write, to a new file. With
+    // `step`, the copy goes a slice at a time and `step` hears the pages done and in all
+    // after each; when it returns false the copy stops, leaves no file and returns false.
+    bool backupTo(const QString& destination,
+                  const std::function<bool(int done, int total)>& step = {});
+    // Writes a compacted copy of the open database to a new file. `keepGoing`, asked now and
+    // then while the copy is written, stops it when it returns false: the copy is removed and
+    // the engine's interrupted error raised.
+    void compactTo(const QString& destination, const std::function<bool()>& keepGoing = {});
 
     // The lock file that marks a project as open: same name, extension "ldb", beside the
     // real file, so every path that reaches the project finds the same lock.

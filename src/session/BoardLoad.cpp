@@ -1,6 +1,6 @@
 #include "BoardLoad.h"
 
-#include "session/ProjectCompact.h"
+#include "session/DailyBackup.h"
 #include "core/ReportError.h"
 #include "store/BoardSettingsLoad.h"
 #include "store/Upgrades.h"
@@ -8,9 +8,12 @@
 
 namespace zel {
 
-bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard) {
+bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
+               std::optional<DailyBackupJob>& dailyBackup) {
+    dailyBackup.reset();
     try {
-        BackupAndCompact(ctx);
+        // Only the cheap checks here; the backup itself waits until the board is drawn.
+        dailyBackup = PlanDailyBackup(ctx);
         ctx.connection.replace();
         if (!ctx.view.KeepDate || !ctx.view.SelectedDate.isValid())
             ctx.view.SelectedDate = ctx.clock.today();
@@ -26,6 +29,7 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard) {
         buildBoard();
         return true;
     } catch (const DbError& e) {
+        dailyBackup.reset();
         const QString text = QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
         if (e.number() == DbError::kUnspecified) {
             ctx.prompter.message(QStringLiteral("Error ") + text, QStringLiteral("Main Form Load"));

@@ -104,12 +104,14 @@ QString freshName(const QString& folder, const QString& stem) {
     return name;
 }
 
-void checkCopy(const QString& copy) {
+enum class Check { Full, Quick };
+
+void checkCopy(const QString& copy, Check check = Check::Full) {
     QString verdict;
     try {
         Connection c;
-        c.open(copy);
-        verdict = c.integrityCheck();
+        c.open(copy, Connection::Access::ReadOnly);
+        verdict = check == Check::Full ? c.integrityCheck() : c.quickCheck();
     } catch (const DbError& e) {
         verdict = e.description();
     }
@@ -213,6 +215,42 @@ void CompactProjectFile(const QString& path,
     if (counter.isEmpty() || changeCounter(project) != counter) throw changedMeanwhile(path);
     keepOwnerAndMode(project, copy.path);
     replaceFile(copy.path, project);
+    copy.keep = true;
+}
+
+CompactedCopy MakeCompactedCopy(const QString& path,
+                                const std::function<bool(qint64 written)>& keepGoing) {
+    if (!QFileInfo(path).isFile()) throw FileNotFoundError(path);
+    const QFileInfo info(RealFilePath(path));
+    CompactedCopy made;
+    made.project = info.filePath();
+    // Taken before the copy's read begins: any commit after it shows at the swap.
+    made.counter = changeCounter(made.project);
+    RemoveUnlessKept copy{
+        freshName(info.absolutePath(), info.completeBaseName() + QStringLiteral("-compact"))};
+    {
+        Connection c;
+        c.open(made.project, Connection::Access::ReadOnly);
+        std::function<bool()> ask;
+        if (keepGoing) ask = [&] { return keepGoing(QFileInfo(copy.path).size()); };
+        c.compactTo(copy.path, ask);
+    }
+    if (!syncPath(copy.path))
+        throw notWritable(copy.path, QStringLiteral("it could not be flushed to disk"));
+    checkCopy(copy.path, Check::Quick);
+    copy.keep = true;
+    made.copy = copy.path;
+    return made;
+}
+
+void PutCompactedCopyInPlace(const CompactedCopy& made) {
+    RemoveUnlessKept copy{made.copy};
+    const auto alone = Connection::holdAlone(made.project);
+    if (!alone) throw inUse(made.project);
+    if (made.counter.isEmpty() || changeCounter(made.project) != made.counter)
+        throw changedMeanwhile(made.project);
+    keepOwnerAndMode(made.project, copy.path);
+    replaceFile(copy.path, made.project);
     copy.keep = true;
 }
 

@@ -37,6 +37,25 @@ void BackupProjectFile(const QString& source, const QString& destination);
 void CompactProjectFile(const QString& path,
                         const std::function<void(const QString& copy)>& beforeCheck = {});
 
+// A compacted copy written beside a project and checked, not yet in the project's place.
+struct CompactedCopy {
+    QString project; // the real file, links resolved
+    QString copy;
+    QByteArray counter; // the project's change counter from before the copy was read
+};
+
+// Writes a compacted copy beside the project and gives it the engine's quick check, while
+// others may be using the project. `keepGoing` hears the bytes written so far now and then,
+// and stops the copy when it returns false. Throws as CompactProjectFile; leaves no copy
+// when it throws.
+CompactedCopy MakeCompactedCopy(const QString& path,
+                                const std::function<bool(qint64 written)>& keepGoing = {});
+
+// Puts a made copy in the project's place in one step, only while no one has the project
+// open and nothing was committed since the copy was read; otherwise removes the copy and
+// throws kProjectInUse. The project is never left half-replaced.
+void PutCompactedCopyInPlace(const CompactedCopy& made);
+
 // "<folder>/<base>_<weekday>_<Julian Day Number>.mdb", the weekday in the user's language.
 QString BackupFileName(const QString& backupFolder, const QString& baseName, const QDate& date);
 

@@ -1,5 +1,7 @@
 #include "ProjectFixture.h"
 #include "session/ProjectFileOps.h"
+#include "session/BoardLoad.h"
+#include "session/DailyBackupWorker.h"
 #include "session/ProjectCompact.h"
 #include "session/ProjectFiles.h"
 #include "store/Schema.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
 #include <sqlite3.h>
@@ -94,6 +97,28 @@ struct Fixture : ProjectFixture {
         return none;
     }
 };
+
+// The plan of a board load, the backup's run and the swap, back to back, as the program does
+// them around the drawing of the board. Test projects are small: any free space is worth it.
+DailyBackupOutcome daily(Fixture& f, qint64 compactBytes = 0) {
+    std::optional<DailyBackupJob> job = PlanDailyBackup(f.ctx);
+    if (!job) return {};
+    job->compactBytes = compactBytes;
+    DailyBackupOutcome outcome = RunDailyBackup(*job);
+    if (outcome.compacted) FinishDailyCompaction(f.ctx, *outcome.compacted);
+    return outcome;
+}
+
+// A project of some megabytes, with `freed` of its cards deleted again.
+void fillBig(const QString& path, int kept, int freed) {
+    Connection c;
+    c.open(path);
+    Transaction t(c);
+    addCards(c, kept, QStringLiteral("keep"));
+    addCards(c, freed, QStringLiteral("junk"));
+    t.commit();
+    c.execute(QStringLiteral("DELETE * from tblZelCards WHERE Zel3 = 'junk'"));
+}
 
 } // namespace
 
@@ -249,7 +274,7 @@ private slots:
                                   kWednesday.date().addDays(daysFromFirst));
         };
 
-        BackupAndCompact(f.ctx);
+        daily(f);
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(entries(folder), QStringList{"Week_Wednesday_2454174.mdb"});
 
@@ -259,7 +284,7 @@ private slots:
         fillWithSlack(f.path);
         const qint64 slackSize = QFileInfo(f.path).size();
         f.clock.set(kWednesday.addDays(7));
-        BackupAndCompact(f.ctx);
+        daily(f);
         QStringList kept{QFileInfo(backup(-28)).fileName(), QFileInfo(backup(6)).fileName(),
                          QFileInfo(backup(7)).fileName()};
         kept.sort();
@@ -277,7 +302,7 @@ private slots:
         fillWithSlack(f.path);
         const QByteArray before = bytesOf(f.path);
         f.clock.set(kWednesday.addDays(7).addSecs(3600));
-        BackupAndCompact(f.ctx);
+        daily(f);
         QVERIFY(QFile::exists(backup(0)));
         QCOMPARE(bytesOf(f.path), before);
     }
@@ -289,11 +314,11 @@ private slots:
         const QString opened = f.file(QStringLiteral("AutoBackup/Week_Monday_2454172.mdb"));
         QVERIFY(QFile::copy(f.path, opened));
         f.ctx.session.ProjectPath = opened;
-        BackupAndCompact(f.ctx);
+        daily(f);
         QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))),
                  QStringList{"Week_Monday_2454172.mdb"});
 
-        // A file that is not a project fails as the board load expects and stays as it was.
+        // A file that is not a project: the backup says why, and the file stays as it was.
         const QString junk = f.file(QStringLiteral("Junk.mdb"));
         {
             QFile file(junk);
@@ -301,21 +326,16 @@ private slots:
             file.write(QByteArray(4096, 'j'));
         }
         f.ctx.session.ProjectPath = junk;
-        long number = 0;
-        try {
-            BackupAndCompact(f.ctx);
-        } catch (const DbError& e) {
-            number = e.number();
-        }
-        QVERIFY(number == DbError::kObjectNotFound || number == DbError::kUnspecified);
+        const QString error = daily(f).error;
+        QCOMPARE(error, QStringLiteral("The file '%1' is not a project database or is damaged.").arg(junk));
         QCOMPARE(bytesOf(junk), QByteArray(4096, 'j'));
         QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))),
                  QStringList{"Week_Monday_2454172.mdb"});
 
         f.ctx.session.ProjectPath = f.file(QStringLiteral("Gone.mdb"));
-        number = 0;
+        long number = 0;
         try {
-            BackupAndCompact(f.ctx);
+            daily(f);
         } catch (const DbError& e) {
             number = e.number();
         }
@@ -329,7 +349,7 @@ private slots:
         Transaction pending(writer);
         addCards(writer, 200, QStringLiteral("pending"));
 
-        BackupAndCompact(f.ctx);
+        daily(f);
         pending.commit();
         writer.close();
 
@@ -354,7 +374,7 @@ private slots:
             Connection other;
             other.open(f.path);
             QVERIFY(Connection::isInUse(link));
-            BackupAndCompact(f.ctx);
+            daily(f);
         }
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(bytesOf(f.path), before);
@@ -371,12 +391,122 @@ private slots:
 
         // Alone the next day: compacted where it lies, and the link still leads to it.
         f.clock.set(kWednesday.addDays(1));
-        BackupAndCompact(f.ctx);
+        daily(f);
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(QFileInfo(f.path).size() < before.size());
         QCOMPARE(cardCount(link), 3);
         QCOMPARE(entries(f.file(QStringLiteral("desk"))), QStringList{"Week.mdb"});
         QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))).size(), 2);
+    }
+
+    void theBoardIsBuiltBeforeTheDaysBackup() {
+        Fixture f;
+        const QString backup = f.file(QStringLiteral("AutoBackup/Week_Wednesday_2454174.mdb"));
+        std::optional<DailyBackupJob> due;
+        bool built = false;
+        QVERIFY(LoadBoard(f.ctx, [&] { built = !QFile::exists(backup); }, due));
+        QVERIFY(built);
+        QVERIFY(due);
+        QCOMPARE(due->backup, backup);
+        QVERIFY(!QFile::exists(backup));
+
+        QVERIFY(RunDailyBackup(*due).backedUp);
+        QCOMPARE(integrity(backup), QStringLiteral("ok"));
+        QVERIFY(LoadBoard(f.ctx, [] {}, due));
+        QVERIFY(!due); // the day's backup is done
+    }
+
+    void compactionOnlyWhenItWinsBackEnough_data() {
+        QTest::addColumn<int>("freed");
+        QTest::addColumn<bool>("compacted");
+        QTest::newRow("a little free space") << 300 << false;
+        QTest::newRow("megabytes free") << 3000 << true;
+    }
+    void compactionOnlyWhenItWinsBackEnough() {
+        QFETCH(int, freed);
+        QFETCH(bool, compacted);
+        Fixture f;
+        fillBig(f.path, 1000, freed);
+        const qint64 before = QFileInfo(f.path).size();
+        const DailyBackupOutcome outcome = daily(f, DailyBackupJob{}.compactBytes);
+        QVERIFY(outcome.backedUp);
+        QCOMPARE(QFileInfo(f.path).size() < before, compacted);
+        QCOMPARE(integrity(f.path), QStringLiteral("ok"));
+        QCOMPARE(cardCount(f.path), 1000);
+        QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
+    }
+
+    void aStoppedRunLeavesNoHalfFile_data() {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("backup part way") << int(DailyBackupOutcome::Stage::Backup) << false;
+        QTest::newRow("compaction part way") << int(DailyBackupOutcome::Stage::Compaction) << true;
+    }
+    void aStoppedRunLeavesNoHalfFile() {
+        QFETCH(int, stage);
+        QFETCH(bool, backedUp);
+        Fixture f;
+        fillBig(f.path, 1000, 3000);
+        const QByteArray before = bytesOf(f.path);
+        std::optional<DailyBackupJob> job = PlanDailyBackup(f.ctx);
+        QVERIFY(job);
+        int calls = 0;
+        int stoppedAt = -1;
+        const DailyBackupOutcome outcome =
+            RunDailyBackup(*job, [&](DailyBackupOutcome::Stage now, int percent) {
+                if (int(now) != stage) return true;
+                // A stage's first word may come before any work; the second is from within.
+                if (++calls < 2) return true;
+                stoppedAt = percent;
+                return false;
+            });
+        QVERIFY(stoppedAt >= 0 && stoppedAt < 100);
+        QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.backedUp, backedUp);
+        QVERIFY(!outcome.compacted);
+        QCOMPARE(entries(f.file(QStringLiteral("AutoBackup"))),
+                 backedUp ? QStringList{QFileInfo(job->backup).fileName()} : QStringList{});
+        QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
+        QCOMPARE(bytesOf(f.path), before);
+        if (backedUp) QCOMPARE(integrity(job->backup), QStringLiteral("ok"));
+    }
+
+    void theWorkerRunsOffTheWindowThread() {
+        Fixture f;
+        fillBig(f.path, 1000, 3000);
+        DailyBackupWorker worker;
+        QStringList texts;
+        QObject::connect(&worker, &DailyBackupWorker::progress,
+                         [&](const QString& text) { texts << text; });
+        QSignalSpy ended(&worker, &DailyBackupWorker::finished);
+        worker.start(*PlanDailyBackup(f.ctx));
+        QVERIFY(worker.isRunning());
+        QVERIFY(ended.wait(60000));
+        QVERIFY(worker.outcome().backedUp);
+        QVERIFY(texts.contains(QStringLiteral("Daily backup 100%")));
+        QVERIFY(texts.last().startsWith(QStringLiteral("Compacting the project ")));
+
+        // The copy takes the project's place from under the open shared connection.
+        std::optional<CompactedCopy> copy = worker.takeCompacted();
+        QVERIFY(copy);
+        EnsureConnectionOpen(f.ctx);
+        const qint64 before = QFileInfo(f.path).size();
+        QVERIFY(FinishDailyCompaction(f.ctx, *copy));
+        QVERIFY(!f.ctx.connection.get().isOpen());
+        QVERIFY(QFileInfo(f.path).size() < before);
+        QCOMPARE(cardCount(f.path), 1000);
+
+        // Stopped at once the next day, whatever it had reached: a whole backup or none.
+        f.clock.set(kWednesday.addDays(1));
+        const std::optional<DailyBackupJob> next = PlanDailyBackup(f.ctx);
+        worker.start(*next);
+        worker.stop();
+        QVERIFY(!worker.isRunning());
+        QCOMPARE(ended.count(), 2);
+        if (QFile::exists(next->backup)) QCOMPARE(integrity(next->backup), QStringLiteral("ok"));
+        QCOMPARE(entries(f.dir.path()), (QStringList{"AutoBackup", "Week.mdb"}));
+        for (const QString& name : entries(f.file(QStringLiteral("AutoBackup"))))
+            QVERIFY(!name.endsWith(QStringLiteral(".part")));
     }
 
     void newProject_data() {
