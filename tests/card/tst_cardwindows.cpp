@@ -1,4 +1,5 @@
 #include "ProjectFixture.h"
+#include "QuietRaise.h"
 #include "app/OpenCard.h"
 #include "board/ui/frmMain.h"
 #include "card/PanelDate.h"
@@ -93,13 +94,6 @@ struct User : ProjectFixture {
     }
 };
 
-// The offscreen platform cannot stack windows and says so for every card window shown.
-QtMessageHandler defaultHandler = nullptr;
-void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text != QLatin1String("This plugin does not support raise()"))
-        defaultHandler(type, context, text);
-}
-
 // The widest text a date picker of `format` shows over a whole year.
 int widestDate(const QFontMetrics& fm, const QString& format) {
     int widest = 0;
@@ -123,7 +117,7 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        defaultHandler = qInstallMessageHandler(quietRaise);
+        QuietenRaiseWarnings();
     }
 
     void existingCardOpens_data() {

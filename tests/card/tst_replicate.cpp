@@ -1,5 +1,6 @@
 #include "FailingWrite.h"
 #include "ProjectFixture.h"
+#include "QuietRaise.h"
 #include "app/OpenCard.h"
 #include "card/Replicate.h"
 #include "card/ui/frmReplicate.h"
@@ -131,12 +132,6 @@ void whenModal(const QString& name, std::function<void(QWidget*)> step) {
     timer->start(10);
 }
 
-QtMessageHandler defaultHandler = nullptr;
-void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text != QLatin1String("This plugin does not support raise()"))
-        defaultHandler(type, context, text);
-}
-
 } // namespace
 
 class TestReplicate : public QObject {
@@ -146,7 +141,7 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        defaultHandler = qInstallMessageHandler(quietRaise);
+        QuietenRaiseWarnings();
     }
 
     void scheduleDates_data() {
