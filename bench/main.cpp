@@ -163,7 +163,7 @@ void printSummary(const Collector& c, bool memory) {
     if (rs && loop) {
         row("Recordset of 100000 rows", duration(*rs));
         row("  the engine's own step loop", duration(*loop));
-        row("  recordset / loop", times(*rs / *loop), "<= 2 x", *rs / *loop <= 2);
+        row("  recordset / loop", times(*rs / *loop), "<= 1.5 x", *rs / *loop <= 1.5);
     }
     if (const auto i = c.get("ValueIndexFirstList/1000000"))
         row("First value list of a field (makes its index), 1000000", duration(*i));
