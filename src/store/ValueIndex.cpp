@@ -36,4 +36,9 @@ QString ValueIndex::ensure() {
     return name_;
 }
 
+void ValueIndex::drop(Connection& db, int field) {
+    for (bool ignorePanelOne : {false, true})
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + ValueIndex(db, field, ignorePanelOne).name_);
+}
+
 } // namespace zel
