@@ -341,6 +341,13 @@ void Connection::exec(const char* sql) {
         raise(rc);
 }
 
+void Connection::executeNative(const QString& script) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    exec(script.toUtf8().constData());
+    schemaChanged();
+}
+
 void Connection::execOne(const QString& statement) {
     const QByteArray sql = statement.toUtf8();
     sqlite3_stmt* stmt = nullptr;

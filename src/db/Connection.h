@@ -54,6 +54,10 @@ public:
 
     // Runs a statement that returns no rows; returns the number of rows changed.
     int execute(const QString& statement);
+    // Runs the program's own schema text written in the engine's dialect, for what the
+    // program's dialect has no words for (a trigger's body holds several statements). Never
+    // for text a user typed. Throws DbError.
+    void executeNative(const QString& script);
 
     // Transactions are begun and ended through a Transaction guard.
     bool inTransaction() const;
