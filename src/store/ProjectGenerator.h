@@ -18,7 +18,8 @@ inline constexpr int kGeneratedCardsPerPanel = 99;
 // `day` gets a full board (up to 99 shown cards in every panel, plus a few removed ones);
 // the rest are spread over the two years before and the year after it. Every text field and
 // the memo hold text; some cards are removed and many of the past ones completed. The same
-// arguments always give the same cards. Runs in one transaction; throws DbError and then
+// arguments always give the same cards. The project is left without Find's index, which the
+// next board load makes (EnsureFindIndex). Runs in one transaction; throws DbError and then
 // leaves the project as it was.
 void GenerateCards(Connection& db, int cards, const QDate& day);
 
