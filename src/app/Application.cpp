@@ -44,6 +44,12 @@ Application::Application(AppContext& ctx) : ctx_(ctx) {
         if (main_) main_->statusBar()->showMessage(text);
     });
     connect(dailyBackup_, &DailyBackupWorker::finished, this, &Application::dailyBackupEnded);
+    connect(&ctx_.controller, &BoardController::progressShown, this, [this](const QString& text) {
+        if (!main_) return;
+        main_->statusBar()->showMessage(text);
+        // The work runs on this thread: the bar is drawn now or not at all.
+        main_->statusBar()->repaint();
+    });
 }
 
 Application::~Application() { delete main_; }
