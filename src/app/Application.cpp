@@ -15,6 +15,7 @@
 #include "board/ui/frmMain.h"
 #include "app/CardEditorWiring.h"
 #include "app/FastCreateWiring.h"
+#include "app/FindWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
 #include "app/PanelWiring.h"
@@ -219,6 +220,7 @@ void Application::connectMenus() {
     });
     ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
     ConnectProjectSettings(ctx_, *main_);
+    ConnectFind(ctx_, *main_, [this] { return boardWindow(); });
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
