@@ -84,6 +84,7 @@ void frmSearch::buildControls() {
     grid_ = named(new QTableView(this), "MSHFlexGrid1");
     grid_->setModel(model_);
     grid_->verticalHeader()->hide();
+    grid_->setWordWrap(false);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -195,9 +196,14 @@ void frmSearch::letsSearch(int origin) {
         model_->setCards(std::move(out.cards),
                          titles + QStringList{QStringLiteral("Ref"), QStringLiteral("Colour"),
                                               QStringLiteral("Removed")});
+        // At least as wide as the grid's design, wider where a date in the user's own form
+        // would not fit on one line.
         const int widths[] = {1050, 2340, 2100};
-        for (int c = 1; c <= 3; ++c)
-            grid_->setColumnWidth(c, Twips::toPixels(widths[c - 1]));
+        for (int c = 1; c <= 3; ++c) {
+            grid_->resizeColumnToContents(c);
+            grid_->setColumnWidth(c,
+                                  std::max(Twips::toPixels(widths[c - 1]), grid_->columnWidth(c)));
+        }
         grid_->setColumnHidden(FoundCardsModel::RefColumn, true);
         grid_->setColumnHidden(FoundCardsModel::ColourColumn, true);
         grid_->show();
