@@ -129,9 +129,10 @@ public:
             colour_ = card.colour;
             back_ = back;
             // Plain arithmetic: a colour model conversion per card costs more than it shows.
-            light_ =
-                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2);
-            dark_ = QColor(back.red() / 2, back.green() / 2, back.blue() / 2);
+            light_ = cosmeticPen(
+                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2),
+                1);
+            dark_ = cosmeticPen(QColor(back.red() / 2, back.green() / 2, back.blue() / 2), 1);
             fore_ = WinColour(card.colour).contrast().toQColor();
             update();
         }
@@ -152,10 +153,10 @@ public:
         const QRectF r = boundingRect();
         p->fillRect(r, back_);
         // Raised edges, one pixel each.
-        p->setPen(cosmeticPen(light_, 1));
+        p->setPen(light_);
         const QPointF edgeTop[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
         p->drawPolyline(edgeTop, 3);
-        p->setPen(cosmeticPen(dark_, 1));
+        p->setPen(dark_);
         const QPointF edgeBottom[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
         p->drawPolyline(edgeBottom, 3);
         if (reminder_) paintReminder(p);
@@ -224,7 +225,8 @@ private:
 
     QSizeF size_;
     long colour_ = -1;
-    QColor back_, light_, dark_, fore_;
+    QColor back_, fore_;
+    QPen light_, dark_; // the raised edges, made once per colour rather than at each paint
     QStringList lines_;
     const QFont* font_ = nullptr;
     const QPixmap* reminder_ = nullptr;
