@@ -38,7 +38,7 @@ private slots:
         }
         QVERIFY(line.advance <= width);
         QCOMPARE(line.advance, fm.horizontalAdvance(line.text));
-        QCOMPARE(!line.shaped.text().isEmpty(), shaped);
+        QCOMPARE(!line.asText, shaped);
         if (shaped) QCOMPARE(line.shaped.text(), line.text);
     }
 

@@ -167,7 +167,7 @@ public:
         if (p->font() != *font_) p->setFont(*font_);
         p->setPen(fore_);
         for (const Placed& line : placed_) {
-            if (line.line.shaped.text().isEmpty())
+            if (line.line.asText)
                 p->drawText(line.at + QPointF(0, ascent_), line.line.text);
             else
                 p->drawStaticText(line.at, line.line.shaped);

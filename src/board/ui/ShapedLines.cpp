@@ -27,7 +27,8 @@ ShapedLines::Line ShapedLines::line(const QFont& font, const QString& text, qrea
         made->text = fm.elidedText(text, Qt::ElideRight, width);
         made->advance = fm.horizontalAdvance(made->text);
     }
-    if (!breaksLines(made->text)) {
+    made->asText = made->text.isEmpty() || breaksLines(made->text);
+    if (!made->asText) {
         made->shaped = QStaticText(made->text);
         made->shaped.setTextFormat(Qt::PlainText);
     }

@@ -15,8 +15,9 @@ class ShapedLines {
 public:
     struct Line {
         QString text;
-        QStaticText shaped; // empty when the text breaks into lines: then drawn as text
-        qreal advance = 0;  // from its start to where the next text would start
+        QStaticText shaped; // unused when the text breaks into lines: then drawn as text
+        bool asText = true;
+        qreal advance = 0; // from its start to where the next text would start
     };
 
     explicit ShapedLines(int capacity = 12000) : cache_(capacity) {}
