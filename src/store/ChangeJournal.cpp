@@ -1,0 +1,210 @@
+#include "ChangeJournal.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "db/SqlText.h"
+#include "db/Transaction.h"
+#include "store/UserOptionsRow.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace zel {
+
+namespace {
+
+// The dialect has no triggers, so the journal is written in the engine's own SQL; the
+// numbered trigger names say which way of journaling made them, so a file journaled in
+// another way is made over.
+const QString kJournal = QStringLiteral("tblChangeLog");
+const QString kTriggerPrefix = QStringLiteral("trgJournal");
+const QString kTriggerVersion = QStringLiteral("trgJournal1_");
+
+// Seq never gives a number twice, even after rows are removed, so a number asked about
+// can never stand for a later write.
+const QString kJournalTable = QStringLiteral(
+    "CREATE TABLE tblChangeLog (Seq INTEGER PRIMARY KEY AUTOINCREMENT, Tbl TEXT NOT NULL, "
+    "Lo1 INTEGER, Hi1 INTEGER, Lo2 INTEGER, Hi2 INTEGER)");
+
+// Day numbers of cards and views; days the journal cannot read reach every day.
+constexpr qint64 kBeforeAll = -1;
+constexpr qint64 kAfterAll = 1000000000;
+
+QString identifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The Julian day of a stored date ("2024-05-15" or "2024-05-15 10:30:00"); Null for
+// anything else.
+QString dayOf(const QString& column) {
+    return QStringLiteral("CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+                          "THEN CAST(julianday(substr(%1, 1, 10)) + 0.5 AS INTEGER) END")
+        .arg(column);
+}
+
+// The first and last day a card of `row` (OLD or NEW) can show on: a board picks cards by
+// their start, and a time-banded day also by the days from start to end. A card whose
+// start cannot be read reaches every day; one whose end cannot be read, every later day.
+QString cardDays(const QString& row) {
+    const QString start = dayOf(row + QStringLiteral(".Zel_Start"));
+    const QString end = QStringLiteral("CASE WHEN %1.Zel_End IS NULL THEN %2 ELSE %3 END")
+                            .arg(row, start, dayOf(row + QStringLiteral(".Zel_End")));
+    const QString lo = QStringLiteral("CASE WHEN %1 IS NULL THEN %3 WHEN %2 < %1 THEN %2 ELSE "
+                                      "%1 END")
+                           .arg(start, end)
+                           .arg(kBeforeAll);
+    const QString hi = QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL THEN %3 WHEN %2 > %1 "
+                                      "THEN %2 ELSE %1 END")
+                           .arg(start, end)
+                           .arg(kAfterAll);
+    return lo + QStringLiteral(", ") + hi;
+}
+
+enum class Write { Insert, Update, Delete };
+
+QString triggerName(const QString& table, Write w) {
+    static const char* const words[] = {"Insert", "Update", "Delete"};
+    return kTriggerVersion + table + QLatin1Char('_') + QLatin1String(words[int(w)]);
+}
+
+// What the journal says of a write to `table`: the table's name, and for cards the days.
+QString journalRow(const QString& table, Write w) {
+    const bool cards = table.compare(QLatin1String("tblZelCards"), Qt::CaseInsensitive) == 0;
+    const bool org = table.compare(QLatin1String("tblOrg"), Qt::CaseInsensitive) == 0;
+    if (cards) {
+        const QString name = quoteText(table);
+        switch (w) {
+        case Write::Insert:
+            return QStringLiteral("(Tbl, Lo2, Hi2) VALUES (%1, %2)").arg(name, cardDays("NEW"));
+        case Write::Update:
+            return QStringLiteral("(Tbl, Lo1, Hi1, Lo2, Hi2) VALUES (%1, %2, %3)")
+                .arg(name, cardDays("OLD"), cardDays("NEW"));
+        case Write::Delete:
+            return QStringLiteral("(Tbl, Lo1, Hi1) VALUES (%1, %2)").arg(name, cardDays("OLD"));
+        }
+    }
+    if (org) {
+        const QString pattern = quoteText(UserOptionsRow::namePrefix() + QLatin1Char('%'));
+        const auto user = [&](const char* row) {
+            return QStringLiteral("%1.System_name LIKE %2").arg(QLatin1String(row), pattern);
+        };
+        const QString isUser = w == Write::Insert ? user("NEW")
+                               : w == Write::Delete
+                                   ? user("OLD")
+                                   : user("OLD") + QStringLiteral(" AND ") + user("NEW");
+        return QStringLiteral("(Tbl) VALUES (CASE WHEN %1 THEN %2 ELSE %3 END)")
+            .arg(isUser, quoteText(ChangeJournal::kUserOptionRows), quoteText(table));
+    }
+    return QStringLiteral("(Tbl) VALUES (%1)").arg(quoteText(table));
+}
+
+QString triggerStatement(const QString& table, Write w) {
+    static const char* const events[] = {"INSERT", "UPDATE", "DELETE"};
+    return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN INSERT INTO tblChangeLog %4; "
+                          "DELETE FROM tblChangeLog WHERE Seq <= (SELECT max(Seq) FROM "
+                          "tblChangeLog) - %5; END")
+        .arg(identifier(triggerName(table, w)), QLatin1String(events[int(w)]), identifier(table),
+             journalRow(table, w))
+        .arg(ChangeJournal::kKept);
+}
+
+// The file's own layout: its tables, and the text of each trigger by name.
+struct Layout {
+    QStringList tables;
+    QString journal; // the journal table's text, empty when it has none
+    QHash<QString, QString> triggers;
+};
+
+Layout readLayout(Connection& db) {
+    Layout l;
+    for (Recordset rs(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type "
+                                         "IN ('table', 'trigger')"));
+         !rs.eof(); rs.moveNext()) {
+        const QString name = rs.value(1).toString();
+        const QString sql = rs.value(2).toString();
+        if (rs.value(0).toString() == QLatin1String("trigger"))
+            l.triggers.insert(name, sql);
+        else if (name == kJournal)
+            l.journal = sql;
+        else if (!name.startsWith(QLatin1String("sqlite_")))
+            l.tables << name;
+    }
+    return l;
+}
+
+bool isComplete(const Layout& l) {
+    if (l.journal != kJournalTable) return false;
+    for (const QString& table : l.tables)
+        for (Write w : {Write::Insert, Write::Update, Write::Delete})
+            if (l.triggers.value(triggerName(table, w)) != triggerStatement(table, w)) return false;
+    return true;
+}
+
+qint64 clampedDay(const std::optional<QDate>& d, qint64 open) {
+    if (!d || !d->isValid()) return open;
+    return std::clamp(d->toJulianDay(), kBeforeAll, kAfterAll);
+}
+
+} // namespace
+
+bool ChangeJournal::install() {
+    const Layout now = readLayout(db_);
+    if (isComplete(now)) return false;
+    Transaction t(db_);
+    for (auto it = now.triggers.begin(); it != now.triggers.end(); ++it)
+        if (it.key().startsWith(kTriggerPrefix))
+            db_.executeNative(QStringLiteral("DROP TRIGGER %1").arg(identifier(it.key())));
+    if (now.journal != kJournalTable) {
+        if (!now.journal.isEmpty())
+            db_.executeNative(QStringLiteral("DROP TABLE %1").arg(identifier(kJournal)));
+        db_.executeNative(kJournalTable);
+    }
+    for (const QString& table : now.tables)
+        for (Write w : {Write::Insert, Write::Update, Write::Delete})
+            db_.executeNative(triggerStatement(table, w));
+    t.commit();
+    return true;
+}
+
+bool ChangeJournal::complete() {
+    return isComplete(readLayout(db_));
+}
+
+qint64 ChangeJournal::last() {
+    Recordset rs(db_, QStringLiteral("SELECT max(Seq) AS Latest FROM tblChangeLog"));
+    return rs.value(0).toLongLong();
+}
+
+ChangeJournal::Since ChangeJournal::since(qint64 mark, const DayRange& days,
+                                          const QStringList& ignored) {
+    QStringList skip;
+    for (const QString& table : ignored)
+        skip << quoteText(table.toLower());
+    if (skip.isEmpty()) skip << QStringLiteral("''");
+    const QString first = QString::number(clampedDay(days.first, kBeforeAll));
+    const QString last = QString::number(clampedDay(days.last, kAfterAll));
+    const QString touches =
+        QStringLiteral("CASE WHEN lower(Tbl) IN (%1) THEN 0 WHEN lower(Tbl) <> 'tblzelcards' "
+                       "THEN 1 WHEN Lo1 <= %2 AND Hi1 >= %3 THEN 1 WHEN Lo2 <= %2 AND Hi2 >= %3 "
+                       "THEN 1 ELSE 0 END")
+            .arg(skip.join(QStringLiteral(", ")), last, first);
+    // One statement, so the rows counted and the oldest kept are of one moment.
+    Recordset rs(db_, QStringLiteral("SELECT (SELECT min(Seq) FROM tblChangeLog) AS Oldest, "
+                                     "max(Seq) AS Latest, sum(%1) AS Touched FROM tblChangeLog "
+                                     "WHERE Seq > %2")
+                          .arg(touches)
+                          .arg(mark));
+    Since out;
+    const QVariant latest = rs.value(QStringLiteral("Latest"));
+    if (latest.isNull()) return out;
+    out.last = latest.toLongLong();
+    if (rs.value(QStringLiteral("Oldest")).toLongLong() > mark + 1) return out;
+    out.answer =
+        rs.value(QStringLiteral("Touched")).toLongLong() > 0 ? Answer::Touched : Answer::Untouched;
+    return out;
+}
+
+} // namespace zel
