@@ -1,6 +1,7 @@
 #include "ChangeJournal.h"
 
 #include "db/Connection.h"
+#include "db/ForwardCursor.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 #include "db/Transaction.h"
@@ -180,30 +181,37 @@ qint64 ChangeJournal::last() {
 
 ChangeJournal::Since ChangeJournal::since(qint64 mark, const DayRange& days,
                                           const QStringList& ignored) {
-    QStringList skip;
-    for (const QString& table : ignored)
-        skip << quoteText(table.toLower());
-    if (skip.isEmpty()) skip << QStringLiteral("''");
-    const QString first = QString::number(clampedDay(days.first, kBeforeAll));
-    const QString last = QString::number(clampedDay(days.last, kAfterAll));
-    const QString touches =
-        QStringLiteral("CASE WHEN lower(Tbl) IN (%1) THEN 0 WHEN lower(Tbl) <> 'tblzelcards' "
-                       "THEN 1 WHEN Lo1 <= %2 AND Hi1 >= %3 THEN 1 WHEN Lo2 <= %2 AND Hi2 >= %3 "
-                       "THEN 1 ELSE 0 END")
-            .arg(skip.join(QStringLiteral(", ")), last, first);
-    // One statement, so the rows counted and the oldest kept are of one moment.
-    Recordset rs(db_, QStringLiteral("SELECT (SELECT min(Seq) FROM tblChangeLog) AS Oldest, "
-                                     "max(Seq) AS Latest, sum(%1) AS Touched FROM tblChangeLog "
-                                     "WHERE Seq > %2")
-                          .arg(touches)
-                          .arg(mark));
+    const qint64 first = clampedDay(days.first, kBeforeAll);
+    const qint64 last = clampedDay(days.last, kAfterAll);
+    const auto meets = [&](const ForwardCursor& row, int lo, int hi) {
+        return !row.value(lo).isNull() && row.toLongLong(lo) <= last && row.toLongLong(hi) >= first;
+    };
+    // The same text at every tick, so it is translated and prepared once; newest first, so
+    // only the writes after the mark are read. One statement sees the journal of one moment.
+    ForwardCursor rows(db_, QStringLiteral("SELECT Seq, Tbl, Lo1, Hi1, Lo2, Hi2 FROM "
+                                           "tblChangeLog ORDER BY Seq DESC"));
     Since out;
-    const QVariant latest = rs.value(QStringLiteral("Latest"));
-    if (latest.isNull()) return out;
-    out.last = latest.toLongLong();
-    if (rs.value(QStringLiteral("Oldest")).toLongLong() > mark + 1) return out;
-    out.answer =
-        rs.value(QStringLiteral("Touched")).toLongLong() > 0 ? Answer::Touched : Answer::Untouched;
+    bool touched = false;
+    bool newest = true;
+    qint64 expected = 0; // the number the next row must have, when none is missing
+    while (rows.next()) {
+        const qint64 seq = rows.toLongLong(0);
+        if (newest)
+            out.last = seq;
+        else if (seq != expected)
+            return out;
+        newest = false;
+        if (seq <= mark) break;
+        expected = seq - 1;
+        const QString table = rows.toString(1);
+        if (ignored.contains(table, Qt::CaseInsensitive)) continue;
+        if (table.compare(QLatin1String("tblZelCards"), Qt::CaseInsensitive) != 0 ||
+            meets(rows, 2, 3) || meets(rows, 4, 5))
+            touched = true;
+    }
+    // Nothing after the mark, or the rows just after it trimmed away: the journal cannot say.
+    if (out.last <= mark || expected != mark) return out;
+    out.answer = touched ? Answer::Touched : Answer::Untouched;
     return out;
 }
 
