@@ -23,45 +23,21 @@ const QString kTriggerPrefix = QStringLiteral("trgJournal");
 const QString kTriggerVersion = QStringLiteral("trgJournal1_");
 
 // Seq never gives a number twice, even after rows are removed, so a number asked about
-// can never stand for a later write.
+// can never stand for a later write. A card's dates are kept as stored, before the write
+// (Start1, End1) and after it (Start2, End2), and read as days only when asked: the
+// triggers stay small, and a trigger is compiled into every statement that writes.
 const QString kJournalTable = QStringLiteral(
     "CREATE TABLE tblChangeLog (Seq INTEGER PRIMARY KEY AUTOINCREMENT, Tbl TEXT NOT NULL, "
-    "Lo1 INTEGER, Hi1 INTEGER, Lo2 INTEGER, Hi2 INTEGER)");
+    "Op INTEGER, Start1, End1, Start2, End2)");
 
-// Day numbers of cards and views; days the journal cannot read reach every day.
-constexpr qint64 kBeforeAll = -1;
-constexpr qint64 kAfterAll = 1000000000;
+// Stand for days that cannot be read: before and after every "yyyy-MM-dd".
+const QString kBeforeAll = QStringLiteral("");
+const QString kAfterAll = QStringLiteral("~");
 
 QString identifier(const QString& name) {
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// The Julian day of a stored date ("2024-05-15" or "2024-05-15 10:30:00"); Null for
-// anything else.
-QString dayOf(const QString& column) {
-    return QStringLiteral("CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
-                          "THEN CAST(julianday(substr(%1, 1, 10)) + 0.5 AS INTEGER) END")
-        .arg(column);
-}
-
-// The first and last day a card of `row` (OLD or NEW) can show on: a board picks cards by
-// their start, and a time-banded day also by the days from start to end. A card whose
-// start cannot be read reaches every day; one whose end cannot be read, every later day.
-QString cardDays(const QString& row) {
-    const QString start = dayOf(row + QStringLiteral(".Zel_Start"));
-    const QString end = QStringLiteral("CASE WHEN %1.Zel_End IS NULL THEN %2 ELSE %3 END")
-                            .arg(row, start, dayOf(row + QStringLiteral(".Zel_End")));
-    const QString lo = QStringLiteral("CASE WHEN %1 IS NULL THEN %3 WHEN %2 < %1 THEN %2 ELSE "
-                                      "%1 END")
-                           .arg(start, end)
-                           .arg(kBeforeAll);
-    const QString hi = QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL THEN %3 WHEN %2 > %1 "
-                                      "THEN %2 ELSE %1 END")
-                           .arg(start, end)
-                           .arg(kAfterAll);
-    return lo + QStringLiteral(", ") + hi;
 }
 
 enum class Write { Insert, Update, Delete };
@@ -79,12 +55,17 @@ QString journalRow(const QString& table, Write w) {
         const QString name = quoteText(table);
         switch (w) {
         case Write::Insert:
-            return QStringLiteral("(Tbl, Lo2, Hi2) VALUES (%1, %2)").arg(name, cardDays("NEW"));
+            return QStringLiteral("(Tbl, Op, Start2, End2) VALUES (%1, 0, NEW.Zel_Start, "
+                                  "NEW.Zel_End)")
+                .arg(name);
         case Write::Update:
-            return QStringLiteral("(Tbl, Lo1, Hi1, Lo2, Hi2) VALUES (%1, %2, %3)")
-                .arg(name, cardDays("OLD"), cardDays("NEW"));
+            return QStringLiteral("(Tbl, Op, Start1, End1, Start2, End2) VALUES (%1, 1, "
+                                  "OLD.Zel_Start, OLD.Zel_End, NEW.Zel_Start, NEW.Zel_End)")
+                .arg(name);
         case Write::Delete:
-            return QStringLiteral("(Tbl, Lo1, Hi1) VALUES (%1, %2)").arg(name, cardDays("OLD"));
+            return QStringLiteral("(Tbl, Op, Start1, End1) VALUES (%1, 2, OLD.Zel_Start, "
+                                  "OLD.Zel_End)")
+                .arg(name);
         }
     }
     if (org) {
@@ -105,8 +86,7 @@ QString journalRow(const QString& table, Write w) {
 QString triggerStatement(const QString& table, Write w) {
     static const char* const events[] = {"INSERT", "UPDATE", "DELETE"};
     return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN INSERT INTO tblChangeLog %4; "
-                          "DELETE FROM tblChangeLog WHERE Seq <= (SELECT max(Seq) FROM "
-                          "tblChangeLog) - %5; END")
+                          "DELETE FROM tblChangeLog WHERE Seq <= last_insert_rowid() - %5; END")
         .arg(identifier(triggerName(table, w)), QLatin1String(events[int(w)]), identifier(table),
              journalRow(table, w))
         .arg(ChangeJournal::kKept);
@@ -144,9 +124,33 @@ bool isComplete(const Layout& l) {
     return true;
 }
 
-qint64 clampedDay(const std::optional<QDate>& d, qint64 open) {
-    if (!d || !d->isValid()) return open;
-    return std::clamp(d->toJulianDay(), kBeforeAll, kAfterAll);
+QString dayText(const std::optional<QDate>& d, const QString& open) {
+    if (!d || d->year() < 1000 || d->year() > 9999) return open;
+    return d->toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The day of a stored date ("2024-05-15" or "2024-05-15 10:30:00"); empty for anything else.
+QString storedDay(const ForwardCursor& row, int column) {
+    const QString text = row.toString(column);
+    if (text.size() < 10) return {};
+    for (int i = 0; i < 10; ++i)
+        if ((i == 4 || i == 7) ? text[i] != QLatin1Char('-') : !text[i].isDigit()) return {};
+    return text.left(10);
+}
+
+// Whether a card with the dates of `startColumn` and the column after it can show on a day
+// from `first` to `last`: a board picks cards by their start, and a time-banded day also
+// by the days from start to end. A start that cannot be read reaches every day; an end that
+// cannot be read, every later day.
+bool cardMeets(const ForwardCursor& row, int startColumn, const QString& first,
+               const QString& last) {
+    const QString start = storedDay(row, startColumn);
+    if (start.isEmpty()) return true;
+    const QString end =
+        row.value(startColumn + 1).isNull() ? start : storedDay(row, startColumn + 1);
+    const QString lo = end.isEmpty() ? start : std::min(start, end);
+    const QString hi = end.isEmpty() ? kAfterAll : std::max(start, end);
+    return lo <= last && hi >= first;
 }
 
 } // namespace
@@ -181,15 +185,12 @@ qint64 ChangeJournal::last() {
 
 ChangeJournal::Since ChangeJournal::since(qint64 mark, const DayRange& days,
                                           const QStringList& ignored) {
-    const qint64 first = clampedDay(days.first, kBeforeAll);
-    const qint64 last = clampedDay(days.last, kAfterAll);
-    const auto meets = [&](const ForwardCursor& row, int lo, int hi) {
-        return !row.value(lo).isNull() && row.toLongLong(lo) <= last && row.toLongLong(hi) >= first;
-    };
+    const QString first = dayText(days.first, kBeforeAll);
+    const QString last = dayText(days.last, kAfterAll);
     // The same text at every tick, so it is translated and prepared once; newest first, so
     // only the writes after the mark are read. One statement sees the journal of one moment.
-    ForwardCursor rows(db_, QStringLiteral("SELECT Seq, Tbl, Lo1, Hi1, Lo2, Hi2 FROM "
-                                           "tblChangeLog ORDER BY Seq DESC"));
+    ForwardCursor rows(db_, QStringLiteral("SELECT Seq, Tbl, Op, Start1, End1, Start2, End2 "
+                                           "FROM tblChangeLog ORDER BY Seq DESC"));
     Since out;
     bool touched = false;
     bool newest = true;
@@ -205,8 +206,10 @@ ChangeJournal::Since ChangeJournal::since(qint64 mark, const DayRange& days,
         expected = seq - 1;
         const QString table = rows.toString(1);
         if (ignored.contains(table, Qt::CaseInsensitive)) continue;
+        const int op = rows.toInt(2);
         if (table.compare(QLatin1String("tblZelCards"), Qt::CaseInsensitive) != 0 ||
-            meets(rows, 2, 3) || meets(rows, 4, 5))
+            (op != 0 && cardMeets(rows, 3, first, last)) ||
+            (op != 2 && cardMeets(rows, 5, first, last)))
             touched = true;
     }
     // Nothing after the mark, or the rows just after it trimmed away: the journal cannot say.
