@@ -3,7 +3,11 @@
 
 #include "BenchProject.h"
 
+#include "db/Connection.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -106,19 +110,54 @@ std::string cpuModel() {
     return m.hasMatch() ? m.captured(1).trimmed().toStdString() : "unknown processor";
 }
 
-// Peak resident memory of a separate process holding the project open on the full board.
-std::optional<double> peakMemoryMb(const QString& project) {
+// What the program itself reports from sign-on to the full day drawn, run as a process of its
+// own on a copy of the project (the program writes to the project it opens and makes its
+// daily backup beside it).
+struct ProgramRun {
+    double peakMb = 0, boardMs = 0, backupMs = 0;
+};
+
+std::optional<ProgramRun> runProgram(const QString& project, bool firstStart) {
     QProcess probe;
-    probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zel_bench_memory"),
-                {project});
-    if (!probe.waitForFinished(120000) || probe.exitCode() != 0) return std::nullopt;
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("peak_kb=(\\d+)"))
-            .match(QString::fromLatin1(probe.readAllStandardOutput()));
-    return m.hasMatch() ? std::optional<double>(m.captured(1).toDouble() / 1024) : std::nullopt;
+    QStringList args{project};
+    if (firstStart) args << QStringLiteral("--first-start");
+    probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zel_bench_program"), args);
+    if (!probe.waitForFinished(900000) || probe.exitCode() != 0) {
+        std::fprintf(stderr, "%s", probe.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    const QString out = QString::fromLatin1(probe.readAllStandardOutput());
+    const auto number = [&out](const char* name) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QString::fromLatin1(name) + QStringLiteral("=(\\d+)")).match(out);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    if (number("peak_kb") < 0 || number("board_ms") < 0) return std::nullopt;
+    return ProgramRun{number("peak_kb") / 1024, number("board_ms"), number("backup_ms")};
 }
 
-void printSummary(const Collector& c, bool memory) {
+QString programCopy() {
+    const QString source = zel::bench::BenchProject(1000000);
+    const QString copy = source + QStringLiteral(".program.mdb");
+    QFile::remove(copy);
+    QFile::remove(zel::Connection::lockFilePath(copy));
+    if (!QFile::copy(source, copy)) return {};
+    // On disk before the runs, so that writing the copy back does not slow the first of them.
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadWrite) || fsync(written.handle()) != 0) return {};
+    return copy;
+}
+
+void removeProgramCopy(const QString& copy) {
+    QFile::remove(copy);
+    QDir backups(QFileInfo(copy).absolutePath() + QStringLiteral("/AutoBackup"));
+    for (const QString& name :
+         backups.entryList({QFileInfo(copy).completeBaseName() + QLatin1Char('*')}, QDir::Files))
+        backups.remove(name);
+    backups.rmdir(backups.absolutePath()); // only when nothing else is in it
+}
+
+void printSummary(const Collector& c, bool program) {
     std::printf("\nZelCards figures (%s, %u cores)\n", cpuModel().c_str(),
                 std::thread::hardware_concurrency());
     std::printf("  %-48s %12s   %-10s\n", "", "figure", "target");
@@ -153,14 +192,28 @@ void printSummary(const Collector& c, bool memory) {
     tickAfter("TimerTickAfterOtherDayCard", "  after a card of another day was saved");
     if (const auto l = c.get("BoardLoad/1000000"))
         row("Board load, 1000000 cards", duration(*l), "< 300 ms", *l < 0.3);
-    if (memory) {
-        if (const auto mb = peakMemoryMb(zel::bench::BenchProject(1000000))) {
+    if (program) {
+        const QString copy = programCopy();
+        // The first start of the bench day makes its backup behind the board; the second
+        // start of the same day is a normal one. A start before them makes what a project
+        // gets once, on its first open by this version (the index of the fast-create list).
+        const bool warm = !copy.isEmpty() && runProgram(copy, true);
+        const auto first = warm ? runProgram(copy, true) : std::nullopt;
+        const auto normal = copy.isEmpty() ? std::nullopt : runProgram(copy, false);
+        if (first && normal) {
+            row("Start to the full day drawn, 1000000 cards", duration(normal->boardMs / 1e3));
+            row("First start of a day, board drawn", duration(first->boardMs / 1e3));
+            row("  first start / normal start", times(first->boardMs / normal->boardMs),
+                "<= 1.5 x", first->boardMs <= 1.5 * normal->boardMs);
+            row("  daily backup done behind the board", duration(first->backupMs / 1e3));
             char figure[32];
-            std::snprintf(figure, sizeof figure, "%.0f MB", *mb);
-            row("Peak memory, 1000000 cards on the full board", figure, "< 200 MB", *mb < 200);
+            const double peak = std::max(first->peakMb, normal->peakMb);
+            std::snprintf(figure, sizeof figure, "%.0f MB", peak);
+            row("Peak memory, the program to the full day", figure, "<= 100 MB", peak <= 100);
         } else {
-            row("Peak memory, 1000000 cards on the full board", "failed");
+            row("The program from sign-on to the full day", "failed");
         }
+        if (!copy.isEmpty()) removeProgramCopy(copy);
     }
     if (const auto h = c.get("JetSqlCacheHit"))
         row("Dialect translation, cache hit", duration(*h), "< 1 us", *h < 1e-6);
@@ -171,7 +224,7 @@ void printSummary(const Collector& c, bool memory) {
     if (rs && loop) {
         row("Recordset of 100000 rows", duration(*rs));
         row("  the engine's own step loop", duration(*loop));
-        row("  recordset / loop", times(*rs / *loop), "<= 2 x", *rs / *loop <= 2);
+        row("  recordset / loop", times(*rs / *loop), "<= 1.5 x", *rs / *loop <= 1.5);
     }
     if (const auto i = c.get("ValueIndexFirstList/1000000"))
         row("First value list of a field (makes its index), 1000000", duration(*i));
@@ -185,12 +238,12 @@ void printSummary(const Collector& c, bool memory) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // --no-memory leaves out the separate memory run; everything else is the library's.
-    bool memory = true;
+    // --no-program leaves out the runs of the program itself; everything else is the library's.
+    bool program = true;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-memory") == 0)
-            memory = false;
+        if (std::strcmp(argv[i], "--no-program") == 0)
+            program = false;
         else
             args.push_back(argv[i]);
     }
@@ -200,7 +253,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    printSummary(collector, memory);
+    printSummary(collector, program);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "EngineValue.h"
+#include "GrowBuffer.h"
 #include "RecordFilter.h"
 #include "StoredValue.h"
 
@@ -38,10 +39,10 @@ struct Recordset::Impl {
     QString table;
     int width = 0;
 
-    std::vector<Cell> cells; // row-major, width cells per row
-    std::vector<std::int64_t> rowids;
+    GrowBuffer<Cell> cells; // row-major, width cells per row
+    GrowBuffer<std::int64_t> rowids;
     std::vector<std::uint8_t> deleted;
-    std::string arena;
+    GrowBuffer<char> arena;
 
     std::vector<int> view; // rows passing the filter
     int pos = 0;           // index into view; -1 before the first, view.size() after the last
@@ -69,11 +70,17 @@ struct Recordset::Impl {
             c.kind = v.kind == EngineValue::Text ? Cell::Text : Cell::Blob;
             c.size = std::uint32_t(v.size);
             c.i = std::int64_t(arena.size());
-            if (c.size) arena.append(v.bytes, c.size); // an empty blob has no bytes at all
+            arena.append(v.bytes, c.size); // an empty value may come without a pointer
             break;
         default:
             c = Cell{};
         }
+    }
+
+    // Never null, so that an empty text stays an empty text and not a Null.
+    const char* bytes(const Cell& c) const {
+        static const char none = 0;
+        return c.size ? arena.data() + c.i : &none;
     }
 
     Cell textCell(const QByteArray& utf8) {
@@ -99,7 +106,7 @@ struct Recordset::Impl {
         case Cell::Text:
         case Cell::Blob:
             v.kind = c.kind == Cell::Text ? EngineValue::Text : EngineValue::Blob;
-            v.bytes = arena.data() + c.i;
+            v.bytes = bytes(c);
             v.size = int(c.size);
             break;
         default:
@@ -138,10 +145,10 @@ struct Recordset::Impl {
             sqlite3_bind_double(st, index, std::bit_cast<double>(c.i));
             break;
         case Cell::Text:
-            sqlite3_bind_text(st, index, arena.data() + c.i, int(c.size), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, index, bytes(c), int(c.size), SQLITE_TRANSIENT);
             break;
         case Cell::Blob:
-            sqlite3_bind_blob(st, index, arena.data() + c.i, int(c.size), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, index, bytes(c), int(c.size), SQLITE_TRANSIENT);
             break;
         default:
             sqlite3_bind_null(st, index);
@@ -230,11 +237,10 @@ Recordset::Recordset(Connection& connection, const QString& sqlOrTable) : d(std:
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (d->hasRowid)
-            d->rowids.push_back(sqlite3_column_int64(st, 0));
-        const size_t base = d->cells.size();
-        d->cells.resize(base + size_t(width));
+            *d->rowids.grow(1) = sqlite3_column_int64(st, 0);
+        Cell* row = d->cells.grow(size_t(width));
         for (int c = 0; c < width; ++c)
-            d->storeCell(d->cells[base + size_t(c)], st, c + first);
+            d->storeCell(row[c], st, c + first);
     }
     // Column facts are read after stepping: a statement prepared before another user
     // changed the schema is prepared again by the engine during the first step.
@@ -417,9 +423,9 @@ void Recordset::update() {
         d->step(ps->stmt);
         const std::int64_t rowid = sqlite3_last_insert_rowid(d->conn->handle());
         const int r = int(d->rowids.size());
-        d->rowids.push_back(rowid);
+        *d->rowids.grow(1) = rowid;
         d->deleted.push_back(0);
-        d->cells.resize(d->cells.size() + size_t(d->width));
+        std::fill_n(d->cells.grow(size_t(d->width)), d->width, Cell{});
         d->readRow(rowid, r);
         d->view.push_back(r);
         d->pos = int(d->view.size()) - 1;

@@ -7,12 +7,15 @@
 #include "store/PanelStore.h"
 #include "store/ProjectSettingsStore.h"
 #include "store/Upgrades.h"
+#include "store/ValueIndex.h"
 
 namespace zel {
 
 namespace {
 
 constexpr int kWideCardFields = 50;
+// The row of Zel3, the first text field, among the aliases.
+constexpr size_t kFirstTextAlias = 7;
 
 ProjectRowValues projectRowOf(const SettingsForm& form, int slotSpacing) {
     ProjectRowValues v;
@@ -52,6 +55,18 @@ std::vector<AliasRow> aliasRowsOf(const SettingsForm& form) {
     return rows;
 }
 
+// The value indexes of the fields whose drop-down list is switched off now; fast create makes
+// a field's index again when the field is chosen.
+void dropSwitchedOffLists(Connection& db, const std::vector<AliasRow>& before,
+                          const std::vector<AliasRow>& after) {
+    for (const AliasRow& was : before) {
+        if (!was.dropDown) continue;
+        for (size_t r = kFirstTextAlias; r < after.size() && r < kAliasColumns.size(); ++r)
+            if (!after[r].dropDown && after[r].cardName.compare(was.cardName, Qt::CaseInsensitive) == 0)
+                ValueIndex::drop(db, 3 + int(r - kFirstTextAlias));
+    }
+}
+
 PromptCall wideningQuestion() {
     return {QStringLiteral("Do you want to convert the ZelCard Field lengths from 30 to 50"),
             QStringLiteral("Bigger Field sizes"), Prompter::Question, Prompter::Yes | Prompter::No};
@@ -88,7 +103,9 @@ Conversation<PromptCall, bool> SaveSettings(Connection& db, const SettingsForm& 
         // The column serves the users' own options; a file that cannot take it still saves.
     }
     store.writeProjectRow(projectRowOf(form, slotSpacing));
-    store.writeAliases(aliasRowsOf(form));
+    const std::vector<AliasRow> aliases = aliasRowsOf(form);
+    dropSwitchedOffLists(db, store.aliasRows(), aliases);
+    store.writeAliases(aliases);
     PanelStore(db).resizeBoard(form.panels.toInt(), form.slotCount.toInt());
     transaction.commit();
     co_return true;

@@ -22,8 +22,10 @@ QString ValueIndex::ensure() {
                                  QStringLiteral(" AND name = ") + quoteText(name_));
     if (known.next()) return name_;
     // Partial: cards without the value, often most of them, cost neither space nor writes.
+    // The card's reference is the row's key, which every index entry ends with already: the
+    // entries are in (value, reference) order without spelling it out, a fifth smaller.
     QString sql =
-        QStringLiteral("CREATE INDEX %1 ON tblZelCards (%2, Zel_Ref) WHERE %2 IS NOT NULL")
+        QStringLiteral("CREATE INDEX %1 ON tblZelCards (%2) WHERE %2 IS NOT NULL")
             .arg(name_, column_);
     if (ignorePanelOne_) sql += QStringLiteral(" AND Owning_Panel > 1");
     try {
@@ -32,6 +34,11 @@ QString ValueIndex::ensure() {
         return {};
     }
     return name_;
+}
+
+void ValueIndex::drop(Connection& db, int field) {
+    for (bool ignorePanelOne : {false, true})
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + ValueIndex(db, field, ignorePanelOne).name_);
 }
 
 } // namespace zel

@@ -21,6 +21,10 @@ public:
 
     const QString& column() const { return column_; }
 
+    // Drops both indexes of a field (all panels, and without panel 1), as when its drop-down
+    // list is switched off: an index no list reads only costs every write. Throws DbError.
+    static void drop(Connection& db, int field);
+
 private:
     Connection& db_;
     QString column_, name_;

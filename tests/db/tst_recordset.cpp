@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "ErrorOf.h"
 
+#include "db/BulkInserter.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
@@ -103,6 +104,45 @@ private slots:
         rs.addNew();
         rs.update();
         QCOMPARE(rs.value(QStringLiteral("Zel_Ref")).toInt(), 8);
+    }
+
+    // Enough rows and text that the set's memory grows past the size where it is moved
+    // rather than copied: every value must still read back, empty texts apart from Nulls.
+    void keepsEveryValueOfALargeSet() {
+        const int rows = 12000;
+        const auto memo = [](int i) { return QString(40 + i % 700, QChar(u'a' + i % 26)); };
+        {
+            Transaction t(db);
+            BulkInserter out(db, QStringLiteral("tblZelCards"),
+                             {QStringLiteral("Owning_Panel"), QStringLiteral("Zel3"), QStringLiteral("Zel_memo")});
+            for (int i = 0; i < rows; ++i) {
+                out.set(0, i % 100);
+                if (i % 3 == 1) out.set(1, QString());
+                if (i % 3 == 2) out.set(1, QStringLiteral("card %1").arg(i));
+                out.set(2, memo(i));
+                out.insert();
+            }
+            t.commit();
+        }
+        Recordset rs(db, QStringLiteral("SELECT Zel3, Zel_memo FROM tblZelCards WHERE Zel_Ref > 6"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("Zel3"), QString());
+        rs.update();
+        QCOMPARE(rs.recordCount(), rows + 1);
+        rs.moveFirst();
+        for (int i = 0; i < rows; ++i, rs.moveNext()) {
+            const QVariant zel3 = rs.value(0);
+            if (i % 3 == 0) QVERIFY2(zel3.isNull(), qPrintable(QString::number(i)));
+            if (i % 3 == 1) QVERIFY2(!zel3.isNull() && zel3.toString().isEmpty(), qPrintable(QString::number(i)));
+            if (i % 3 == 2) QCOMPARE(zel3.toString(), QStringLiteral("card %1").arg(i));
+            QCOMPARE(rs.value(1).toString(), memo(i));
+        }
+        QVERIFY(!rs.value(0).isNull());
+        QVERIFY(rs.value(0).toString().isEmpty());
+        // A set whose only text is empty holds no text bytes at all.
+        Recordset one(db, QStringLiteral("SELECT Zel3 FROM tblZelCards WHERE Zel_Ref = 8"));
+        QVERIFY(!one.value(0).isNull());
+        QVERIFY(one.value(0).toString().isEmpty());
     }
 
     void refusesBadValuesWithoutWriting() {

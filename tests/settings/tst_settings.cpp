@@ -6,6 +6,7 @@
 #include "settings/SettingsOk.h"
 #include "settings/SettingsSave.h"
 #include "store/BoardSettingsLoad.h"
+#include "store/CardStore.h"
 #include "store/Upgrades.h"
 
 #include <QFile>
@@ -627,6 +628,27 @@ private slots:
         QCOMPARE(p.org("Card_Disp").toString(), QStringLiteral("8;26;"));
         QCOMPARE(p.org("CustomQry").toString(), QStringLiteral(", tblZelCards.Zel3"));
         QCOMPARE(p.org("UserVerofQry").toString(), QStringLiteral("Client; "));
+    }
+
+    // A list switched off takes its value indexes with it; other fields' indexes stay.
+    void switchingOffADropDownDropsItsIndexes() {
+        Project p;
+        SettingsForm f = p.load();
+        f.aliases[7].dropDown = true; // Zel3
+        f.aliases[8].dropDown = true; // Zel4
+        p.save(f);
+        CardStore cards(p.db());
+        for (int field : {3, 4, 5})
+            for (bool ignore : {false, true})
+                cards.fieldValues(field, ignore);
+        const auto indexes = [&] {
+            return p.column("SELECT name FROM sqlite_schema WHERE name LIKE 'ZelValues%' ORDER BY name");
+        };
+        QCOMPARE(indexes().size(), 6);
+        f.aliases[8].dropDown = false;
+        p.save(f);
+        QCOMPARE(indexes(), (QStringList{"ZelValues3", "ZelValues3Placed", "ZelValues5", "ZelValues5Placed"}));
+        QVERIFY(p.load().aliases[7].dropDown && !p.load().aliases[8].dropDown);
     }
 
     void panelCount() {
