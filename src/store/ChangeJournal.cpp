@@ -8,7 +8,6 @@
 #include "store/UserOptionsRow.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 
 namespace zel {
@@ -88,8 +87,7 @@ QString triggerStatement(const QString& table, Write w) {
     return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN INSERT INTO tblChangeLog %4; "
                           "DELETE FROM tblChangeLog WHERE Seq <= last_insert_rowid() - %5; END")
         .arg(identifier(triggerName(table, w)), QLatin1String(events[int(w)]), identifier(table),
-             journalRow(table, w))
-        .arg(ChangeJournal::kKept);
+             journalRow(table, w), QString::number(ChangeJournal::kKept));
 }
 
 // The file's own layout: its tables, and the text of each trigger by name.
@@ -192,7 +190,6 @@ ChangeJournal::Since ChangeJournal::since(qint64 mark, const DayRange& days,
     ForwardCursor rows(db_, QStringLiteral("SELECT Seq, Tbl, Op, Start1, End1, Start2, End2 "
                                            "FROM tblChangeLog ORDER BY Seq DESC"));
     Since out;
-    bool touched = false;
     bool newest = true;
     qint64 expected = 0; // the number the next row must have, when none is missing
     while (rows.next()) {
@@ -207,14 +204,16 @@ ChangeJournal::Since ChangeJournal::since(qint64 mark, const DayRange& days,
         const QString table = rows.toString(1);
         if (ignored.contains(table, Qt::CaseInsensitive)) continue;
         const int op = rows.toInt(2);
+        // One write that matters is enough; what came before it no longer does.
         if (table.compare(QLatin1String("tblZelCards"), Qt::CaseInsensitive) != 0 ||
             (op != 0 && cardMeets(rows, 3, first, last)) ||
-            (op != 2 && cardMeets(rows, 5, first, last)))
-            touched = true;
+            (op != 2 && cardMeets(rows, 5, first, last))) {
+            out.answer = Answer::Touched;
+            return out;
+        }
     }
     // Nothing after the mark, or the rows just after it trimmed away: the journal cannot say.
-    if (out.last <= mark || expected != mark) return out;
-    out.answer = touched ? Answer::Touched : Answer::Untouched;
+    if (out.last > mark && expected == mark) out.answer = Answer::Untouched;
     return out;
 }
 

@@ -23,8 +23,9 @@ struct DayRange {
 // the latest kKept writes are kept.
 //
 // A board that sees the file changed asks it whether anything it shows was touched, rather
-// than reading its cards again. It answers only when it is sure: a file without the journal
-// on every table, or one that was trimmed past the point asked about, is Unknown.
+// than reading its cards again. It answers only when it is sure: a journal trimmed past the
+// point asked about answers Unknown, and one that is not complete() cannot speak for the
+// tables it misses, so it is not to be asked.
 class ChangeJournal {
 public:
     static constexpr int kKept = 4096;
@@ -52,8 +53,9 @@ public:
         qint64 last = 0; // the latest write looked at
     };
     // Whether any write after write `mark` touched a card of `days` or a table other than
-    // `ignored`. A file that changed with no write journaled is Unknown too: something wrote
-    // that the journal does not see.
+    // `ignored` (Touched as soon as one did). Unknown when writes after the mark were trimmed
+    // away, and when there was none: asked because the file changed, the journal then did
+    // not see what wrote.
     Since since(qint64 mark, const DayRange& days, const QStringList& ignored);
 
 private:
