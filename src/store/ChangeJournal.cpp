@@ -154,9 +154,10 @@ bool cardMeets(const ForwardCursor& row, int startColumn, const QString& first,
 } // namespace
 
 bool ChangeJournal::install() {
+    // Read inside the transaction, so two copies loading the board at once cannot both make it.
+    Transaction t(db_);
     const Layout now = readLayout(db_);
     if (isComplete(now)) return false;
-    Transaction t(db_);
     for (auto it = now.triggers.begin(); it != now.triggers.end(); ++it)
         if (it.key().startsWith(kTriggerPrefix))
             db_.executeNative(QStringLiteral("DROP TRIGGER %1").arg(identifier(it.key())));
