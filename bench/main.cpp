@@ -187,6 +187,14 @@ void printSummary(const Collector& c, bool program) {
         if (const auto t = c.get(std::string("TimerTickUnchanged/") + size))
             row(std::string("Timer tick, unchanged board (") + size + " in project)", duration(*t),
                 "< 1 ms", *t < 1e-3);
+    // A tick that read the cards again missed its point however fast it was.
+    const auto tickAfter = [&c](const std::string& name, const std::string& what) {
+        const std::string run = name + "/1000000";
+        if (const auto t = c.get(run))
+            row(what, duration(*t), "<= 1 ms", *t <= 1e-3 && c.counter(run, "rebuilds") == 0);
+    };
+    tickAfter("TimerTickAfterUnrelatedCommit", "Timer tick after another user's unrelated commit");
+    tickAfter("TimerTickAfterOtherDayCard", "  after a card of another day was saved");
     if (const auto l = c.get("BoardLoad/1000000"))
         row("Board load, 1000000 cards", duration(*l), "< 300 ms", *l < 0.3);
     if (program) {

@@ -356,6 +356,13 @@ void Connection::execOne(const QString& statement) {
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) raise(rc);
 }
 
+void Connection::executeNative(const QString& statement) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    execOne(statement);
+    schemaChanged();
+}
+
 int Connection::execute(const QString& statement) {
     if (!db_)
         throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));

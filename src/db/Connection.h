@@ -54,6 +54,9 @@ public:
 
     // Runs a statement that returns no rows; returns the number of rows changed.
     int execute(const QString& statement);
+    // Runs one statement of the engine's own SQL as it stands: for what the dialect cannot
+    // say, such as a trigger. Throws DbError.
+    void executeNative(const QString& statement);
 
     // Transactions are begun and ended through a Transaction guard.
     bool inTransaction() const;

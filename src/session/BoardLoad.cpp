@@ -3,6 +3,7 @@
 #include "session/DailyBackup.h"
 #include "core/ReportError.h"
 #include "store/BoardSettingsLoad.h"
+#include "store/ChangeJournal.h"
 #include "store/Upgrades.h"
 #include "db/DbError.h"
 
@@ -23,6 +24,12 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
             // Files made before the board's index get it here, once; a file that cannot
             // be written (read-only, or busy) still loads without it.
             EnsureCardIndex(EnsureConnectionOpen(ctx));
+        } catch (const DbError&) {
+        }
+        try {
+            // Lets the refresh timer tell other users' writes that touch this board from
+            // those that do not; without it every write refreshes the board.
+            ChangeJournal(EnsureConnectionOpen(ctx)).install();
         } catch (const DbError&) {
         }
         LoadBoardSettings(ctx);
