@@ -1,5 +1,8 @@
 #include "BenchProject.h"
 
+#include "board/BoardLayout.h"
+#include "board/Navigation.h"
+#include "board/RefreshBoard.h"
 #include "core/Locale.h"
 #include "store/BoardSettingsLoad.h"
 #include "store/ProjectGenerator.h"
@@ -17,7 +20,7 @@ namespace zel::bench {
 namespace {
 
 // Bumped whenever the generator's output changes, so a stale project is never measured.
-constexpr int kDataVersion = 1;
+constexpr int kDataVersion = 2;
 
 QString dataFolder() {
     const QString env = qEnvironmentVariable("ZEL_BENCH_DATA");
@@ -44,7 +47,7 @@ QString BenchProject(int cards) {
     {
         Connection db;
         db.open(part);
-        GenerateCards(db, cards, kBenchDay);
+        GenerateCards(db, cards, kBenchDay, kBenchOtherDay);
     }
     QFile::rename(part, path);
     return path;
@@ -63,6 +66,14 @@ OpenBoard::OpenBoard(const QString& project) {
     windowWidth = std::max(Twips::fromPixels(1920), b.PanelCount * (b.PanelWidth + 60) + 2000);
     scene = std::make_unique<BoardScene>(ctx);
     BuildBoard(ctx, *scene, windowWidth, windowWidth, windowHeight);
+}
+
+void OpenBoard::showDay(const QDate& day) {
+    ctx.view.SelectedDate = day;
+    ctx.texts.SystemTitle = BoardTitle(ctx, ctx.clock);
+    scene->layout().title = ctx.texts.SystemTitle;
+    PopulatePanelLabels(ctx, scene->layout());
+    RefreshBoard(ctx, *scene);
 }
 
 } // namespace zel::bench

@@ -12,8 +12,10 @@
 
 namespace zel::bench {
 
-// The day every generated project fills with a full board (a Wednesday).
+// The days every generated project fills with a full board (Wednesdays), each with cards of
+// its own: the board opens on the first.
 inline const QDate kBenchDay(2024, 5, 15);
+inline const QDate kBenchOtherDay = kBenchDay.addDays(7);
 
 // A generated project of `cards` cards (see GenerateCards), made on first use and kept in the
 // bench data folder: $ZEL_BENCH_DATA, else "bench-data" beside the folder of the program.
@@ -30,6 +32,9 @@ struct OpenBoard {
     int windowWidth = 0, windowHeight = Twips::fromPixels(1080);
 
     explicit OpenBoard(const QString& project);
+    // Switches the board to `day` as the date picker does: the title and labels of the day,
+    // then a refresh.
+    void showDay(const QDate& day);
 };
 
 } // namespace zel::bench

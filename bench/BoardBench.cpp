@@ -1,4 +1,4 @@
-// The board at scale: a refresh of a full 54-panel day against what it cannot beat (the
+// The board at scale: a refresh and paint of a full 54-panel day against what it cannot beat (the
 // engine stepping through the same rows) and against a board of one push button per card,
 // a timer tick that finds nothing changed, and the load of a board from opening the project.
 
@@ -8,9 +8,12 @@
 #include "WidgetBoard.h"
 
 #include "board/RefreshBoard.h"
+#include "board/ui/BoardView.h"
 
 #include <QCoreApplication>
+#include <QGraphicsView>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace zel::bench {
@@ -24,37 +27,53 @@ constexpr const char* kFloorSql =
     "Zel12, Zel13, Zel14, Zel15, Zel16, Zel17, Zel18, Zel19, Zel20, Zel_memo, Zel3, Zel4 "
     "FROM tblZelCards WHERE Zel_Start = ?1 AND Removed = 0 ORDER BY Owning_Panel, Zel_Ref";
 
-// The same refresh of a full day: the board scene, the engine's floor, and a push button per
-// card, once as a board of controls does it and once as bare widget work. Between refreshes
-// the windows are drawn, untimed, as they would be while the user looks at them.
+// What a user waits for on switching days: the board scene refreshed with the other full day
+// and a window of 1920 x 1040 painted, timed side by side with the engine's floor and a push
+// button per card, once as a board of controls does it and once as bare widget work. Each
+// round shows the other day, so every card changes. Between refreshes the windows are drawn,
+// untimed, as they would be while the user looks at them.
 void RefreshSideBySide(benchmark::State& state) {
     OpenBoard& board = SharedBoard(int(state.range(0)));
     WidgetBoard controls(board.ctx, board.scene->layout(), WidgetBoard::Events::AfterEachCard);
     WidgetBoard widgets(board.ctx, board.scene->layout(), WidgetBoard::Events::Later);
+    QGraphicsView window(board.scene.get());
+    SetUpBoardView(window);
+    window.resize(1920, 1040);
+    window.show();
     ReadOnlyDatabase db(BenchProject(int(state.range(0))));
     Statement floor(db, kFloorSql);
-    const QByteArray day = kBenchDay.toString(Qt::ISODate).toUtf8();
     const auto refresh = [&board](BoardSurface& surface) {
         ForgetLastRefresh(surface);
         RefreshBoard(board.ctx, surface);
     };
+    const QByteArray days[] = {kBenchDay.toString(Qt::ISODate).toUtf8(),
+                               kBenchOtherDay.toString(Qt::ISODate).toUtf8()};
+    bool other = false;
     {
-        SideBySide ways(state, {"scene_ms", "floor_ms", "controls_ms", "widgets_ms"});
-        // Each way starts after the windows have been drawn, as a timer's refresh does.
+        SideBySide ways(state, {"scene_ms", "refresh_ms", "floor_ms", "controls_ms", "widgets_ms"});
         for (auto _ : state) {
             QCoreApplication::processEvents();
-            ways.time(0, [&] { refresh(*board.scene); });
+            other = !other;
+            const auto start = std::chrono::steady_clock::now();
+            board.showDay(other ? kBenchOtherDay : kBenchDay);
+            const auto refreshed = std::chrono::steady_clock::now();
+            window.viewport()->repaint();
+            const auto painted = std::chrono::steady_clock::now();
+            ways.record(0, std::chrono::duration<double>(painted - start).count());
+            ways.record(1, std::chrono::duration<double>(refreshed - start).count());
             QCoreApplication::processEvents();
-            ways.time(1, [&] {
+            const QByteArray& day = days[other ? 1 : 0];
+            ways.time(2, [&] {
                 sqlite3_bind_text(floor, 1, day.constData(), int(day.size()), SQLITE_STATIC);
                 benchmark::DoNotOptimize(StepAll(floor));
             });
             QCoreApplication::processEvents();
-            ways.time(2, [&] { refresh(controls); });
+            ways.time(3, [&] { refresh(controls); });
             QCoreApplication::processEvents();
-            ways.time(3, [&] { refresh(widgets); });
+            ways.time(4, [&] { refresh(widgets); });
         }
     }
+    board.showDay(kBenchDay); // as the other benchmarks expect it
     state.counters["cards"] = board.scene->cardCount();
 }
 

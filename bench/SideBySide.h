@@ -19,8 +19,12 @@ public:
     template <class Work> void time(size_t way, Work&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        record(way,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // Takes `seconds` as way number `way` of this iteration, for a way timed as part of
+    // another one.
+    void record(size_t way, double seconds) {
         samples_[way].push_back(seconds);
         if (way == 0) state_.SetIterationTime(seconds);
     }

@@ -164,24 +164,37 @@ void printSummary(const Collector& c, bool program) {
 
     const std::string sideBySide = "RefreshSideBySide/1000000";
     const auto scene = c.milliseconds(sideBySide, "scene_ms");
+    const auto refresh = c.milliseconds(sideBySide, "refresh_ms");
     const auto floor = c.milliseconds(sideBySide, "floor_ms");
     const auto controls = c.milliseconds(sideBySide, "controls_ms");
     const auto widgets = c.milliseconds(sideBySide, "widgets_ms");
-    if (scene && floor && controls && widgets) {
+    if (scene && refresh && floor && controls && widgets) {
         const int shown = int(c.counter(sideBySide, "cards"));
-        row("Board refresh, " + std::to_string(shown) + " cards (1000000 in project)",
+        row("Board refresh and paint, " + std::to_string(shown) + " cards (1000000 in project)",
             duration(*scene));
         row("  floor: the engine steps the same rows", duration(*floor));
-        row("  refresh / floor", times(*scene / *floor), "<= 3 x", *scene / *floor <= 3);
+        row("  refresh and paint / floor", times(*scene / *floor), "<= 2.5 x",
+            *scene / *floor <= 2.5);
+        row("  refresh alone", duration(*refresh));
+        row("  refresh / floor", times(*refresh / *floor), "<= 3 x", *refresh / *floor <= 3);
         row("  old way: a button per card, events after each", duration(*controls));
-        row("  old way / refresh", times(*controls / *scene), ">= 10 x", *controls / *scene >= 10);
+        row("  old way / refresh and paint", times(*controls / *scene), ">= 10 x",
+            *controls / *scene >= 10);
         row("  widgets alone: a button per card, no events", duration(*widgets));
-        row("  widgets alone / refresh", times(*widgets / *scene));
+        row("  widgets alone / refresh and paint", times(*widgets / *scene));
     }
     for (const char* size : {"10000", "1000000"})
         if (const auto t = c.get(std::string("TimerTickUnchanged/") + size))
             row(std::string("Timer tick, unchanged board (") + size + " in project)", duration(*t),
                 "< 1 ms", *t < 1e-3);
+    // A tick that read the cards again missed its point however fast it was.
+    const auto tickAfter = [&c](const std::string& name, const std::string& what) {
+        const std::string run = name + "/1000000";
+        if (const auto t = c.get(run))
+            row(what, duration(*t), "<= 1 ms", *t <= 1e-3 && c.counter(run, "rebuilds") == 0);
+    };
+    tickAfter("TimerTickAfterUnrelatedCommit", "Timer tick after another user's unrelated commit");
+    tickAfter("TimerTickAfterOtherDayCard", "  after a card of another day was saved");
     if (const auto l = c.get("BoardLoad/1000000"))
         row("Board load, 1000000 cards", duration(*l), "< 300 ms", *l < 0.3);
     if (program) {

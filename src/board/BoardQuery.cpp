@@ -165,6 +165,20 @@ QString normalStatement(const Records& ctx) {
            QStringLiteral(" ORDER BY tblZelCards.Owning_Panel") + S;
 }
 
+// The days a period condition can select. A week of any first day lies within six days
+// either side of the selected date.
+DayRange periodDays(const QString& p, const QDate& d) {
+    if (p == u"w") return {d.addDays(-6), d.addDays(6)};
+    if (p == u"m")
+        return {QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth())};
+    if (p == u"q") {
+        const int firstMonth = (d.month() - 1) / 3 * 3 + 1;
+        return {QDate(d.year(), firstMonth, 1),
+                QDate(d.year(), firstMonth + 2, 1).addMonths(1).addDays(-1)};
+    }
+    return {QDate(d.year(), 1, 1), QDate(d.year(), 12, 31)};
+}
+
 QString reanalyseStatement(const Records& ctx) {
     const QString F = reanalyseField(ctx);
     const QString D = dateLiteral(ctx.view.SelectedDate);
@@ -369,6 +383,28 @@ std::optional<QStringList> ParseSortSuffix(const QString& suffix) {
 
 QString BoardStatement(const Records& ctx) {
     return ctx.session.ReanalyseMode ? reanalyseStatement(ctx) : normalStatement(ctx);
+}
+
+DayRange BoardDays(const Records& ctx) {
+    const QDate& d = ctx.view.SelectedDate;
+    const QString p = period(ctx);
+    if (!d.isValid()) return DayRange::all();
+    DayRange days;
+    if (ctx.board.Time_banding && p.isEmpty()) {
+        days = DayRange::day(d);
+    } else if (!p.isEmpty()) {
+        days = periodDays(p, d);
+    } else if (ctx.board.Use_Date) {
+        const QString op = dateOperator(ctx);
+        days = DayRange::day(d);
+        if (op.contains(QLatin1Char('<'))) days.first.reset();
+        if (op.contains(QLatin1Char('>'))) days.last.reset();
+    } else {
+        return DayRange::all();
+    }
+    // Panel 1 then holds every card of the days before as well.
+    if (ctx.options.IgnorePanelOne) days.first.reset();
+    return days;
 }
 
 QString CardValueText(const QVariant& value) {

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "board/BoardModel.h"
+#include "store/ChangeJournal.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ class ForwardCursor;
 // placement needs. A custom sort order is used only when it lists known card columns; the
 // re-analyse field must be a card column, else DbError (unknown column) is thrown.
 QString BoardStatement(const Records& ctx);
+
+// The days whose cards BoardStatement can select, or more; every day when it cannot say.
+DayRange BoardDays(const Records& ctx);
 
 // The ORDER BY continuation used when no usable custom sort order is set.
 QString DefaultSortSuffix(const BoardOptions& options);

@@ -6,6 +6,7 @@
 #include "board/RefreshCache.h"
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
+#include "store/ChangeJournal.h"
 
 #include <QLocale>
 #include <QSet>
@@ -120,6 +121,32 @@ void reuseCards(AppContext& ctx, BoardSurface& surface, RefreshMemo& memo) {
     giveCommonResults(ctx, surface, memo, false);
 }
 
+// The journal's latest write, when the file keeps a complete journal.
+std::optional<qint64> journalMark(Connection& db) {
+    ChangeJournal journal(db);
+    if (!journal.complete()) return std::nullopt;
+    return journal.last();
+}
+
+// True when the cards `memo` was made from still stand: the project is as it was then, or
+// every write since, by anyone, touched neither a card of `days` nor a table the board
+// depends on. The memo then takes the project as it is now, so the next tick starts here.
+bool cardsStillStand(Connection& db, RefreshMemo& memo, const Connection::ChangeMark& now,
+                     const DayRange& days) {
+    if (memo.data == now) return true;
+    // A new layout of the file may have lost the journal's triggers.
+    if (!memo.journalMark || now.opening != memo.data.opening ||
+        now.schemaVersion != memo.data.schemaVersion)
+        return false;
+    // Who has which card open, and each user's own options, are read by no board.
+    static const QStringList unread = {QStringLiteral("tblUsers"), ChangeJournal::kUserOptionRows};
+    const ChangeJournal::Since since = ChangeJournal(db).since(*memo.journalMark, days, unread);
+    if (since.answer != ChangeJournal::Answer::Untouched) return false;
+    memo.data = now;
+    memo.journalMark = since.last;
+    return true;
+}
+
 // The cards of the view, placed and shown. Throws DbError.
 void fillBoard(AppContext& ctx, BoardSurface& surface) {
     BoardLayout& layout = surface.layout();
@@ -131,18 +158,21 @@ void fillBoard(AppContext& ctx, BoardSurface& surface) {
     if (!ctx.board.Use_Customqry) ctx.board.SortSuffix = DefaultSortSuffix(ctx.options);
     RefreshKey key;
     key.statement = BoardStatement(ctx);
-    key.data = db.changeMark();
     key.fields = CardFieldsOf(ctx);
     key.placement = PlacementInputOf(ctx);
+    // Taken before the cards are read: a write that comes in between shows at the next tick.
+    const Connection::ChangeMark data = db.changeMark();
     std::unique_ptr<RefreshMemo>& kept = layout.lastRefresh.memo;
     std::unique_ptr<RefreshMemo> fresh;
-    if (kept && kept->key == key) {
+    if (kept && kept->key == key && cardsStillStand(db, *kept, data, BoardDays(ctx))) {
         reuseCards(ctx, surface, *kept);
     } else {
         // Forgotten first, so that a failure half way never leaves the memo of another board.
         kept.reset();
         fresh = std::make_unique<RefreshMemo>();
         fresh->key = std::move(key);
+        fresh->data = data;
+        fresh->journalMark = journalMark(db);
         rebuildCards(ctx, surface, db, *fresh);
     }
     const RefreshMemo& done = fresh ? *fresh : *kept;

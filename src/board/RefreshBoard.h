@@ -17,6 +17,9 @@ namespace zel {
 // (the project's data, by this or any other connection, the statement, the settings and
 // options that move or draw cards), the cards are left as they are: the tooltip, the
 // warnings and the reminders are given as a rebuild would give them, without the query.
+// Where the project keeps a change journal, writes that touch neither a card of the days in
+// view nor a table the board depends on (an open card marked in tblUsers, a card of another
+// day) leave the cards as they are too; without one, any write reads them again.
 void RefreshBoard(AppContext& ctx, BoardSurface& surface);
 
 // The next refresh of `surface` rebuilds its cards whatever has changed.

@@ -7,17 +7,17 @@
 #include "db/Connection.h"
 
 #include <QDateTime>
+#include <optional>
 #include <vector>
 
 namespace zel {
 
-// What the cards of a refresh depend on, apart from the layout's panels (the memo lives in
-// the layout, so a new layout starts without one): the data, the statement and the fields
-// its rows are read with, and the placement's input. Each is what its step takes, so nothing
-// else can change the cards. Reminders, the refresh tooltip and the no-cards warning are left
-// out: every refresh works them out anew.
+// What the cards of a refresh depend on besides the project's data and the layout's panels
+// (the memo lives in the layout, so a new layout starts without one): the statement and the
+// fields its rows are read with, and the placement's input. Each is what its step takes, so
+// nothing else can change the cards. Reminders, the refresh tooltip and the no-cards warning
+// are left out: every refresh works them out anew.
 struct RefreshKey {
-    Connection::ChangeMark data;
     QString statement;
     CardFields fields;
     PlacementInput placement;
@@ -48,6 +48,10 @@ bool ReminderDue(const ReminderRule& rule, const ReminderFacts& card);
 // The outcome of the last full refresh of a board.
 struct RefreshMemo {
     RefreshKey key;
+    // The project as the cards were read, or as it was last found to hold the same cards;
+    // and the journal's latest write then, none when the file has no complete journal.
+    Connection::ChangeMark data;
+    std::optional<qint64> journalMark;
     PlacementResult placed;               // every card the placement made, warnings and all
     PlacementResult shown;                // what the surface was given
     std::vector<ReminderFacts> reminders; // one for each shown card

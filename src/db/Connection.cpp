@@ -341,13 +341,6 @@ void Connection::exec(const char* sql) {
         raise(rc);
 }
 
-void Connection::executeNative(const QString& script) {
-    if (!db_)
-        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
-    exec(script.toUtf8().constData());
-    schemaChanged();
-}
-
 void Connection::execOne(const QString& statement) {
     const QByteArray sql = statement.toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -361,6 +354,13 @@ void Connection::execOne(const QString& statement) {
                                      "than one statement."));
     rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) raise(rc);
+}
+
+void Connection::executeNative(const QString& statement) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    execOne(statement);
+    schemaChanged();
 }
 
 int Connection::execute(const QString& statement) {

@@ -54,10 +54,9 @@ public:
 
     // Runs a statement that returns no rows; returns the number of rows changed.
     int execute(const QString& statement);
-    // Runs the program's own schema text written in the engine's dialect, for what the
-    // program's dialect has no words for (a trigger's body holds several statements). Never
-    // for text a user typed. Throws DbError.
-    void executeNative(const QString& script);
+    // Runs one statement of the engine's own SQL as it stands: for what the dialect cannot
+    // say, such as a trigger. Throws DbError.
+    void executeNative(const QString& statement);
 
     // Transactions are begun and ended through a Transaction guard.
     bool inTransaction() const;

@@ -4,6 +4,7 @@
 #include "core/ReportError.h"
 #include "store/BoardSettingsLoad.h"
 #include "store/FindIndex.h"
+#include "store/ChangeJournal.h"
 #include "store/Upgrades.h"
 #include "db/DbError.h"
 
@@ -50,6 +51,12 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
         } catch (const DbError&) {
         }
         MakeFindIndex(ctx);
+        try {
+            // Lets the refresh timer tell other users' writes that touch this board from
+            // those that do not; without it every write refreshes the board.
+            ChangeJournal(EnsureConnectionOpen(ctx)).install();
+        } catch (const DbError&) {
+        }
         LoadBoardSettings(ctx);
         buildBoard();
         return true;

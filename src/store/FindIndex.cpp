@@ -81,11 +81,9 @@ void CreateFindIndex(Connection& db) {
 }
 
 void DropFindIndex(Connection& db) {
-    QString script;
     for (const QString& name : triggerNames())
-        script += QStringLiteral("DROP TRIGGER IF EXISTS %1; ").arg(name);
-    script += QStringLiteral("DROP TABLE IF EXISTS tblFindText;");
-    db.executeNative(script);
+        db.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+    db.executeNative(QStringLiteral("DROP TABLE IF EXISTS tblFindText"));
 }
 
 bool EnsureFindIndex(Connection& db, const std::function<void(int done, int total)>& progress) {

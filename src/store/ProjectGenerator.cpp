@@ -316,12 +316,16 @@ void writeOtherDay(CardWriter& out, int count, const QDate& start, const QDate& 
 
 } // namespace
 
-void GenerateCards(Connection& db, int cards, const QDate& day) {
+void GenerateCards(Connection& db, int cards, const QDate& day, const QDate& secondDay) {
     cards = std::max(cards, 0);
-    const int shown = std::min(cards, kGeneratedPanels * kGeneratedCardsPerPanel);
-    const int removed = std::min(cards - shown, shown / 50);
-    const int rest = cards - shown - removed;
-    const int otherDays = kDaysBefore + kDaysAfter;
+    const auto full = [&](const QDate& d) { return d == day || d == secondDay; };
+    const qint64 secondOffset = secondDay.isValid() ? day.daysTo(secondDay) : 0;
+    const int fullDays =
+        secondOffset != 0 && secondOffset >= -kDaysBefore && secondOffset <= kDaysAfter ? 2 : 1;
+    const int shown = std::min(cards / fullDays, kGeneratedPanels * kGeneratedCardsPerPanel);
+    const int removed = std::min(cards / fullDays - shown, shown / 50);
+    const int rest = cards - fullDays * (shown + removed);
+    const int otherDays = kDaysBefore + kDaysAfter + 1 - fullDays;
 
     Transaction t(db);
     shapeBoard(db);
@@ -332,14 +336,16 @@ void GenerateCards(Connection& db, int cards, const QDate& day) {
     {
         CardWriter out(db);
         // Day by day, so that cards are created in date order as on a board in use.
+        int index = 0;
         for (int offset = -kDaysBefore; offset <= kDaysAfter; ++offset) {
-            if (offset == 0) {
-                writeFullDay(out, shown, removed, day);
+            const QDate date = day.addDays(offset);
+            if (full(date)) {
+                writeFullDay(out, shown, removed, date);
                 continue;
             }
-            const int index = offset + kDaysBefore - (offset > 0 ? 1 : 0);
             const int count = rest / otherDays + (index < rest % otherDays ? 1 : 0);
-            writeOtherDay(out, count, day.addDays(offset), day);
+            ++index;
+            writeOtherDay(out, count, date, day);
         }
     }
     t.commit();

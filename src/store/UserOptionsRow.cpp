@@ -38,6 +38,10 @@ QVariant textOrNull(const QString& s) {
 
 } // namespace
 
+QString UserOptionsRow::namePrefix() {
+    return kRowPrefix;
+}
+
 std::optional<UserOptionsRow> UserOptionsRow::read(Connection& db, const QString& login) {
     const std::unique_ptr<Recordset> row = readRow(db, login);
     if (row->eof()) return std::nullopt;

@@ -25,6 +25,9 @@ struct UserOptionsRow {
     // set and is not written.
     bool stickyWithinWeek = false;
 
+    // What the System_name of every user's row starts with.
+    static QString namePrefix();
+
     // The user's row; none when the user has none yet. Throws DbError.
     static std::optional<UserOptionsRow> read(Connection& db, const QString& login);
     // Writes every option but the refresh interval, making the row when the user has none.

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QTest>
+#include <functional>
 
 using namespace zel;
 
@@ -475,6 +476,69 @@ private slots:
         QCOMPARE(r.prompter.calls[0].title, QStringLiteral("Get Panels calculation"));
         QVERIFY(r.settings.read("bob", "Reload").isEmpty());
         QVERIFY(!r.ctx.view.SlotsCheckDone);
+    }
+
+    // A tick trusts BoardDays to say which writes can change the board: every card a view
+    // selects must lie on those days, whatever the view.
+    void boardDaysHoldEveryCardSelected() {
+        Board b;
+        b.newYearCards();
+        b.add({3, {2008, 12, 24}});
+        b.add({2, {2009, 3, 31}});
+        b.add({1, {2008, 10, 1}, {2009, 4, 2}});
+        // The ends of the Monday and the Sunday week of Sunday 15 February.
+        b.add({2, {2009, 2, 9}});
+        b.add({3, {2009, 2, 21}});
+        struct View {
+            const char* name;
+            std::function<void(Records&)> set;
+        };
+        const std::vector<View> views = {
+            {"the date", [](Records&) {}},
+            {"up to the date", [](Records& r) { r.view.DateOperator = QStringLiteral(" <= "); }},
+            {"before it", [](Records& r) { r.view.DateOperator = QStringLiteral(" < "); }},
+            {"from the date", [](Records& r) { r.view.DateOperator = QStringLiteral(" >= "); }},
+            {"after it", [](Records& r) { r.view.DateOperator = QStringLiteral(" > "); }},
+            {"a Monday week", [](Records& r) { r.view.Period = QStringLiteral("w"); }},
+            {"a Sunday week",
+             [](Records& r) {
+                 r.view.Period = QStringLiteral("w");
+                 r.board.FirstDayOfWeek = 1;
+             }},
+            {"a month", [](Records& r) { r.view.Period = QStringLiteral("m"); }},
+            {"a quarter", [](Records& r) { r.view.Period = QStringLiteral("q"); }},
+            {"a year", [](Records& r) { r.view.Period = QStringLiteral("y"); }},
+            {"a time-banded day", [](Records& r) { r.board.Time_banding = true; }},
+            {"no dates", [](Records& r) { r.board.Use_Date = false; }},
+            {"panel 1 apart", [](Records& r) { r.options.IgnorePanelOne = true; }},
+            {"panel 1 apart in a week",
+             [](Records& r) {
+                 r.options.IgnorePanelOne = true;
+                 r.view.Period = QStringLiteral("w");
+             }},
+        };
+        for (const View& v : views) {
+            for (const QDate& day : {kD, QDate(2009, 1, 2), QDate(2009, 2, 15)}) {
+                Records& r = b.ctx;
+                r.board.Use_Date = true;
+                r.board.Time_banding = false;
+                r.board.FirstDayOfWeek = 2;
+                r.options.IgnorePanelOne = false;
+                r.view.Period.clear();
+                r.view.DateOperator = QStringLiteral(" = ");
+                r.view.SelectedDate = day;
+                v.set(r);
+                const DayRange days = BoardDays(r);
+                for (const CardRow& row : b.rows()) {
+                    const QDate last = std::max(row.zelStart, row.zelEnd);
+                    const bool within = (!days.first || last >= *days.first) &&
+                                        (!days.last || row.zelStart <= *days.last);
+                    QVERIFY2(within, qPrintable(QStringLiteral("%1 on %2: card %3")
+                                                    .arg(v.name, day.toString(Qt::ISODate))
+                                                    .arg(row.ref)));
+                }
+            }
+        }
     }
 };
 

@@ -3,6 +3,10 @@
 #include "board/PlacementWarnings.h"
 #include "board/RefreshBoard.h"
 #include "board/RefreshCache.h"
+#include "db/SqlText.h"
+#include "db/Transaction.h"
+#include "store/ChangeJournal.h"
+#include "store/OpenCardMarks.h"
 
 #include <QLocale>
 #include <QTest>
@@ -62,6 +66,13 @@ struct Board : ProjectFixture {
 
     void refresh() { RefreshBoard(ctx, surface); }
 };
+
+// Runs `sql` on a connection of another user's copy of the program.
+void byAnotherUser(Board& b, const QString& sql) {
+    Connection other;
+    other.open(b.path);
+    other.execute(sql);
+}
 
 } // namespace
 
@@ -290,6 +301,113 @@ private slots:
             QVERIFY2(b.boardQueries == 1 + 1 && b.surface.shown.size() == 2, name);
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         }
+    }
+    // With the change journal, a tick reads the cards again only after a write that may
+    // have changed them; without it, after any write.
+    void writesThatRebuildATick() {
+        const QString other = dateLiteral(kD.addDays(3));
+        const QString today = dateLiteral(kD);
+        struct Case {
+            const char* name;
+            QString sql;
+            bool rebuilds;
+        };
+        const std::vector<Case> cases = {
+            {"a card opened elsewhere",
+             "INSERT INTO tblUsers (userId, userdate, zelrefopen) VALUES ('ann', " + today + ", 1)",
+             false},
+            {"a card added on another day",
+             "INSERT INTO tblZelCards (Owning_Panel, Zel_Start, Zel_End, Removed) VALUES (3, " +
+                 other + ", " + other + ", False)",
+             false},
+            {"a card of another day changed",
+             "UPDATE tblZelCards SET Zel3 = 'North' WHERE Zel_Ref = 2", false},
+            {"another user's options",
+             "UPDATE tblOrg SET Organisation = ' <= ' WHERE "
+             "System_name = 'zzzzzzann'",
+             false},
+            {"a card added on the day",
+             "INSERT INTO tblZelCards (Owning_Panel, Zel_Start, Zel_End, Removed) VALUES (3, " +
+                 today + ", " + today + ", False)",
+             true},
+            {"a card of the day changed", "UPDATE tblZelCards SET Zel3 = 'North' WHERE Zel_Ref = 1",
+             true},
+            {"a card of the day deleted", "DELETE FROM tblZelCards WHERE Zel_Ref = 1", true},
+            {"a card moved into the day",
+             "UPDATE tblZelCards SET Zel_Start = " + today + ", Zel_End = " + today +
+                 " WHERE Zel_Ref = 2",
+             true},
+            {"a card moved out of the day",
+             "UPDATE tblZelCards SET Zel_Start = " + other + ", Zel_End = " + other +
+                 " WHERE Zel_Ref = 1",
+             true},
+            {"a panel renamed", "UPDATE tblPanel SET Display_name = 'North' WHERE Panel = 2", true},
+            {"the project's settings",
+             "UPDATE tblOrg SET Slots_Num = 40 WHERE System_name = 'ZelCard System'", true},
+        };
+        for (bool journaled : {true, false}) {
+            for (const Case& c : cases) {
+                Board b;
+                b.add(2);
+                b.add(4, QTime(9, 0), kD.addDays(1));
+                b.db().execute(QStringLiteral("INSERT INTO tblOrg (System_name) VALUES "
+                                              "('zzzzzzann')"));
+                if (journaled) ChangeJournal(b.db()).install();
+                b.refresh();
+                byAnotherUser(b, c.sql);
+                b.refresh();
+                const bool rebuilt = b.boardQueries == 2;
+                QVERIFY2(rebuilt == (c.rebuilds || !journaled),
+                         qPrintable(QStringLiteral("%1, journal %2").arg(c.name).arg(journaled)));
+                // A tick after an untouched write costs no more than one after none at all.
+                b.refresh();
+                QCOMPARE(b.boardQueries, rebuilt ? 2 : 1);
+            }
+        }
+    }
+
+    // What the journal cannot vouch for reads the cards again: writes to a table made after
+    // the journal, or more writes than it keeps.
+    void journalThatCannotTellRebuilds() {
+        const QString opened = QStringLiteral("INSERT INTO tblUsers (userId) VALUES ('ann')");
+        Board late;
+        late.add(2);
+        ChangeJournal(late.db()).install();
+        byAnotherUser(late, QStringLiteral("CREATE TABLE tblExtra (Name TEXT(50))"));
+        late.refresh();
+        byAnotherUser(late, opened);
+        late.refresh();
+        QCOMPARE(late.boardQueries, 2);
+
+        Board busy;
+        busy.add(2);
+        ChangeJournal(busy.db()).install();
+        busy.refresh();
+        {
+            Connection other;
+            other.open(busy.path);
+            Transaction t(other);
+            for (int i = 0; i <= ChangeJournal::kKept; ++i)
+                other.execute(opened);
+            t.commit();
+        }
+        busy.refresh();
+        QCOMPARE(busy.boardQueries, 2);
+    }
+
+    // This copy's own writes go through the same journal.
+    void ownUnrelatedWriteKeepsTheCards() {
+        Board b;
+        b.add(2);
+        ChangeJournal(b.db()).install();
+        b.refresh();
+        OpenCardMarks(b.db(), QStringLiteral("bob")).claim(1, kD);
+        b.refresh();
+        QCOMPARE(b.boardQueries, 1);
+        b.db().execute(QStringLiteral("UPDATE tblZelCards SET Colour = 65280 WHERE Zel_Ref = 1"));
+        b.refresh();
+        QCOMPARE(b.boardQueries, 2);
+        QCOMPARE(b.surface.shown.back().cards[0].colour, 65280L);
     }
 };
 

@@ -12,9 +12,10 @@ const QDate kDay(2024, 5, 15);
 
 // A newly generated project.
 struct Generated : ProjectFixture {
-    explicit Generated(int cards, const QString& name = QStringLiteral("big.mdb"))
+    explicit Generated(int cards, const QString& name = QStringLiteral("big.mdb"),
+                       const QDate& secondDay = {})
         : ProjectFixture(ProjectOptions().file(name)) {
-        GenerateCards(db(), cards, kDay);
+        GenerateCards(db(), cards, kDay, secondDay);
     }
     int number(const QString& sql) { return scalar(sql).toInt(); }
 };
@@ -56,6 +57,21 @@ private slots:
         for (int n = 3; n <= 20; ++n)
             anyEmpty += QStringLiteral(" OR Zel%1 Is Null").arg(n);
         QCOMPARE(g.number(anyEmpty), 0);
+    }
+
+    // A second full board has cards of its own, and the total stays as asked.
+    void fillsASecondDay() {
+        Generated g(14000, QStringLiteral("big.mdb"), kDay.addDays(7));
+        QCOMPARE(g.number("SELECT Count(*) FROM tblZelCards"), 14000);
+        for (const char* day : {"#05/15/2024#", "#05/22/2024#"})
+            QCOMPARE(g.number(QStringLiteral("SELECT Count(*) FROM tblZelCards WHERE Zel_Start = "
+                                             "%1 AND Removed = False")
+                                  .arg(QLatin1String(day))),
+                     kGeneratedPanels * kGeneratedCardsPerPanel);
+        const QString captions = QStringLiteral(
+            "SELECT Zel3 FROM tblZelCards WHERE Owning_Panel = 1 AND Zel_Start = %1 ORDER BY "
+            "Zel_Ref");
+        QVERIFY(g.column(captions.arg("#05/15/2024#")) != g.column(captions.arg("#05/22/2024#")));
     }
 
     // The sample board for people trying the program: engineers as panels and their jobs on

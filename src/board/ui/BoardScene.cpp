@@ -2,6 +2,7 @@
 
 #include "board/ui/BoardInteraction.h"
 #include "board/ui/BoxTextItem.h"
+#include "board/ui/ShapedLines.h"
 #include "board/RefreshBoard.h"
 #include "core/Twips.h"
 #include "core/WinColour.h"
@@ -11,6 +12,7 @@
 #include <QGraphicsLineItem>
 #include <QPainter>
 #include <QPen>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace zel {
@@ -84,8 +86,11 @@ public:
         p->drawText(text, Qt::AlignCenter, caption_);
 
         p->setPen(cosmeticPen(WinColour(layout_.slotColour).toQColor(), 2));
+        // In one call: the painter sets its stroker up once, not once a line.
+        QVarLengthArray<QLineF, 128> lines;
         for (double y : layout_.slotLineY)
-            p->drawLine(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
+            lines.append(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
+        p->drawLines(lines.constData(), int(lines.size()));
     }
 
 private:
@@ -106,7 +111,8 @@ public:
         setZValue(1); // above the panel's labels
     }
 
-    void show(const PlacedCard& card, const QFont* font, const QPixmap* reminder) {
+    void show(const PlacedCard& card, const QFont* font, ShapedLines* shapes,
+              const QPixmap* reminder) {
         // Item data lives in a variant map; most refreshes leave both numbers as they were.
         if (card.index != index_) setData(0, index_ = card.index);
         if (card.ref != ref_) setData(1, ref_ = card.ref);
@@ -123,9 +129,10 @@ public:
             colour_ = card.colour;
             back_ = back;
             // Plain arithmetic: a colour model conversion per card costs more than it shows.
-            light_ =
-                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2);
-            dark_ = QColor(back.red() / 2, back.green() / 2, back.blue() / 2);
+            light_ = cosmeticPen(
+                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2),
+                1);
+            dark_ = cosmeticPen(QColor(back.red() / 2, back.green() / 2, back.blue() / 2), 1);
             fore_ = WinColour(card.colour).contrast().toQColor();
             update();
         }
@@ -133,6 +140,7 @@ public:
         if (card.caption != lines_ || font != font_ || shownReminder != reminder_) {
             lines_ = card.caption;
             font_ = font;
+            shapes_ = shapes;
             reminder_ = shownReminder;
             laidOut_ = false;
             update();
@@ -145,25 +153,31 @@ public:
         const QRectF r = boundingRect();
         p->fillRect(r, back_);
         // Raised edges, one pixel each.
-        p->setPen(cosmeticPen(light_, 1));
+        p->setPen(light_);
         const QPointF edgeTop[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
         p->drawPolyline(edgeTop, 3);
-        p->setPen(cosmeticPen(dark_, 1));
+        p->setPen(dark_);
         const QPointF edgeBottom[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
         p->drawPolyline(edgeBottom, 3);
         if (reminder_) paintReminder(p);
         if (lines_.isEmpty() || !font_) return;
         if (!laidOut_) layOut();
-        p->setFont(*font_);
+        // Most cards share a font with the card before them; setting it again would look
+        // the font up again.
+        if (p->font() != *font_) p->setFont(*font_);
         p->setPen(fore_);
-        for (const Line& line : placed_)
-            p->drawText(line.at, line.text);
+        for (const Placed& line : placed_) {
+            if (line.line.asText)
+                p->drawText(line.at + QPointF(0, ascent_), line.line.text);
+            else
+                p->drawStaticText(line.at, line.line.shaped);
+        }
     }
 
 private:
-    struct Line {
-        QPointF at; // baseline start
-        QString text;
+    struct Placed {
+        QPointF at; // top left
+        ShapedLines::Line line;
     };
 
     int index_ = -1, ref_ = -1; // as in data(0) and data(1)
@@ -197,27 +211,29 @@ private:
         const QRectF box = textBox();
         const QFontMetricsF fm(*font_);
         const qreal height = fm.height();
+        ascent_ = fm.ascent();
         const qreal block = height * lines_.size();
         qreal top = block <= box.height() ? box.top() + (box.height() - block) / 2 : box.top();
         for (const QString& text : lines_) {
             if (!placed_.empty() && top + height > box.bottom() + 1) break;
-            const QString shown = fm.elidedText(text, Qt::ElideRight, box.width());
-            const qreal width = fm.horizontalAdvance(shown);
-            placed_.push_back(
-                {QPointF(box.left() + std::max(0.0, (box.width() - width) / 2), top + fm.ascent()),
-                 shown});
+            ShapedLines::Line line = shapes_->line(*font_, text, box.width());
+            const qreal left = box.left() + std::max(0.0, (box.width() - line.advance) / 2);
+            placed_.push_back({QPointF(left, top), std::move(line)});
             top += height;
         }
     }
 
     QSizeF size_;
     long colour_ = -1;
-    QColor back_, light_, dark_, fore_;
+    QColor back_, fore_;
+    QPen light_, dark_; // the raised edges, made once per colour rather than at each paint
     QStringList lines_;
     const QFont* font_ = nullptr;
     const QPixmap* reminder_ = nullptr;
     bool laidOut_ = false;
-    std::vector<Line> placed_;
+    ShapedLines* shapes_ = nullptr;
+    qreal ascent_ = 0;
+    std::vector<Placed> placed_;
 };
 
 BoardScene::BoardScene(AppContext& ctx, QObject* parent) : QGraphicsScene(parent), ctx_(ctx) {
@@ -237,6 +253,7 @@ void BoardScene::buildFonts() {
     const BoardSettings& b = ctx_.board;
     const QString boardFont = ctx_.session.BoardFontName;
     const QString normalFamily = QFont().family();
+    shapes_.clear(); // its lines are of the fonts about to change
     fonts_.normal = twipFont(normalFamily, 8);
     fonts_.normalBold = twipFont(normalFamily, 8, true);
     fonts_.small = twipFont(boardFont, b.CardFontSize);
@@ -385,7 +402,7 @@ void BoardScene::showCards(const PlacementResult& placement) {
         CardItem* item = pool[used[panel]++];
         const QFont* font = card.smallFont ? (card.bold ? &fonts_.smallBold : &fonts_.small)
                                            : (card.bold ? &fonts_.normalBold : &fonts_.normal);
-        item->show(card, font, &reminderPicture_);
+        item->show(card, font, &shapes_, &reminderPicture_);
         if (card.hidden) item->setVisible(false);
         cardsByIndex_[card.index] = item;
     }

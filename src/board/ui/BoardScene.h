@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "board/BoardLayout.h"
 #include "board/BoardModel.h"
+#include "board/ui/ShapedLines.h"
 
 #include <QColor>
 #include <QFont>
@@ -75,6 +76,7 @@ private:
     BoardInteraction* interaction_ = nullptr;
     BoardLayout layout_;
     Fonts fonts_;
+    ShapedLines shapes_; // the card lines in fonts_
     QPixmap reminderPicture_;
     std::vector<PanelItem*> panels_;
     std::vector<BoxTextItem*> labels_, totals_;

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "board/ui/BoardScene.h"
+#include "board/ui/BoardView.h"
 #include "board/Navigation.h"
 #include "core/Twips.h"
 #include "core/WinColour.h"
@@ -44,14 +45,7 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 
     view_ = new QGraphicsView(scene_, this);
     view_->setObjectName(QStringLiteral("picOutside"));
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view_->setTransform(QTransform::fromScale(Twips::kPixelScale, Twips::kPixelScale));
-    view_->setRenderHint(QPainter::TextAntialiasing);
-    // A refresh changes thousands of cards at once: one repaint of the viewport is cheaper
-    // than working out the region each of them covers. The items set what they paint with.
-    view_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-    view_->setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    SetUpBoardView(*view_);
     view_->horizontalScrollBar()->setObjectName(QStringLiteral("hsbmain"));
     view_->verticalScrollBar()->setObjectName(QStringLiteral("vsbmain"));
     view_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
