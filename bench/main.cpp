@@ -237,6 +237,22 @@ void printSummary(const Collector& c, bool program) {
         row("Drop-down values of a field, 1000000 cards", duration(*d), "<= 20 ms", *d <= 0.02);
     if (const auto f = c.get("FastCreateValues/1000000"))
         row("Fast-create values of a field, 1000000 cards", duration(*f), "<= 20 ms", *f <= 0.02);
+    if (const auto m = c.get("FindIndexMade/1000000"))
+        row("Find's index made, 1000000 cards (once)", duration(*m));
+    const char* const findWords[] = {"a job number's start", "a surname"};
+    for (int word = 0; word < 2; ++word) {
+        const std::string run = "FindSideBySide/" + std::to_string(word);
+        const auto index = c.milliseconds(run, "index_ms");
+        const auto scan = c.milliseconds(run, "scan_ms");
+        if (!index || !scan) continue;
+        const int found = int(c.counter(run, "cards"));
+        row(std::string("Find ") + findWords[word] + ", 1000000 cards (" + std::to_string(found) +
+                " found)",
+            duration(*index), word == 0 ? "<= 50 ms" : "",
+            word == 0 ? std::optional<bool>(*index <= 0.05) : std::nullopt);
+        row("  reading every card", duration(*scan));
+        row("  reading every card / index", times(*scan / *index), ">= 8 x", *scan / *index >= 8);
+    }
 }
 
 } // namespace

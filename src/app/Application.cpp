@@ -15,6 +15,7 @@
 #include "board/ui/frmMain.h"
 #include "app/CardEditorWiring.h"
 #include "app/FastCreateWiring.h"
+#include "app/FindWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
 #include "app/PanelWiring.h"
@@ -44,6 +45,12 @@ Application::Application(AppContext& ctx) : ctx_(ctx) {
         if (main_) main_->statusBar()->showMessage(text);
     });
     connect(dailyBackup_, &DailyBackupWorker::finished, this, &Application::dailyBackupEnded);
+    connect(&ctx_.controller, &BoardController::progressShown, this, [this](const QString& text) {
+        if (!main_) return;
+        main_->statusBar()->showMessage(text);
+        // The work runs on this thread: the bar is drawn now or not at all.
+        main_->statusBar()->repaint();
+    });
 }
 
 Application::~Application() { delete main_; }
@@ -213,6 +220,7 @@ void Application::connectMenus() {
     });
     ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
     ConnectProjectSettings(ctx_, *main_);
+    ConnectFind(ctx_, *main_, [this] { return boardWindow(); });
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });

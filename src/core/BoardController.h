@@ -24,6 +24,8 @@ public:
     void resumeWhenIdle() { emit resumeWhenIdleRequested(); }
     // A card was saved: lists of stored values may have gained one.
     void cardSaved() { emit cardSavedNotice(); }
+    // A long piece of work on the window thread tells how far it has got, in the status bar.
+    void showProgress(const QString& text) { emit progressShown(text); }
 
 signals:
     void openProjectRequested();
@@ -33,6 +35,7 @@ signals:
     void resumeRefreshRequested();
     void resumeWhenIdleRequested();
     void cardSavedNotice();
+    void progressShown(const QString& text);
 };
 
 } // namespace zel

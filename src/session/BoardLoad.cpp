@@ -3,11 +3,35 @@
 #include "session/DailyBackup.h"
 #include "core/ReportError.h"
 #include "store/BoardSettingsLoad.h"
+#include "store/FindIndex.h"
 #include "store/ChangeJournal.h"
 #include "store/Upgrades.h"
 #include "db/DbError.h"
 
 namespace zel {
+
+namespace {
+
+// Files made before Find had its index get it at their first load that can write; at a
+// million cards that takes a while, so the status bar counts it up.
+void MakeFindIndex(AppContext& ctx) {
+    try {
+        Connection& db = EnsureConnectionOpen(ctx);
+        if (HasFindIndex(db)) return;
+        int shown = -1;
+        EnsureFindIndex(db, [&](int done, int total) {
+            const int percent = total > 0 ? int(qint64(done) * 100 / total) : 100;
+            if (percent == shown) return;
+            shown = percent;
+            ctx.controller.showProgress(QStringLiteral("Making the search index %1%").arg(percent));
+        });
+        if (shown >= 0) ctx.controller.showProgress(QString());
+    } catch (const DbError&) {
+        // Find reads every card without it; the next load tries again.
+    }
+}
+
+} // namespace
 
 bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
                std::optional<DailyBackupJob>& dailyBackup) {
@@ -26,6 +50,7 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
             EnsureCardIndex(EnsureConnectionOpen(ctx));
         } catch (const DbError&) {
         }
+        MakeFindIndex(ctx);
         try {
             // Lets the refresh timer tell other users' writes that touch this board from
             // those that do not; without it every write refreshes the board.

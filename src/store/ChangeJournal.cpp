@@ -99,6 +99,7 @@ struct Layout {
 
 Layout readLayout(Connection& db) {
     Layout l;
+    QStringList virtualTables;
     for (Recordset rs(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type "
                                          "IN ('table', 'trigger')"));
          !rs.eof(); rs.moveNext()) {
@@ -108,9 +109,17 @@ Layout readLayout(Connection& db) {
             l.triggers.insert(name, sql);
         else if (name == kJournal)
             l.journal = sql;
+        else if (sql.startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
+            virtualTables << name;
         else if (!name.startsWith(QLatin1String("sqlite_")))
             l.tables << name;
     }
+    // A virtual table (Find's index) takes no triggers, and the tables it keeps its data in
+    // change only with the cards, whose own triggers tell of the write.
+    for (const QString& v : virtualTables)
+        l.tables.removeIf([&v](const QString& t) {
+            return t.startsWith(v + QLatin1Char('_'), Qt::CaseInsensitive);
+        });
     return l;
 }
 

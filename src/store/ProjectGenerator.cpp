@@ -1,5 +1,6 @@
 #include "ProjectGenerator.h"
 
+#include "FindIndex.h"
 #include "db/BulkInserter.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -328,6 +329,9 @@ void GenerateCards(Connection& db, int cards, const QDate& day, const QDate& sec
 
     Transaction t(db);
     shapeBoard(db);
+    // Indexing card by card would make writing a million cards several times slower; the
+    // board's next load makes the index afresh in one go.
+    DropFindIndex(db);
     db.execute(QStringLiteral("DELETE * FROM tblZelCards"));
     {
         CardWriter out(db);

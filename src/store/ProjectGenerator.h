@@ -19,7 +19,8 @@ inline constexpr int kGeneratedCardsPerPanel = 99;
 // so does `secondDay` when it is valid, with cards of its own: switching between the two
 // redraws every card. The rest are spread over the two years before and the year after
 // `day`. Every text field and the memo hold text; some cards are removed and many of the past
-// ones completed. The same arguments always give the same cards. Runs in one transaction;
+// ones completed. The same arguments always give the same cards. The project is left without
+// Find's index, which the next board load makes (EnsureFindIndex). Runs in one transaction;
 // throws DbError and then leaves the project as it was.
 void GenerateCards(Connection& db, int cards, const QDate& day, const QDate& secondDay = {});
 

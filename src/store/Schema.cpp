@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "FindIndex.h"
 #include "RestoreDefaults.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -138,15 +139,9 @@ QStringList schemaStatements() {
 
     s << QStringLiteral("CREATE VIEW qryAllRecs AS SELECT tblZelCards.* FROM tblZelCards");
 
-    // Find matches one text per card; missing fields must not blank out the whole text.
-    QStringList searchable = cardTextFields();
-    searchable << QStringLiteral("Zel_memo");
-    QStringList pieces;
-    for (const QString& name : searchable)
-        pieces << QStringLiteral("ifnull(%1, '')").arg(name);
     s << QStringLiteral("CREATE VIEW qryFindit AS SELECT Zel_Ref, Owning_Panel, Colour, Removed, "
                         "Zel_Start, Zel3, Zel4, Zel5, %1 AS Alltext FROM tblZelCards")
-             .arg(pieces.join(QStringLiteral(" || ' ' || ")));
+             .arg(SearchTextExpression(QString()));
     return s;
 }
 
@@ -163,6 +158,7 @@ void fillProject(Connection& db, const QString& loginId, const QDateTime& now) {
     Transaction t(db);
     for (const QString& statement : schemaStatements())
         db.execute(statement);
+    CreateFindIndex(db);
     db.execute(QStringLiteral("INSERT INTO tblOrg (System_name) VALUES (%1)")
                    .arg(quoteText(QStringLiteral("ZelCard System"))));
     for (const QString& name : aliasRowNames())
@@ -177,6 +173,16 @@ void fillProject(Connection& db, const QString& loginId, const QDateTime& now) {
 }
 
 } // namespace
+
+QString SearchTextExpression(const QString& row) {
+    // Find matches one text per card; missing fields must not blank out the whole text.
+    QStringList searchable = cardTextFields();
+    searchable << QStringLiteral("Zel_memo");
+    QStringList pieces;
+    for (const QString& name : searchable)
+        pieces << QStringLiteral("ifnull(%1%2, '')").arg(row, name);
+    return pieces.join(QStringLiteral(" || ' ' || "));
+}
 
 QString CardIndexStatement() {
     return QStringLiteral("CREATE INDEX CardsByDay ON tblZelCards (Zel_Start, Owning_Panel)");

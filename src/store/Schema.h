@@ -16,6 +16,10 @@ inline constexpr long kProjectFileExists = 58;
 // order of their panels (an index entry ends with the card's reference, the table's key).
 QString CardIndexStatement();
 
+// The text Find searches in a card, as an expression over tblZelCards: every text field and
+// the memo joined with spaces. `row` prefixes each column ("new." in a trigger).
+QString SearchTextExpression(const QString& row);
+
 void CreateProject(const QString& path, const QString& loginId = QStringLiteral("admin"),
                    const QDateTime& now = QDateTime::currentDateTime());
 
