@@ -17,6 +17,7 @@
 #include "app/FastCreateWiring.h"
 #include "app/FindWiring.h"
 #include "app/RemoveOldWiring.h"
+#include "app/TransferWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
 #include "app/PanelWiring.h"
@@ -223,6 +224,7 @@ void Application::connectMenus() {
     ConnectProjectSettings(ctx_, *main_);
     ConnectFind(ctx_, *main_, [this] { return boardWindow(); });
     ConnectRemoveOld(ctx_, *main_);
+    ConnectTransfer(ctx_, *main_);
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
