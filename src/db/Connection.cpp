@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <atomic>
 #include <sqlite3.h>
@@ -325,6 +326,30 @@ std::vector<ColumnInfo> Connection::describeColumns(sqlite3_stmt* stmt, int firs
         cols.push_back(std::move(c));
     }
     return cols;
+}
+
+void Connection::attach(const QString& path, const QString& alias) {
+    if (!db_)
+        throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(alias).hasMatch())
+        throw DbError(DbError::kSyntax, QStringLiteral("'%1' is not a plain name.").arg(alias));
+    if (!QFileInfo(path).isFile())
+        throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(path));
+    auto ps = prepare(std::string("ATTACH DATABASE ?1 AS ") + alias.toStdString());
+    Stepper s{ps->stmt};
+    const QByteArray f = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    sqlite3_bind_text(ps->stmt, 1, f.constData(), int(f.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(ps->stmt);
+    if (rc != SQLITE_DONE) raise(rc, path);
+    schemaChanged();
+}
+
+void Connection::detach(const QString& alias) noexcept {
+    if (!db_) return;
+    // Cached statements may still read the file, which would keep it attached.
+    schemaChanged();
+    sqlite3_exec(db_, ("DETACH DATABASE " + alias.toStdString()).c_str(), nullptr, nullptr, nullptr);
 }
 
 bool Connection::isTable(const QString& name) {

@@ -60,6 +60,11 @@ public:
 
     // Transactions are begun and ended through a Transaction guard.
     bool inTransaction() const;
+    // Makes another project file's tables reachable as `alias`.table in native statements,
+    // so that one transaction can write to both files. `alias` is a plain name; the file's
+    // path is bound, never spliced. Not inside a transaction. Throws DbError.
+    void attach(const QString& path, const QString& alias);
+    void detach(const QString& alias) noexcept;
 
     // How long a statement waits for another connection's lock before it fails with the
     // locked error; three seconds from every open.

@@ -49,6 +49,27 @@ std::optional<DailyBackupJob> PlanDailyBackup(AppContext& ctx) {
     return job;
 }
 
+QString BackupBeforeBulkChange(AppContext& ctx) {
+    if (!QFileInfo(ctx.session.ProjectPath).isFile())
+        throw FileNotFoundError(ctx.session.ProjectPath);
+    const QFileInfo project(RealFilePath(ctx.session.ProjectPath));
+    QString folder = project.absolutePath();
+    if (!folder.endsWith(QLatin1Char('/') + kBackupFolder)) {
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + kBackupFolder) &&
+            !QDir(folder).mkdir(kBackupFolder))
+            throw DbError(DbError::kPermissionDenied,
+                          QStringLiteral("The folder '%1' cannot be created.")
+                              .arg(folder + QLatin1Char('/') + kBackupFolder),
+                          QStringLiteral("ZelCards"));
+        folder += QLatin1Char('/') + kBackupFolder;
+    }
+    QString baseName = project.fileName();
+    if (baseName.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) baseName.chop(4);
+    const QString backup = BackupFileName(folder, baseName, ctx.clock.today());
+    BackupProjectFile(project.absoluteFilePath(), backup);
+    return backup;
+}
+
 DailyBackupOutcome
 RunDailyBackup(const DailyBackupJob& job,
                const std::function<bool(DailyBackupOutcome::Stage, int percent)>& progress) {

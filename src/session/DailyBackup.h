@@ -51,4 +51,9 @@ RunDailyBackup(const DailyBackupJob& job,
 // project was compacted.
 bool FinishDailyCompaction(AppContext& ctx, const CompactedCopy& copy);
 
+// Before work that deletes cards for good: the day's backup copy taken now, replacing one
+// taken earlier today, so it holds the cards as they were just before. Returns its path.
+// Throws DbError as the backup fails (70 for a folder that cannot be made).
+QString BackupBeforeBulkChange(AppContext& ctx);
+
 } // namespace zel

@@ -1,0 +1,30 @@
+#include "app/RemoveOldWiring.h"
+
+#include "bulk/RemoveOld.h"
+#include "bulk/ui/frmDelete.h"
+#include "core/ReportError.h"
+#include "db/DbError.h"
+#include "session/ProjectFileOps.h"
+#include "session/ProjectFiles.h"
+#include "ui/frmMDIMain.h"
+
+#include <QFileInfo>
+
+namespace zel {
+
+void ConnectRemoveOld(AppContext& ctx, frmMDIMain& main) {
+    QObject::connect(&main, &frmMDIMain::removeOldCardsRequested, &main, [&ctx, &main] {
+        try {
+            const QString path = ctx.session.ProjectPath;
+            if (!QFileInfo(path).isFile()) throw FileNotFoundError(path);
+            ctx.prompter.show(RemoveOldAdvice(main.windowTitle(), path, QFileInfo(path).size()));
+            SaveProjectAs(ctx);
+            frmDelete window(ctx, &main);
+            window.exec();
+        } catch (const DbError& e) {
+            ReportError(ctx, e, QStringLiteral("Delete Click"));
+        }
+    });
+}
+
+} // namespace zel

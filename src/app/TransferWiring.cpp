@@ -1,0 +1,15 @@
+#include "app/TransferWiring.h"
+
+#include "bulk/ui/frmTransfer.h"
+#include "ui/frmMDIMain.h"
+
+namespace zel {
+
+void ConnectTransfer(AppContext& ctx, frmMDIMain& main) {
+    QObject::connect(&main, &frmMDIMain::transferRequested, &main, [&ctx, &main] {
+        frmTransfer window(ctx, &main);
+        window.exec();
+    });
+}
+
+} // namespace zel

@@ -1,0 +1,242 @@
+#include "frmTransfer.h"
+
+#include "bulk/PanelEntries.h"
+#include "bulk/RemoveOld.h"
+#include "core/ReportError.h"
+#include "db/DbError.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zel {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Transfer ZelCards");
+
+} // namespace
+
+frmTransfer::frmTransfer(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("frmTransfer"));
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    ctx_.controller.suspendRefresh();
+    QStringList panels;
+    try {
+        panels = PanelEntries(ctx_);
+    } catch (const DbError& e) {
+        ReportError(ctx_, e, QStringLiteral("Transfer Form Load"));
+    }
+    buildControls(panels);
+    if (ctx_.card.CardRef > 0) {
+        // A card is open: the transfer is of that card.
+        optSelection_->setChecked(true);
+        cboTranspanel_->setCurrentIndex(0);
+        optAllRecs_->setEnabled(false);
+    }
+    modeChosen();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmTransfer::buildControls(const QStringList& panels) {
+    auto* frame = new QGroupBox(QStringLiteral("Transfer"), this);
+    frame->setObjectName(QStringLiteral("fraTrans"));
+
+    optAllRecs_ = new QRadioButton(QStringLiteral("All ZelCards"), frame);
+    optAllRecs_->setObjectName(QStringLiteral("optAllRecs"));
+    optAllRecs_->setChecked(true);
+    optSelection_ = new QRadioButton(QStringLiteral("Selected ZelCards"), frame);
+    optSelection_->setObjectName(QStringLiteral("optSelection"));
+    connect(optAllRecs_, &QRadioButton::clicked, this, &frmTransfer::modeChosen);
+    connect(optSelection_, &QRadioButton::clicked, this, &frmTransfer::modeChosen);
+
+    Check1_ = new QCheckBox(QStringLiteral("Complete the card"), frame);
+    Check1_->setObjectName(QStringLiteral("Check1"));
+    Check2_ = new QCheckBox(QStringLiteral("Remove the card"), frame);
+    Check2_->setObjectName(QStringLiteral("Check2"));
+    cmdDest_ = new QPushButton(QStringLiteral("Destination"), frame);
+    cmdDest_->setObjectName(QStringLiteral("cmdDest"));
+    cmdDest_->setAutoDefault(false);
+    connect(cmdDest_, &QPushButton::clicked, this, &frmTransfer::destinationClicked);
+
+    auto* lblPanel = new QLabel(QStringLiteral("Panel"), frame);
+    lblPanel->setObjectName(QStringLiteral("lblPanel"));
+    cboTranspanel_ = new QComboBox(frame);
+    cboTranspanel_->setObjectName(QStringLiteral("cboTranspanel"));
+    cboTranspanel_->addItem(QStringLiteral("One Card"));
+    cboTranspanel_->addItems(panels);
+    cboTranspanel_->setPlaceholderText(QStringLiteral("All"));
+    cboTranspanel_->setCurrentIndex(-1);
+    cboTranspanel_->view()->setMinimumWidth(130);
+
+    const QDate day = ctx_.view.SelectedDate;
+    auto picker = [&](const char* name) {
+        auto* p = new QDateEdit(day, frame);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setCalendarPopup(true);
+        p->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        return p;
+    };
+    auto* lblFrom = new QLabel(QStringLiteral("From"), frame);
+    lblFrom->setObjectName(QStringLiteral("lblFrom"));
+    DTPickerFrom_ = picker("DTPickerFrom");
+    auto* lblTo = new QLabel(QStringLiteral("To"), frame);
+    lblTo->setObjectName(QStringLiteral("lblTo"));
+    DTPickerTo_ = picker("DTPickerTo");
+    DTPickerTo_->installEventFilter(this);
+
+    cboDest_ = new QComboBox(frame);
+    cboDest_->setObjectName(QStringLiteral("cboDest"));
+    cboDest_->view()->setMinimumWidth(130);
+    cboDest_->hide();
+    lblTransferTo_ = new QLabel(frame);
+    lblTransferTo_->setObjectName(QStringLiteral("lblTransferTo"));
+
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(optAllRecs_, 0, 0);
+    grid->addWidget(optSelection_, 0, 1);
+    grid->addWidget(Check1_, 1, 0);
+    grid->addWidget(Check2_, 1, 1);
+    grid->addWidget(cmdDest_, 1, 2);
+    grid->addWidget(lblPanel, 2, 0);
+    grid->addWidget(lblFrom, 2, 1);
+    grid->addWidget(lblTo, 2, 2);
+    grid->addWidget(cboTranspanel_, 3, 0);
+    grid->addWidget(DTPickerFrom_, 3, 1);
+    grid->addWidget(DTPickerTo_, 3, 2);
+    grid->addWidget(cboDest_, 4, 2);
+    grid->addWidget(lblTransferTo_, 5, 0, 1, 3);
+
+    pbrMain_ = new QProgressBar(this);
+    pbrMain_->setObjectName(QStringLiteral("pbrMain"));
+    pbrMain_->setRange(0, 100);
+    pbrMain_->hide();
+
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_->setDefault(true);
+    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setAutoDefault(false);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmTransfer::onOk);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmTransfer::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK_);
+    buttons->addWidget(cmdCancel_);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(frame);
+    outer->addWidget(pbrMain_);
+    outer->addLayout(buttons);
+
+    setTabOrder(optAllRecs_, optSelection_);
+    setTabOrder(optSelection_, Check1_);
+    setTabOrder(Check1_, Check2_);
+    setTabOrder(Check2_, cmdDest_);
+    setTabOrder(cmdDest_, cboTranspanel_);
+    setTabOrder(cboTranspanel_, DTPickerFrom_);
+    setTabOrder(DTPickerFrom_, DTPickerTo_);
+    setTabOrder(DTPickerTo_, cmdOK_);
+    setTabOrder(cmdOK_, cmdCancel_);
+    // Only now: filling the list chose entries before the pickers were made.
+    connect(cboTranspanel_, &QComboBox::currentIndexChanged, this, &frmTransfer::modeChosen);
+}
+
+// The panel list and the dates count only for a selection; the dates not for one card.
+void frmTransfer::modeChosen() {
+    const bool selecting = optSelection_->isChecked();
+    const bool oneCard = cboTranspanel_->currentIndex() == 0;
+    cboTranspanel_->setEnabled(selecting);
+    DTPickerFrom_->setEnabled(selecting && !oneCard);
+    DTPickerTo_->setEnabled(selecting && !oneCard);
+    cboDest_->setEnabled(selecting);
+}
+
+void frmTransfer::destinationClicked() {
+    try {
+        const std::optional<TransferDestination> chosen = ChooseTransferDestination(ctx_);
+        if (!chosen) return;
+        destination_ = chosen->path;
+        lblTransferTo_->setText(destination_);
+        cboDest_->clear();
+        cboDest_->addItems(chosen->panels);
+        cboDest_->setCurrentIndex(-1);
+        cboDest_->show();
+    } catch (const DbError& e) {
+        ReportError(ctx_, e, QStringLiteral("Transfer ZelCards"));
+    }
+}
+
+TransferRequest frmTransfer::request() const {
+    TransferRequest r;
+    r.destination = destination_;
+    r.destinationPanels = cboDest_->count();
+    r.complete = Check1_->isChecked();
+    r.remove = Check2_->isChecked();
+    TransferSelection& s = r.selection;
+    if (optSelection_->isChecked()) {
+        const int entry = cboTranspanel_->currentIndex();
+        s.kind = entry == 0 ? TransferSelection::Kind::OneCard : TransferSelection::Kind::Range;
+        s.panel = std::max(entry, 0);
+        s.from = DTPickerFrom_->date();
+        s.to = DTPickerTo_->date();
+        r.destinationPanel = cboDest_->currentIndex() + 1;
+    }
+    return r;
+}
+
+bool frmTransfer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DTPickerTo_ && event->type() == QEvent::FocusOut) {
+        if (auto warning = ToDateWarning(DTPickerFrom_->date(), DTPickerTo_->date(), kTitle))
+            ctx_.prompter.show(*warning);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmTransfer::onOk() {
+    bool working = false; // the hourglass is up
+    TransferHooks hooks;
+    hooks.started = [&] {
+        lblTransferTo_->hide();
+        pbrMain_->setValue(0);
+        pbrMain_->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        working = true;
+    };
+    hooks.progress = [&](int percent) { pbrMain_->setValue(percent); };
+    auto normal = [&] {
+        if (working) QApplication::restoreOverrideCursor();
+        working = false;
+        pbrMain_->hide();
+        lblTransferTo_->show();
+    };
+    hooks.copied = normal;
+    try {
+        const TransferOutcome outcome = RunTransfer(ctx_, request(), hooks);
+        normal();
+        if (!outcome.done) return;
+        accept();
+        if (ctx_.card.CardRef <= 0) ctx_.controller.refresh();
+    } catch (const DbError& e) {
+        normal();
+        ReportError(ctx_, e, QStringLiteral("OK Transfer ZelCards"));
+    }
+}
+
+} // namespace zel
