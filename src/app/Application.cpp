@@ -16,6 +16,7 @@
 #include "app/CardEditorWiring.h"
 #include "app/FastCreateWiring.h"
 #include "app/FindWiring.h"
+#include "app/ReplaceWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
 #include "app/PanelWiring.h"
@@ -221,6 +222,7 @@ void Application::connectMenus() {
     ConnectCardEditor(ctx_, *main_, [this] { return boardWindow(); });
     ConnectProjectSettings(ctx_, *main_);
     ConnectFind(ctx_, *main_, [this] { return boardWindow(); });
+    ConnectReplace(ctx_, *main_);
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
