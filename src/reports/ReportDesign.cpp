@@ -5,8 +5,9 @@
 namespace zel::report {
 
 QSize ReportDesign::pageTwips() const {
-    const QSizeF inches = pageSize.size(QPageSize::Inch);
-    const QSize portrait(roundEven(inches.width() * 1440), roundEven(inches.height() * 1440));
+    // Millimetres are the exact unit of most paper sizes; inches come rounded to 2 places.
+    const QSizeF mm = pageSize.size(QPageSize::Millimeter);
+    const QSize portrait(roundEven(mm.width() / 25.4 * 1440), roundEven(mm.height() / 25.4 * 1440));
     return orientation == Orientation::Portrait ? portrait : portrait.transposed();
 }
 
