@@ -17,10 +17,14 @@ struct OkCancelRow {
     QHBoxLayout* layout; // the buttons at its right; room at its left for more
 };
 
-// OK, the default, with Cancel at its right, named as the window names them. The caller
-// places the row and connects the buttons.
+enum class ButtonOrder { OkFirst, CancelFirst };
+
+// OK, the default, and Cancel at the right of a row, named as the window names them; OK
+// first unless the window tabs to Cancel first. The caller places the row and connects the
+// buttons.
 inline OkCancelRow MakeOkCancelRow(QWidget* window, const char* okName = "cmdOK",
-                                   const char* cancelName = "cmdCancel") {
+                                   const char* cancelName = "cmdCancel",
+                                   ButtonOrder order = ButtonOrder::OkFirst) {
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), window);
     cancel->setObjectName(QString::fromLatin1(cancelName));
     cancel->setAutoDefault(false);
@@ -29,8 +33,9 @@ inline OkCancelRow MakeOkCancelRow(QWidget* window, const char* okName = "cmdOK"
     ok->setDefault(true);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
+    const bool okFirst = order == ButtonOrder::OkFirst;
+    row->addWidget(okFirst ? ok : cancel);
+    row->addWidget(okFirst ? cancel : ok);
     return {ok, cancel, row};
 }
 
