@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "ui/OkCancelRow.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -64,7 +65,16 @@ void frmFlip::buildControls() {
     setTabOrder(cmdCancel_, cmdOK_);
 }
 
+void frmFlip::closeEvent(QCloseEvent* event) {
+    if (working_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
 void frmFlip::onOk() {
+    working_ = true;
+    setEnabled(false);
     try {
         const int chosen = cboFlip_->currentIndex();
         if (chosen < 0 || chosen >= int(fields_.size())) {
@@ -85,6 +95,7 @@ void frmFlip::onOk() {
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("Flip Click"));
     }
+    working_ = false;
     close();
 }
 
