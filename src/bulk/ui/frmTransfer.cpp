@@ -64,6 +64,8 @@ void frmTransfer::buildControls(const QStringList& panels) {
     optSelection_->setObjectName(QStringLiteral("optSelection"));
     connect(optAllRecs_, &QRadioButton::clicked, this, &frmTransfer::modeChosen);
     connect(optSelection_, &QRadioButton::clicked, this, &frmTransfer::modeChosen);
+    // The destination's panels are offered from the moment a selection is asked for.
+    connect(optSelection_, &QRadioButton::clicked, this, [this] { cboDest_->show(); });
 
     Check1_ = new QCheckBox(QStringLiteral("Complete the card"), frame);
     Check1_->setObjectName(QStringLiteral("Check1"));
@@ -228,9 +230,9 @@ void frmTransfer::onOk() {
     };
     hooks.copied = normal;
     try {
-        const TransferOutcome outcome = RunTransfer(ctx_, request(), hooks);
+        outcome_ = RunTransfer(ctx_, request(), hooks);
         normal();
-        if (!outcome.done) return;
+        if (!outcome_.done) return;
         accept();
         if (ctx_.card.CardRef <= 0) ctx_.controller.refresh();
     } catch (const DbError& e) {
