@@ -44,6 +44,35 @@ QPen cosmeticPen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::Sol
     return pen;
 }
 
+// The lines of a raised button, one pixel wide: the light ones above and left, the dark ones
+// below and right and over the light ones at the corners. A board draws thousands, so they
+// are filled as rectangles of whole pixels, the pixels a one-pixel pen would take: a fill
+// is a run of pixels where a line of a pen, however thin, goes through the stroker each time.
+void RaisedEdges(QPainter* p, const QRectF& r, const QColor& light, const QColor& dark) {
+    const QTransform& t = p->worldTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+        p->setPen(cosmeticPen(light, 1));
+        const QPointF lightEdge[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
+        p->drawPolyline(lightEdge, 3);
+        p->setPen(cosmeticPen(dark, 1));
+        const QPointF darkEdge[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
+        p->drawPolyline(darkEdge, 3);
+        return;
+    }
+    const qreal sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
+    const int left = int(std::floor(r.left() * sx + dx)), right = int(std::floor(r.right() * sx + dx));
+    const int top = int(std::floor(r.top() * sy + dy)), bottom = int(std::floor(r.bottom() * sy + dy));
+    // Pixels c0..c1 across and r0..r1 down, both ends included.
+    const auto pixels = [&](int c0, int r0, int c1, int r1, const QColor& colour) {
+        p->fillRect(QRectF((c0 - dx) / sx, (r0 - dy) / sy, (c1 - c0 + 1) / sx, (r1 - r0 + 1) / sy),
+                    colour);
+    };
+    pixels(left, top, left, bottom, light);
+    pixels(left, top, right, top, light);
+    pixels(left, bottom, right, bottom, dark);
+    pixels(right, top, right, bottom, dark);
+}
+
 } // namespace
 
 // A panel frame with its caption in the border, and its slot lines.
@@ -129,10 +158,9 @@ public:
             colour_ = card.colour;
             back_ = back;
             // Plain arithmetic: a colour model conversion per card costs more than it shows.
-            light_ = cosmeticPen(
-                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2),
-                1);
-            dark_ = cosmeticPen(QColor(back.red() / 2, back.green() / 2, back.blue() / 2), 1);
+            light_ =
+                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2);
+            dark_ = QColor(back.red() / 2, back.green() / 2, back.blue() / 2);
             fore_ = WinColour(card.colour).contrast().toQColor();
             update();
         }
@@ -152,13 +180,7 @@ public:
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF r = boundingRect();
         p->fillRect(r, back_);
-        // Raised edges, one pixel each.
-        p->setPen(light_);
-        const QPointF edgeTop[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
-        p->drawPolyline(edgeTop, 3);
-        p->setPen(dark_);
-        const QPointF edgeBottom[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
-        p->drawPolyline(edgeBottom, 3);
+        RaisedEdges(p, r, light_, dark_);
         if (reminder_) paintReminder(p);
         if (lines_.isEmpty() || !font_) return;
         if (!laidOut_) layOut();
@@ -226,7 +248,7 @@ private:
     QSizeF size_;
     long colour_ = -1;
     QColor back_, fore_;
-    QPen light_, dark_; // the raised edges, made once per colour rather than at each paint
+    QColor light_, dark_; // the raised edges
     QStringList lines_;
     const QFont* font_ = nullptr;
     const QPixmap* reminder_ = nullptr;
