@@ -44,11 +44,11 @@ QPen cosmeticPen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::Sol
     return pen;
 }
 
-// The lines of a raised button, one pixel wide: the light ones above and left, the dark ones
-// below and right and over the light ones at the corners. A board draws thousands, so they
+// The outline of `r` one pixel wide: `light` above and left, `dark` below and right and over
+// the light at the corners, as the edges of a raised button. A board draws thousands, so they
 // are filled as rectangles of whole pixels, the pixels a one-pixel pen would take: a fill
 // is a run of pixels where a line of a pen, however thin, goes through the stroker each time.
-void RaisedEdges(QPainter* p, const QRectF& r, const QColor& light, const QColor& dark) {
+void PixelFrame(QPainter* p, const QRectF& r, const QColor& light, const QColor& dark) {
     const QTransform& t = p->worldTransform();
     if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
         p->setPen(cosmeticPen(light, 1));
@@ -104,11 +104,8 @@ public:
         const qreal top = fm.height() / 2;
         // An etched border: a dark line with a light one beside it.
         const QRectF border = r.adjusted(15, top, -30, -30);
-        p->setBrush(Qt::NoBrush); // the view leaves the last item's brush set
-        p->setPen(cosmeticPen(kShadowGrey, 1));
-        p->drawRect(border);
-        p->setPen(cosmeticPen(Qt::white, 1));
-        p->drawRect(border.translated(15, 15));
+        PixelFrame(p, border, kShadowGrey, kShadowGrey);
+        PixelFrame(p, border.translated(15, 15), Qt::white, Qt::white);
         const QRectF text(120, 0, fm.horizontalAdvance(caption_) + 60, fm.height());
         p->fillRect(text, back_);
         p->setPen(Qt::black);
@@ -180,7 +177,7 @@ public:
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF r = boundingRect();
         p->fillRect(r, back_);
-        RaisedEdges(p, r, light_, dark_);
+        PixelFrame(p, r, light_, dark_);
         if (reminder_) paintReminder(p);
         if (lines_.isEmpty() || !font_) return;
         if (!laidOut_) layOut();
