@@ -8,6 +8,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
 #include <QLocale>
+#include <QPainter>
 #include <QTest>
 
 using namespace zel;
@@ -377,6 +378,64 @@ private slots:
         // The card's yellow shows in panel 2, below its caption.
         const QPoint inCard = ((panel2->scenePos() + QPointF(100, 950)) / 15).toPoint();
         QCOMPARE(image.pixelColor(inCard), QColor(255, 255, 0));
+    }
+
+    // A card's raised edges take the pixels a one-pixel pen takes, wherever the card falls
+    // between two pixels: lighter above and left, darker below and right.
+    void cardEdgesTakeThePensPixels() {
+        Project p(3);
+        BoardLayout layout = p.load();
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 15000, 15000, 9000);
+        BoardScene scene(p.ctx);
+        scene.setBoardLayout(layout);
+        const QColor back(0, 255, 255), light(127, 255, 255), dark(0, 127, 127);
+        // Every fraction of a pixel a twip position can have, across and down.
+        for (int shift = 0; shift < 15; ++shift) {
+            PlacedCard c;
+            c.index = 201;
+            c.panel = 2;
+            c.left = 50 + shift;
+            c.top = 660 + shift;
+            c.width = 1100 + shift;
+            c.height = 330 - shift;
+            c.colour = 0xFFFF00; // cyan
+            PlacementResult shown;
+            shown.cards = {c};
+            scene.showCards(shown);
+            QGraphicsItem* item = scene.cardItem(201);
+            const QImage image = scene.renderImage();
+
+            QImage expected(image.size(), QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            painter.setTransform(QTransform::fromScale(1.0 / 15, 1.0 / 15));
+            const QRectF r = item->sceneBoundingRect();
+            painter.fillRect(r, back);
+            QPen pen(light, 1);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            const QPointF lightEdge[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
+            painter.drawPolyline(lightEdge, 3);
+            pen.setColor(dark);
+            painter.setPen(pen);
+            const QPointF darkEdge[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
+            painter.drawPolyline(darkEdge, 3);
+            painter.end();
+
+            const QRect around = (QRectF(r.topLeft() / 15, r.size() / 15))
+                                     .toAlignedRect()
+                                     .adjusted(-2, -2, 2, 2);
+            int edgePixels = 0;
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    const QColor want = expected.pixelColor(x, y);
+                    if (want != light && want != dark) continue;
+                    ++edgePixels;
+                    QVERIFY2(image.pixelColor(x, y) == want,
+                             qPrintable(QStringLiteral("shift %1 at %2,%3").arg(shift).arg(x).arg(y)));
+                }
+            QVERIFY(edgePixels > 100);
+        }
     }
 };
 
