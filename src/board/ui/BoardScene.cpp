@@ -228,9 +228,9 @@ private:
         laidOut_ = true;
         placed_.clear();
         const QRectF box = textBox();
-        const QFontMetricsF fm(*font_);
-        const qreal height = fm.height();
-        ascent_ = fm.ascent();
+        const ShapedLines::Metrics fm = shapes_->metrics(*font_);
+        const qreal height = fm.height;
+        ascent_ = fm.ascent;
         const qreal block = height * lines_.size();
         qreal top = block <= box.height() ? box.top() + (box.height() - block) / 2 : box.top();
         for (const QString& text : lines_) {
