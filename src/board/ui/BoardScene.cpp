@@ -111,15 +111,29 @@ public:
         p->setPen(Qt::black);
         p->drawText(text, Qt::AlignCenter, caption_);
 
-        p->setPen(cosmeticPen(WinColour(layout_.slotColour).toQColor(), 2));
-        // In one call: the painter sets its stroker up once, not once a line.
-        QVarLengthArray<QLineF, 128> lines;
-        for (double y : layout_.slotLineY)
-            lines.append(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
-        p->drawLines(lines.constData(), int(lines.size()));
+        slotLines(p);
     }
 
 private:
+    // Two pixels high with square ends, as a pen of that width draws them, yet filled: a
+    // panel has up to a hundred of them and a fill skips the stroker.
+    void slotLines(QPainter* p) const {
+        const QColor colour = WinColour(layout_.slotColour).toQColor();
+        const QTransform& t = p->worldTransform();
+        if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+            p->setPen(cosmeticPen(colour, 2));
+            QVarLengthArray<QLineF, 128> lines;
+            for (double y : layout_.slotLineY)
+                lines.append(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
+            p->drawLines(lines.constData(), int(lines.size()));
+            return;
+        }
+        const qreal px = 1 / t.m11(), py = 1 / t.m22();
+        const qreal x1 = layout_.slotLineX1, x2 = layout_.slotLineX2;
+        for (double y : layout_.slotLineY)
+            p->fillRect(QRectF(x1 - px, y - py, x2 - x1 + 2 * px, 2 * py), colour);
+    }
+
     const BoardLayout& layout_;
     QFont font_;
     QSizeF size_;
