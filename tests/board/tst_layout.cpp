@@ -368,7 +368,9 @@ private slots:
         QGraphicsItem* found = scene.cardItem(201);
         QVERIFY(found);
         QCOMPARE(found->data(0).toInt(), 201);
-        QCOMPARE(found->toolTip(), QStringLiteral("tip 9"));
+        QCOMPARE(scene.toolTipAt(found->sceneBoundingRect().center()), QStringLiteral("tip 9"));
+        QCOMPARE(scene.toolTipAt(scene.panelLabelItem(2)->sceneBoundingRect().center()),
+                 QStringLiteral("Left Click to Change Name, Right Click to Move Panel"));
         QCOMPARE(found->parentItem(), panel2);
         QCOMPARE(found->scenePos(), panel2->scenePos() + QPointF(50, 660));
         QVERIFY(!scene.cardItem(202)->isVisible());

@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsLineItem>
+#include <QGraphicsSceneHelpEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolTip>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace zel {
@@ -153,10 +156,11 @@ public:
 
     void show(const PlacedCard& card, const QFont* font, ShapedLines* shapes,
               const QPixmap* reminder) {
-        // Item data lives in a variant map; most refreshes leave both numbers as they were.
+        // Item data lives in a variant map; most refreshes leave a pool's indexes as they were.
         if (card.index != index_) setData(0, index_ = card.index);
-        if (card.ref != ref_) setData(1, ref_ = card.ref);
-        if (toolTip() != card.tooltip) setToolTip(card.tooltip);
+        // Kept here rather than as the item's tool tip, which goes through the item's change
+        // notices for every card; the scene shows it when one is asked for.
+        tip_ = card.tooltip;
         setPos(card.left, card.top);
         const QSizeF size(card.width, card.height);
         if (size != size_) {
@@ -187,6 +191,8 @@ public:
         setVisible(true);
     }
 
+    const QString& tip() const { return tip_; }
+
     QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF r = boundingRect();
@@ -213,7 +219,8 @@ private:
         ShapedLines::Line line;
     };
 
-    int index_ = -1, ref_ = -1; // as in data(0) and data(1)
+    int index_ = -1; // as in data(0)
+    QString tip_;
 
     QRectF iconRect() const {
         const qreal side = std::min(size_.height() - 30, 240.0);
@@ -437,11 +444,17 @@ void BoardScene::showCards(const PlacementResult& placement) {
                                            : (card.bold ? &fonts_.normalBold : &fonts_.normal);
         item->show(card, font, &shapes_, &reminderPicture_);
         if (card.hidden) item->setVisible(false);
-        cardsByIndex_[card.index] = item;
+        cardsByIndex_.emplace_back(card.index, item);
     }
     for (size_t panel = 0; panel < cardPools_.size(); ++panel)
         for (size_t k = used[panel]; k < cardPools_[panel].size(); ++k)
             cardPools_[panel][k]->setVisible(false);
+    // Sorted once rather than hashed card by card; of cards given one index the last stands.
+    std::stable_sort(cardsByIndex_.begin(), cardsByIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto last = std::unique(cardsByIndex_.rbegin(), cardsByIndex_.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    cardsByIndex_.erase(cardsByIndex_.begin(), last.base());
     updateTexts();
 }
 
@@ -449,9 +462,31 @@ void BoardScene::rebuild() {
     if (onRebuild) onRebuild();
 }
 
+QString BoardScene::toolTipAt(const QPointF& at) const {
+    for (QGraphicsItem* item : items(at)) {
+        if (!item->isVisible()) continue;
+        const auto* card = dynamic_cast<const CardItem*>(item);
+        const QString tip = card ? card->tip() : item->toolTip();
+        if (!tip.isEmpty()) return tip;
+    }
+    return {};
+}
+
+void BoardScene::helpEvent(QGraphicsSceneHelpEvent* event) {
+    const QString tip = toolTipAt(event->scenePos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event->screenPos(), tip, event->widget());
+    event->setAccepted(true);
+}
+
 QGraphicsItem* BoardScene::cardItem(int index) const {
-    const auto it = cardsByIndex_.find(index);
-    return it == cardsByIndex_.end() ? nullptr : it->second;
+    const auto it =
+        std::lower_bound(cardsByIndex_.begin(), cardsByIndex_.end(), index,
+                         [](const std::pair<int, CardItem*>& card, int i) { return card.first < i; });
+    return it == cardsByIndex_.end() || it->first != index ? nullptr : it->second;
 }
 
 QGraphicsItem* BoardScene::panelItem(int panel) const {
