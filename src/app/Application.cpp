@@ -18,6 +18,7 @@
 #include "app/FindWiring.h"
 #include "app/RemoveOldWiring.h"
 #include "app/TransferWiring.h"
+#include "app/ReanalyseWiring.h"
 #include "app/ReplaceWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
@@ -226,6 +227,7 @@ void Application::connectMenus() {
     ConnectFind(ctx_, *main_, [this] { return boardWindow(); });
     ConnectRemoveOld(ctx_, *main_);
     ConnectTransfer(ctx_, *main_);
+    ConnectReanalyse(ctx_, *main_);
     ConnectReplace(ctx_, *main_);
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(

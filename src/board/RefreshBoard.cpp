@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
 #include "store/ChangeJournal.h"
+#include "store/FlipStore.h"
 
 #include <QLocale>
 #include <QSet>
@@ -66,6 +67,13 @@ void giveCommonResults(AppContext& ctx, BoardSurface& surface, RefreshMemo& memo
     ctx.view.ReminderDue = due;
 }
 
+// A regrouped board names each panel by the value its cards share.
+void nameByValue(BoardLayout& layout, const std::vector<FlipStore::Value>& values) {
+    for (const FlipStore::Value& v : values)
+        if (v.value && v.rank >= 1 && v.rank <= int(layout.panels.size()))
+            layout.panels[size_t(v.rank - 1)].name = *v.value;
+}
+
 // Selects, places and shows the cards of the view, and remembers the outcome in `memo`.
 void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, RefreshMemo& memo) {
     BoardLayout& layout = surface.layout();
@@ -73,6 +81,7 @@ void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, Refres
         layout.panels[i].frameCaption = QString::number(i + 1);
         layout.panels[i].totals.clear();
     }
+    if (ctx.session.ReanalyseMode) nameByValue(layout, FlipStore(db).values());
 
     std::vector<CardRow> rows;
     {

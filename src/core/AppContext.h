@@ -28,6 +28,7 @@ struct SessionState {
     bool AssistMode = false;
     bool ReanalyseMode = false;
     QString ReanalyseField;
+    bool ReanalysedOnce = false; // since the project was opened
     bool StartupAbandoned = false;
     QString CommandLineLogin;
     QString CommandLinePassword;

@@ -42,6 +42,7 @@ void pushRecent(AppContext& ctx, const QString& path) {
 // Another project starts in the plain day view; its load then reads the user's own view.
 void resetView(AppContext& ctx) {
     ctx.session.ReanalyseMode = false;
+    ctx.session.ReanalysedOnce = false;
     ctx.view.DateOperator.clear();
     ctx.view.Period.clear();
     ctx.options.RefreshIntervalMs = 0;

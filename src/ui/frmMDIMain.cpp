@@ -1,6 +1,7 @@
 #include "frmMDIMain.h"
 
 #include "board/BoardOptionTable.h"
+#include "bulk/Reanalyse.h"
 #include "session/ProjectFiles.h"
 
 #include "MainMenus.h"
@@ -484,10 +485,7 @@ void frmMDIMain::onToolbar(int index) {
             break;
         case 7:
             if (ctx_.session.ReanalyseMode) {
-                ctx_.prompter.message(QStringLiteral("The Data has already been re analysed once\n"
-                                                     "You must Re Open the project before further "
-                                                     "Analysis"),
-                                      QStringLiteral("Re Analyse Denied"));
+                ctx_.prompter.show(ReanalyseDenied());
                 return;
             }
             emit reanalyseRequested();

@@ -318,8 +318,8 @@ private slots:
         QCOMPARE(card.count() + flip.count(), 0);
         QCOMPARE(s.t.prompter.messages(),
                  QStringList({"It is inadvisable to Create ZelCards in Re Analyse mode",
-                              "The Data has already been re analysed once\n"
-                              "You must Re Open the project before further Analysis"}));
+                              "You must Re Open the project before further Analysis\n"
+                              "The Data has already been re analysed once"}));
         QCOMPARE(s.t.prompter.titles(),
                  QStringList({"Sorry No Creation during Flip mode", "Re Analyse Denied"}));
         QCOMPARE(s.suspends, 2);
