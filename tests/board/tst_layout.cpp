@@ -1,15 +1,19 @@
 #include "ProjectFixture.h"
 #include "board/BoardLayout.h"
 #include "board/ui/BoardScene.h"
+#include "board/ui/BoardView.h"
 #include "board/ui/BoxTextItem.h"
 #include "store/BoardSettingsLoad.h"
 #include "db/Recordset.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
+#include <QGraphicsView>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
+#include <QToolTip>
 
 using namespace zel;
 
@@ -380,6 +384,40 @@ private slots:
         // The card's yellow shows in panel 2, below its caption.
         const QPoint inCard = ((panel2->scenePos() + QPointF(100, 950)) / 15).toPoint();
         QCOMPARE(image.pixelColor(inCard), QColor(255, 255, 0));
+    }
+
+    // Resting the mouse on a card shows its hover fields; on a panel's name, the name's hint.
+    void cardTipShowsOnHover() {
+        Project p(3);
+        BoardLayout layout = p.load();
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 15000, 15000, 9000);
+        BoardScene scene(p.ctx);
+        scene.setBoardLayout(layout);
+        PlacedCard c;
+        c.index = 201;
+        c.panel = 2;
+        c.left = 50;
+        c.top = 660;
+        c.width = 1100;
+        c.height = 330;
+        c.tooltip = QStringLiteral("Mr C Murphy, Thermostat fit");
+        PlacementResult shown;
+        shown.cards = {c};
+        scene.showCards(shown);
+        QGraphicsView view(&scene);
+        SetUpBoardView(view);
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto hover = [&view](QGraphicsItem* item) {
+            const QPoint at = view.mapFromScene(item->sceneBoundingRect().center());
+            QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(view.viewport(), &help);
+            return QToolTip::text();
+        };
+        QCOMPARE(hover(scene.cardItem(201)), QStringLiteral("Mr C Murphy, Thermostat fit"));
+        QCOMPARE(hover(scene.panelLabelItem(2)),
+                 QStringLiteral("Left Click to Change Name, Right Click to Move Panel"));
     }
 
     // A card's raised edges take the pixels a one-pixel pen takes, wherever the card falls
