@@ -2,6 +2,7 @@
 
 #include "core/ReportError.h"
 #include "board/ui/BoardScene.h"
+#include "bulk/ui/frmTransfer.h"
 #include "card/ui/frmZelTop.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -14,6 +15,11 @@ namespace zel {
 frmZelTop* OpenCard(AppContext& ctx, QWidget* owner, BoardWindowSource board,
                     std::optional<long> colour) {
     auto* top = new frmZelTop(ctx, owner, std::move(board));
+    top->transfer = [&ctx, top] {
+        frmTransfer window(ctx, top);
+        window.exec();
+        top->markTransferred(window.outcome());
+    };
     top->load();
     if (colour) top->setCardColour(*colour);
     top->placeAndShow();

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zel {
 
 namespace {
@@ -142,7 +144,8 @@ TransferOutcome RunTransfer(AppContext& ctx, TransferRequest request, const Tran
     });
     if (hooks.copied) hooks.copied();
     say(ctx, QStringLiteral("%1 ZelCards have been transferred ").arg(n));
-    return {true, n};
+    const bool open = std::find(refs.begin(), refs.end(), ctx.card.CardRef) != refs.end();
+    return {true, n, open && plan.complete, open && plan.remove};
 }
 
 } // namespace zel

@@ -31,6 +31,8 @@ struct TransferRequest {
 struct TransferOutcome {
     bool done = false; // the cards were copied and the window closes
     int count = 0;
+    // The card open in the card windows was among them, and was marked so.
+    bool openCardCompleted = false, openCardRemoved = false;
 };
 
 // The window's hooks while copying: `started` once the user has said Yes, `progress` with the

@@ -25,6 +25,7 @@ public:
     bool readOnly() const { return level_ == 1; }
     bool canRecolourCards() const { return level_ >= 4; }  // cards already saved
     bool canRenamePanels() const { return level_ >= 6; }
+    bool canTransferFromCard() const { return level_ >= 7; } // the card window's right click
     bool canCreateProjects() const { return level_ >= 8; } // New and Save As
     bool isFullUser() const { return level_ == 9; }
 

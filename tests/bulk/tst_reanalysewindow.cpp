@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zel;
 
@@ -53,13 +54,21 @@ private slots:
         QCOMPARE(b.requests, QStringList{"suspend"});
     }
 
+    // The first re-analysis pauses with events running; closing the window meanwhile waits
+    // for the end.
     void okRegroupsTheBoard() {
         Board b;
         frmFlip w(b.ctx);
-        w.setFirstUsePause(std::chrono::milliseconds(0));
+        w.setFirstUsePause(std::chrono::milliseconds(200));
         w.show();
         w.cboFlip()->setCurrentIndex(1);
+        bool stayed = false;
+        QTimer::singleShot(20, [&] {
+            w.close();
+            stayed = w.isVisible();
+        });
         w.cmdOK()->click();
+        QVERIFY(stayed);
         QVERIFY(b.prompter.calls.isEmpty());
         QVERIFY(b.ctx.session.ReanalyseMode);
         QVERIFY(b.ctx.session.ReanalysedOnce);

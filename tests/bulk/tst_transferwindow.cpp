@@ -1,6 +1,8 @@
 #include "ProjectFixture.h"
+#include "app/OpenCard.h"
 #include "app/TransferWiring.h"
 #include "bulk/ui/frmTransfer.h"
+#include "card/ui/frmZelTop.h"
 #include "ui/frmMDIMain.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +64,7 @@ private slots:
         QVERIFY(w.cboDest()->isHidden());
         w.optSelection()->click();
         QVERIFY(w.cboTranspanel()->isEnabled() && w.DTPickerTo()->isEnabled());
+        QVERIFY(!w.cboDest()->isHidden());
         w.cboTranspanel()->setCurrentIndex(0); // one card: no dates
         QVERIFY(!w.DTPickerFrom()->isEnabled());
         w.cboTranspanel()->setCurrentIndex(2);
@@ -99,6 +103,46 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(b.requests, (QStringList{"suspend", "refresh"}));
         QVERIFY(!w.pbrMain()->isVisible());
+    }
+
+    // A right click on the open card's "R" moves it; its window then shows it removed. The
+    // right click is for users above level 6 only.
+    void theCardWindowMovesItsCard_data() {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("level 7") << "7" << true;
+        QTest::newRow("level 6") << "6" << false;
+    }
+    void theCardWindowMovesItsCard() {
+        QFETCH(QString, rights);
+        QFETCH(bool, moved);
+        Board b;
+        b.ctx.session.Strength = Rights::parse(rights);
+        b.ctx.card.CardRef = b.first;
+        QPointer<frmZelTop> top = OpenCard(b.ctx, nullptr, {}, 255L);
+        auto* removed = top->findChild<QCheckBox*>("Check2");
+        QVERIFY(!removed->isChecked());
+        bool opened = false;
+        // Ends with the test: a click that opens nothing leaves it unfired.
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<frmTransfer*>(QApplication::activeModalWidget());
+            opened = w != nullptr;
+            if (!w) return;
+            b.prompter.answers << b.dest;
+            w->cmdDest()->click();
+            w->Check2()->setChecked(true);
+            // The reference asked for, then Yes.
+            b.prompter.answers << QString::number(b.first) << Prompter::Yes;
+            w->cmdOK()->click();
+        });
+        answer.start(0);
+        QTest::mouseClick(top->findChild<QPushButton*>("btnReplicate"), Qt::RightButton);
+        QCOMPARE(opened, moved);
+        QCOMPARE(removed->isChecked(), moved);
+        QCOMPARE(b.destCards(), moved ? QStringList{"2|Mill"} : QStringList{});
+        top->exitNoChange();
     }
 
     void okWithoutADestinationSaysSo() {

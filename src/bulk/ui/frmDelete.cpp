@@ -3,6 +3,7 @@
 #include "bulk/PanelEntries.h"
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "ui/OkCancelRow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -102,23 +102,16 @@ void frmDelete::buildControls(const QStringList& panels) {
     pbrMain_->setRange(0, 100);
     pbrMain_->hide();
 
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setAutoDefault(false);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    cmdOK_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
     connect(cmdOK_, &QPushButton::clicked, this, &frmDelete::onOk);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmDelete::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);
     outer->addWidget(pbrMain_);
-    outer->addLayout(buttons);
+    outer->addLayout(buttons.layout);
 
     setTabOrder(optAllRecs_, optSelection_);
     setTabOrder(optSelection_, chkRemoved_);

@@ -2,13 +2,13 @@
 
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "ui/OkCancelRow.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,27 +51,30 @@ void frmFlip::buildControls() {
     inFrame->addWidget(lblFlip);
     inFrame->addWidget(cboFlip_);
 
-    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdFlip_0"));
-    cmdCancel_->setAutoDefault(false);
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdFlip_1"));
-    cmdOK_->setDefault(true);
+    const OkCancelRow buttons =
+        MakeOkCancelRow(this, "cmdFlip_1", "cmdFlip_0", ButtonOrder::CancelFirst);
+    cmdOK_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
     connect(cmdCancel_, &QPushButton::clicked, this, &frmFlip::close);
     connect(cmdOK_, &QPushButton::clicked, this, &frmFlip::onOk);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdOK_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);
-    outer->addLayout(buttons);
+    outer->addLayout(buttons.layout);
     setTabOrder(cboFlip_, cmdCancel_);
     setTabOrder(cmdCancel_, cmdOK_);
 }
 
+void frmFlip::closeEvent(QCloseEvent* event) {
+    if (working_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
 void frmFlip::onOk() {
+    working_ = true;
+    setEnabled(false);
     try {
         const int chosen = cboFlip_->currentIndex();
         if (chosen < 0 || chosen >= int(fields_.size())) {
@@ -92,6 +95,7 @@ void frmFlip::onOk() {
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("Flip Click"));
     }
+    working_ = false;
     close();
 }
 

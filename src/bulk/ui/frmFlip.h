@@ -25,6 +25,9 @@ public:
     QPushButton* cmdOK() const { return cmdOK_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildControls();
     void onOk();
@@ -32,6 +35,7 @@ private:
     AppContext& ctx_;
     std::vector<FastCreateField> fields_;
     std::chrono::milliseconds firstUsePause_{2000};
+    bool working_ = false; // the pause lets events run: the window stays until OK is done
     QComboBox* cboFlip_ = nullptr;
     QPushButton *cmdOK_ = nullptr, *cmdCancel_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "bulk/RemoveOld.h"
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "ui/OkCancelRow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -64,6 +64,8 @@ void frmTransfer::buildControls(const QStringList& panels) {
     optSelection_->setObjectName(QStringLiteral("optSelection"));
     connect(optAllRecs_, &QRadioButton::clicked, this, &frmTransfer::modeChosen);
     connect(optSelection_, &QRadioButton::clicked, this, &frmTransfer::modeChosen);
+    // The destination's panels are offered from the moment a selection is asked for.
+    connect(optSelection_, &QRadioButton::clicked, this, [this] { cboDest_->show(); });
 
     Check1_ = new QCheckBox(QStringLiteral("Complete the card"), frame);
     Check1_->setObjectName(QStringLiteral("Check1"));
@@ -127,23 +129,16 @@ void frmTransfer::buildControls(const QStringList& panels) {
     pbrMain_->setRange(0, 100);
     pbrMain_->hide();
 
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setAutoDefault(false);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    cmdOK_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
     connect(cmdOK_, &QPushButton::clicked, this, &frmTransfer::onOk);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmTransfer::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);
     outer->addWidget(pbrMain_);
-    outer->addLayout(buttons);
+    outer->addLayout(buttons.layout);
 
     setTabOrder(optAllRecs_, optSelection_);
     setTabOrder(optSelection_, Check1_);
@@ -228,9 +223,9 @@ void frmTransfer::onOk() {
     };
     hooks.copied = normal;
     try {
-        const TransferOutcome outcome = RunTransfer(ctx_, request(), hooks);
+        outcome_ = RunTransfer(ctx_, request(), hooks);
         normal();
-        if (!outcome.done) return;
+        if (!outcome_.done) return;
         accept();
         if (ctx_.card.CardRef <= 0) ctx_.controller.refresh();
     } catch (const DbError& e) {

@@ -26,6 +26,8 @@ public:
     // The request as the controls hold it.
     TransferRequest request() const;
     const QString& destination() const { return destination_; }
+    // What the last OK came to.
+    const TransferOutcome& outcome() const { return outcome_; }
 
     QRadioButton* optAllRecs() const { return optAllRecs_; }
     QRadioButton* optSelection() const { return optSelection_; }
@@ -45,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TransferOutcome outcome_;
     void buildControls(const QStringList& panels);
     void modeChosen();
     void destinationClicked();

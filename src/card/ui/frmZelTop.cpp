@@ -217,6 +217,7 @@ void frmZelTop::buildControls() {
     connect(btnReplicate_, &QPushButton::clicked, this, [this] {
         if (replicate) replicate();
     });
+    btnReplicate_->installEventFilter(this);
     connect(btnPrint_, &QPushButton::clicked, this, [this] {
         if (printCard) printCard();
     });
@@ -553,6 +554,13 @@ bool frmZelTop::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    if (watched == btnReplicate_) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && transfer &&
+            ctx_.session.Strength.canTransferFromCard())
+            transfer();
+        return false;
+    }
     if (type != QEvent::FocusOut || !countsAsLeave(static_cast<QFocusEvent*>(event))) return false;
     if (watched == dtpStartDate_) {
         startDateDone();
@@ -621,6 +629,11 @@ void frmZelTop::onPictureDoubleClick() {
     if (const std::optional<long> colour = ctx_.prompter.chooseColour(
             cardColour(), QStringLiteral("Card ") + ColourWord(ctx_.session.LanguageAbbrev)))
         setCardColour(*colour);
+}
+
+void frmZelTop::markTransferred(const TransferOutcome& transfer) {
+    if (transfer.openCardCompleted) Check1_->setChecked(true);
+    if (transfer.openCardRemoved) Check2_->setChecked(true);
 }
 
 void frmZelTop::openReplicate() {

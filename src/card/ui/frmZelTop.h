@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "card/CardSave.h"
 #include "card/CardLoad.h"
+#include "bulk/Transfer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -66,6 +67,11 @@ public:
     // The work of "R" and "P"; without it a button is disabled and says it is not available
     // yet. Set before load(). "R" opens the replicate window unless replaced.
     std::function<void()> replicate, printCard;
+    // A right click on "R" by a user who may: the Transfer window for this card. Set before
+    // load().
+    std::function<void()> transfer;
+    // A transfer that marked this card complete or removed: the boxes show it.
+    void markTransferred(const TransferOutcome& transfer);
 
     frmZelBase* base() const;
     QWidget* topShadow() const;

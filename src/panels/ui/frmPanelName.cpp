@@ -2,6 +2,7 @@
 
 #include "core/Twips.h"
 #include "panels/PanelLabels.h"
+#include "ui/OkCancelRow.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -30,25 +31,18 @@ frmPanelName::frmPanelName(AppContext& ctx, int panel, const QString& name, bool
     chkStack_ = new QCheckBox(QStringLiteral("Stack this panel"), this);
     chkStack_->setObjectName(QStringLiteral("chkStack"));
     chkStack_->setChecked(stacked);
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setAutoDefault(false);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    cmdOK_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
 
     // The box shows a whole name of 24 characters.
     txtPN_->setMinimumWidth(txtPN_->fontMetrics().horizontalAdvance(QString(kPanelNameMax, 'W')) *
                             3 / 4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkStack_);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
+    buttons.layout->insertWidget(0, chkStack_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblPN_);
     layout->addWidget(txtPN_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     setTabOrder(txtPN_, cmdOK_);
     setTabOrder(cmdOK_, cmdCancel_);
     setTabOrder(cmdCancel_, chkStack_);
