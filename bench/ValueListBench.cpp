@@ -1,6 +1,7 @@
 // The card editor's value lists on a large project: the drop-down of a field's values and
-// the fast-create list. The first list of a field makes the index the lists are read from;
-// that cost is measured once, on a fresh copy of the generated project, and the lists after it.
+// the fast-create list. The first list of a field makes its index and fills its rows of the
+// value table the lists are read from; that cost is measured once, on a fresh copy of the
+// generated project, and the lists after it.
 
 #include "BenchSupport.h"
 
@@ -17,7 +18,7 @@ namespace zel::bench {
 namespace {
 
 // A copy of the generated project, made afresh on the first use in a run so that the index
-// is made in the run and the generated file itself is never changed.
+// and table are made in the run and the generated file itself is never changed.
 Connection& ValueListProject(int cards) {
     static std::map<int, std::unique_ptr<Connection>> open;
     std::unique_ptr<Connection>& db = open[cards];

@@ -98,40 +98,12 @@ void CardStore::deleteAll() {
     db_.execute(QStringLiteral("DELETE * from tblZelCards"));
 }
 
-namespace {
-
-// The first value of `column` after the walk's current one `w.v` (or the first of all when
-// `after` is false), read from the index alone: the value as the card with the lowest
-// reference among those that hold it spells it, as grouping the cards gives it.
-QString nextValue(const QString& index, const QString& column, bool ignorePanelOne, bool after) {
-    QString sql = QStringLiteral("(SELECT %1 FROM tblZelCards INDEXED BY %2 WHERE %1 IS NOT NULL")
-                      .arg(column, index);
-    if (ignorePanelOne) sql += QStringLiteral(" AND Owning_Panel > 1");
-    if (after) sql += QStringLiteral(" AND %1 > w.v").arg(column);
-    return sql + QStringLiteral(" ORDER BY %1, Zel_Ref LIMIT 1)").arg(column);
-}
-
-// Each value once, in order, found by jumping from one value to the next in the index rather
-// than grouping every card; at most `limit` values when it is above 0.
-QString valueWalk(const QString& index, const QString& column, bool ignorePanelOne, int limit) {
-    const QString more = limit > 0 ? QStringLiteral(" AND w.n < %1").arg(limit) : QString();
-    return QStringLiteral("(WITH RECURSIVE w(v, n) AS (SELECT ") +
-           nextValue(index, column, ignorePanelOne, false) +
-           QStringLiteral(", 1 UNION ALL SELECT ") +
-           nextValue(index, column, ignorePanelOne, true) +
-           QStringLiteral(", w.n - -1 FROM w WHERE w.v IS NOT NULL") + more +
-           QStringLiteral(") SELECT v FROM w WHERE v IS NOT NULL) AS w");
-}
-
-} // namespace
-
 QStringList CardStore::fieldValues(int field, bool ignorePanelOne) {
     ValueIndex index(db_, field, ignorePanelOne);
-    const QString name = index.ensure();
-    if (name.isEmpty()) return groupedFieldValues(field, ignorePanelOne);
+    const ValueIndex::Source source = index.ensure();
+    if (source == ValueIndex::Source::Cards) return groupedFieldValues(field, ignorePanelOne);
     QStringList values;
-    ForwardCursor rows(db_, QStringLiteral("SELECT w.v FROM ") +
-                                valueWalk(name, index.column(), ignorePanelOne, kMaxFieldValues));
+    ForwardCursor rows(db_, index.listQuery(source, false, kMaxFieldValues));
     while (rows.next())
         values << rows.toString(0);
     return values;
@@ -140,17 +112,10 @@ QStringList CardStore::fieldValues(int field, bool ignorePanelOne) {
 std::vector<CardStore::LatestCard> CardStore::latestCardOfEachValue(int field,
                                                                     bool ignorePanelOne) {
     ValueIndex index(db_, field, ignorePanelOne);
-    const QString name = index.ensure();
-    if (name.isEmpty()) return groupedLatestCards(field, ignorePanelOne);
-    const QString& c = index.column();
-    QString newest = QStringLiteral("(SELECT max(Zel_Ref) FROM tblZelCards INDEXED BY %1 WHERE %2 "
-                                    "IS NOT NULL AND %2 = w.v")
-                         .arg(name, c);
-    if (ignorePanelOne) newest += QStringLiteral(" AND Owning_Panel > 1");
-    newest += QLatin1Char(')');
+    const ValueIndex::Source source = index.ensure();
+    if (source == ValueIndex::Source::Cards) return groupedLatestCards(field, ignorePanelOne);
     std::vector<LatestCard> cards;
-    ForwardCursor rows(db_, QStringLiteral("SELECT w.v, ") + newest + QStringLiteral(" FROM ") +
-                                valueWalk(name, c, ignorePanelOne, 0));
+    ForwardCursor rows(db_, index.listQuery(source, true, 0));
     while (rows.next())
         cards.push_back({rows.toString(0), rows.toInt(1)});
     return cards;

@@ -6,6 +6,7 @@
 #include "db/SqlText.h"
 #include "db/Transaction.h"
 #include "store/UserOptionsRow.h"
+#include "store/ValueIndex.h"
 
 #include <QHash>
 #include <algorithm>
@@ -111,11 +112,13 @@ Layout readLayout(Connection& db) {
             l.journal = sql;
         else if (sql.startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
             virtualTables << name;
-        else if (!name.startsWith(QLatin1String("sqlite_")))
+        else if (!name.startsWith(QLatin1String("sqlite_")) &&
+                 name.compare(ValueIndex::kTable, Qt::CaseInsensitive) != 0)
             l.tables << name;
     }
-    // A virtual table (Find's index) takes no triggers, and the tables it keeps its data in
-    // change only with the cards, whose own triggers tell of the write.
+    // A virtual table (Find's index) takes no triggers, and the tables it keeps its data in,
+    // like the value lists' table, change only with the cards, whose own triggers tell of the
+    // write; no board reads them.
     for (const QString& v : virtualTables)
         l.tables.removeIf([&v](const QString& t) {
             return t.startsWith(v + QLatin1Char('_'), Qt::CaseInsensitive);

@@ -1,14 +1,19 @@
 #include "ProjectFixture.h"
 #include "board/BoardLayout.h"
 #include "board/ui/BoardScene.h"
+#include "board/ui/BoardView.h"
 #include "board/ui/BoxTextItem.h"
 #include "store/BoardSettingsLoad.h"
 #include "db/Recordset.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
+#include <QGraphicsView>
+#include <QHelpEvent>
 #include <QLocale>
+#include <QPainter>
 #include <QTest>
+#include <QToolTip>
 
 using namespace zel;
 
@@ -367,7 +372,9 @@ private slots:
         QGraphicsItem* found = scene.cardItem(201);
         QVERIFY(found);
         QCOMPARE(found->data(0).toInt(), 201);
-        QCOMPARE(found->toolTip(), QStringLiteral("tip 9"));
+        QCOMPARE(scene.toolTipAt(found->sceneBoundingRect().center()), QStringLiteral("tip 9"));
+        QCOMPARE(scene.toolTipAt(scene.panelLabelItem(2)->sceneBoundingRect().center()),
+                 QStringLiteral("Left Click to Change Name, Right Click to Move Panel"));
         QCOMPARE(found->parentItem(), panel2);
         QCOMPARE(found->scenePos(), panel2->scenePos() + QPointF(50, 660));
         QVERIFY(!scene.cardItem(202)->isVisible());
@@ -377,6 +384,98 @@ private slots:
         // The card's yellow shows in panel 2, below its caption.
         const QPoint inCard = ((panel2->scenePos() + QPointF(100, 950)) / 15).toPoint();
         QCOMPARE(image.pixelColor(inCard), QColor(255, 255, 0));
+    }
+
+    // Resting the mouse on a card shows its hover fields; on a panel's name, the name's hint.
+    void cardTipShowsOnHover() {
+        Project p(3);
+        BoardLayout layout = p.load();
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 15000, 15000, 9000);
+        BoardScene scene(p.ctx);
+        scene.setBoardLayout(layout);
+        PlacedCard c;
+        c.index = 201;
+        c.panel = 2;
+        c.left = 50;
+        c.top = 660;
+        c.width = 1100;
+        c.height = 330;
+        c.tooltip = QStringLiteral("Mr C Murphy, Thermostat fit");
+        PlacementResult shown;
+        shown.cards = {c};
+        scene.showCards(shown);
+        QGraphicsView view(&scene);
+        SetUpBoardView(view);
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto hover = [&view](QGraphicsItem* item) {
+            const QPoint at = view.mapFromScene(item->sceneBoundingRect().center());
+            QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(view.viewport(), &help);
+            return QToolTip::text();
+        };
+        QCOMPARE(hover(scene.cardItem(201)), QStringLiteral("Mr C Murphy, Thermostat fit"));
+        QCOMPARE(hover(scene.panelLabelItem(2)),
+                 QStringLiteral("Left Click to Change Name, Right Click to Move Panel"));
+    }
+
+    // A card's raised edges take the pixels a one-pixel pen takes, wherever the card falls
+    // between two pixels: lighter above and left, darker below and right.
+    void cardEdgesTakeThePensPixels() {
+        Project p(3);
+        BoardLayout layout = p.load();
+        ArrangeBoard(p.ctx.board, p.ctx.options, layout, 15000, 15000, 9000);
+        BoardScene scene(p.ctx);
+        scene.setBoardLayout(layout);
+        const QColor back(0, 255, 255), light(127, 255, 255), dark(0, 127, 127);
+        // Every fraction of a pixel a twip position can have, across and down.
+        for (int shift = 0; shift < 15; ++shift) {
+            PlacedCard c;
+            c.index = 201;
+            c.panel = 2;
+            c.left = 50 + shift;
+            c.top = 660 + shift;
+            c.width = 1100 + shift;
+            c.height = 330 - shift;
+            c.colour = 0xFFFF00; // cyan
+            PlacementResult shown;
+            shown.cards = {c};
+            scene.showCards(shown);
+            QGraphicsItem* item = scene.cardItem(201);
+            const QImage image = scene.renderImage();
+
+            QImage expected(image.size(), QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            painter.setTransform(QTransform::fromScale(1.0 / 15, 1.0 / 15));
+            const QRectF r = item->sceneBoundingRect();
+            painter.fillRect(r, back);
+            QPen pen(light, 1);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            const QPointF lightEdge[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
+            painter.drawPolyline(lightEdge, 3);
+            pen.setColor(dark);
+            painter.setPen(pen);
+            const QPointF darkEdge[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
+            painter.drawPolyline(darkEdge, 3);
+            painter.end();
+
+            const QRect around = (QRectF(r.topLeft() / 15, r.size() / 15))
+                                     .toAlignedRect()
+                                     .adjusted(-2, -2, 2, 2);
+            int edgePixels = 0;
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    const QColor want = expected.pixelColor(x, y);
+                    if (want != light && want != dark) continue;
+                    ++edgePixels;
+                    QVERIFY2(image.pixelColor(x, y) == want,
+                             qPrintable(QStringLiteral("shift %1 at %2,%3").arg(shift).arg(x).arg(y)));
+                }
+            QVERIFY(edgePixels > 100);
+        }
     }
 };
 

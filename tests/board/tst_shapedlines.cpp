@@ -52,6 +52,19 @@ private slots:
         QVERIFY(lines.line(font, text, 600).text != text);
         QCOMPARE(lines.line(font, text, 1e6).text, text);
     }
+
+    // A font's metrics are kept with its lines and forgotten with them, as the board's fonts
+    // change in place when its settings change.
+    void metricsFollowTheFont() {
+        QFont font;
+        font.setPixelSize(160);
+        ShapedLines lines;
+        QCOMPARE(lines.metrics(font).height, QFontMetricsF(font).height());
+        font.setPixelSize(320);
+        lines.clear();
+        QCOMPARE(lines.metrics(font).height, QFontMetricsF(font).height());
+        QCOMPARE(lines.metrics(font).ascent, QFontMetricsF(font).ascent());
+    }
 };
 
 QTEST_MAIN(TestShapedLines)

@@ -637,6 +637,7 @@ private slots:
         f.aliases[7].dropDown = true; // Zel3
         f.aliases[8].dropDown = true; // Zel4
         p.save(f);
+        p.insertCard({{"Owning_Panel", 2}, {"Zel4", QStringLiteral("Brown")}});
         CardStore cards(p.db());
         for (int field : {3, 4, 5})
             for (bool ignore : {false, true})
@@ -648,6 +649,12 @@ private slots:
         f.aliases[8].dropDown = false;
         p.save(f);
         QCOMPARE(indexes(), (QStringList{"ZelValues3", "ZelValues3Placed", "ZelValues5", "ZelValues5Placed"}));
+        QCOMPARE(p.column("SELECT count(*) FROM sqlite_schema WHERE name LIKE 'trgZelValues4%'"),
+                 QStringList{"0"});
+        QCOMPARE(p.column("SELECT count(*) FROM sqlite_schema WHERE name LIKE 'trgZelValues3%'"),
+                 QStringList{"6"});
+        QCOMPARE(p.column("SELECT count(*) FROM tblFieldValues WHERE FieldNo = 4"),
+                 QStringList{"0"});
         QVERIFY(p.load().aliases[7].dropDown && !p.load().aliases[8].dropDown);
     }
 

@@ -9,6 +9,7 @@
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
 #include "store/UserOptionsRow.h"
+#include "store/ValueIndex.h"
 
 #include <QLocale>
 #include <QTest>
@@ -151,46 +152,87 @@ private slots:
             t.commit();
         }
         CardStore cards(p.db());
-        for (int field : {3, 4, 5}) {
-            for (bool ignore : {false, true}) {
-                const QStringList grouped = cards.groupedFieldValues(field, ignore);
-                const auto groupedLatest = cards.groupedLatestCards(field, ignore);
-                QCOMPARE(cards.fieldValues(field, ignore), grouped);
-                const auto latest = cards.latestCardOfEachValue(field, ignore);
-                QCOMPARE(latest.size(), groupedLatest.size());
-                for (size_t i = 0; i < latest.size(); ++i) {
-                    QCOMPARE(latest[i].value, groupedLatest[i].value);
-                    QCOMPARE(latest[i].ref, groupedLatest[i].ref);
+        const auto compareAll = [&] {
+            for (int field : {3, 4, 5}) {
+                for (bool ignore : {false, true}) {
+                    const QStringList grouped = cards.groupedFieldValues(field, ignore);
+                    const auto groupedLatest = cards.groupedLatestCards(field, ignore);
+                    QCOMPARE(cards.fieldValues(field, ignore), grouped);
+                    const auto latest = cards.latestCardOfEachValue(field, ignore);
+                    QCOMPARE(latest.size(), groupedLatest.size());
+                    for (size_t i = 0; i < latest.size(); ++i) {
+                        QCOMPARE(latest[i].value, groupedLatest[i].value);
+                        QCOMPARE(latest[i].ref, groupedLatest[i].ref);
+                    }
+                    QCOMPARE(ValueIndex(p.db(), field, ignore).ensure(), ValueIndex::Source::Table);
                 }
             }
-        }
+        };
+        compareAll();
         QCOMPARE(cards.fieldValues(3, false).size(), 2500);
         QCOMPARE(
             p.column("SELECT name FROM sqlite_schema WHERE name LIKE 'ZelValues%' ORDER BY name"),
             (QStringList{"ZelValues3", "ZelValues3Placed", "ZelValues4", "ZelValues4Placed",
                          "ZelValues5", "ZelValues5Placed"}));
 
-        // The index follows later writes of its own accord.
-        p.db().execute(
-            QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Aardvark' WHERE Zel_Ref = 2"));
-        QVERIFY(cards.fieldValues(4, false).contains(QStringLiteral("Aardvark")));
+        // Later writes of every kind, each run through the triggers and checked on its own, so
+        // that a fault names the write that caused it.
+        const char* const writes[] = {
+            // New cards: a value of their own, another spelling of a known value, panel 1.
+            "INSERT INTO tblZelCards (Owning_Panel, Zel3, Zel4) VALUES (2, 'Aardvark', 'SMITH'), "
+            "(1, 'zzz', 'Zo\u00cb'), (3, 'smith', ''), (NULL, 'V5', 'new')",
+            // The first card of a value gone, so the next card's spelling shows; every card of
+            // a value gone, so the value goes.
+            "DELETE FROM tblZelCards WHERE Zel_Ref IN (SELECT min(Zel_Ref) FROM tblZelCards "
+            "WHERE Zel3 IS NOT NULL GROUP BY Zel3 HAVING count(*) > 1)",
+            "DELETE FROM tblZelCards WHERE Zel3 = 'o''neill' OR Zel4 = 'SMITH'",
+            // Values changed, to new ones and to Null and back.
+            "UPDATE tblZelCards SET Zel3 = 'Changed ' || (Zel_Ref % 3) WHERE Zel_Ref % 17 = 0",
+            "UPDATE tblZelCards SET Zel4 = NULL WHERE Zel_Ref % 3 = 0",
+            "UPDATE tblZelCards SET Zel5 = Zel3 WHERE Zel_Ref % 5 = 0",
+            // Case alone changed, on the first card of its value among others.
+            "UPDATE tblZelCards SET Zel3 = upper(Zel3) WHERE Zel_Ref IN (SELECT min(Zel_Ref) "
+            "FROM tblZelCards WHERE Zel3 IS NOT NULL GROUP BY Zel3)",
+            "UPDATE tblZelCards SET Zel4 = lower(Zel4), Zel5 = upper(Zel5) WHERE Zel_Ref % 2 = 0",
+            // Cards moved into panel 1 and out of it, to Null, and between other panels.
+            "UPDATE tblZelCards SET Owning_Panel = 1 WHERE Zel_Ref % 7 = 0",
+            "UPDATE tblZelCards SET Owning_Panel = 4 WHERE Owning_Panel = 1 AND Zel_Ref % 3 = 0",
+            "UPDATE tblZelCards SET Owning_Panel = NULL WHERE Zel_Ref % 19 = 0",
+            "UPDATE tblZelCards SET Owning_Panel = 5 - Owning_Panel WHERE Owning_Panel > 1",
+            // A card given a new reference.
+            "UPDATE tblZelCards SET Zel_Ref = 100000 WHERE Zel_Ref = (SELECT min(Zel_Ref) FROM "
+            "tblZelCards WHERE Zel4 IS NOT NULL)",
+            "DELETE FROM tblZelCards WHERE Zel_Ref % 2 = 1",
+        };
+        for (const char* write : writes) {
+            p.db().executeNative(QString::fromUtf8(write));
+            compareAll();
+            if (QTest::currentTestFailed()) QFAIL(write);
+        }
     }
 
-    // A file that cannot be written gets no index; its lists are read by grouping the cards.
+    // A file that cannot be written gets no value table. Its lists are read by grouping the
+    // cards, or by walking the index an earlier version of the program made.
     void valueListsOfReadOnlyFile() {
         Project p;
         for (const char* name : {"smith", "Brown", "Smith"})
             p.addCard(2, QTime(9, 0), QTime(10, 0), QLatin1String(name));
+        p.db().executeNative(QStringLiteral("CREATE INDEX ZelValues3Placed ON tblZelCards (Zel3) "
+                                            "WHERE Zel3 IS NOT NULL AND Owning_Panel > 1"));
         const QString path = p.path;
         p.close();
         Connection reader;
         reader.open(path, Connection::Access::ReadOnly);
         CardStore cards(reader);
-        QCOMPARE(cards.fieldValues(3, false), (QStringList{"Brown", "smith"}));
-        const auto latest = cards.latestCardOfEachValue(3, false);
-        QCOMPARE(latest.size(), size_t(2));
-        QCOMPARE(latest[1].value, QStringLiteral("smith"));
-        QCOMPARE(latest[1].ref, 3);
+        QCOMPARE(ValueIndex(reader, 3, false).ensure(), ValueIndex::Source::Cards);
+        QCOMPARE(ValueIndex(reader, 3, true).ensure(), ValueIndex::Source::Index);
+        for (bool ignore : {false, true}) {
+            QCOMPARE(cards.fieldValues(3, ignore), (QStringList{"Brown", "smith"}));
+            const auto latest = cards.latestCardOfEachValue(3, ignore);
+            QCOMPARE(latest.size(), size_t(2));
+            QCOMPARE(latest[1].value, QStringLiteral("smith"));
+            QCOMPARE(latest[1].ref, 3);
+        }
     }
 
     // Each user's row marks the card that user has open; the holder is always someone else.

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/SqlText.h"
 #include "db/Transaction.h"
+#include "store/CardStore.h"
 #include "store/ChangeJournal.h"
 #include "store/OpenCardMarks.h"
 
@@ -178,6 +179,21 @@ private slots:
         // Nothing journaled after the mark: the change the caller saw is not the journal's.
         QCOMPARE(j.since(ChangeJournal(j.db()).last(), DayRange::day(kDay)).answer,
                  Answer::Unknown);
+    }
+
+    // The value lists' table changes only with the cards and no board reads it: making it
+    // leaves the journal whole, and what its triggers write is not journaled.
+    void valueListsAreNotJournaled() {
+        Journaled j;
+        CardStore(j.other.db()).fieldValues(3, false);
+        QVERIFY(ChangeJournal(j.db()).complete());
+        QVERIFY(!ChangeJournal(j.db()).install());
+        const qint64 mark = ChangeJournal(j.db()).last();
+        j.other.insertCard({{"Owning_Panel", 2},
+                            {"Zel_Start", kDay.addDays(5)},
+                            {"Zel3", QStringLiteral("Smith")}});
+        QCOMPARE(j.since(mark, DayRange::day(kDay)).answer, Answer::Untouched);
+        QCOMPARE(ChangeJournal(j.db()).last(), mark + 1);
     }
 
     void trimmedPastTheMarkCannotTell() {

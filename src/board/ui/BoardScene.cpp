@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsLineItem>
+#include <QGraphicsSceneHelpEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolTip>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace zel {
@@ -42,6 +45,35 @@ QPen cosmeticPen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::Sol
     QPen pen(colour, width, style);
     pen.setCosmetic(true);
     return pen;
+}
+
+// The outline of `r` one pixel wide: `light` above and left, `dark` below and right and over
+// the light at the corners, as the edges of a raised button. A board draws thousands, so they
+// are filled as rectangles of whole pixels, the pixels a one-pixel pen would take: a fill
+// is a run of pixels where a line of a pen, however thin, goes through the stroker each time.
+void PixelFrame(QPainter* p, const QRectF& r, const QColor& light, const QColor& dark) {
+    const QTransform& t = p->worldTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+        p->setPen(cosmeticPen(light, 1));
+        const QPointF lightEdge[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
+        p->drawPolyline(lightEdge, 3);
+        p->setPen(cosmeticPen(dark, 1));
+        const QPointF darkEdge[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
+        p->drawPolyline(darkEdge, 3);
+        return;
+    }
+    const qreal sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
+    const int left = int(std::floor(r.left() * sx + dx)), right = int(std::floor(r.right() * sx + dx));
+    const int top = int(std::floor(r.top() * sy + dy)), bottom = int(std::floor(r.bottom() * sy + dy));
+    // Pixels c0..c1 across and r0..r1 down, both ends included.
+    const auto pixels = [&](int c0, int r0, int c1, int r1, const QColor& colour) {
+        p->fillRect(QRectF((c0 - dx) / sx, (r0 - dy) / sy, (c1 - c0 + 1) / sx, (r1 - r0 + 1) / sy),
+                    colour);
+    };
+    pixels(left, top, left, bottom, light);
+    pixels(left, top, right, top, light);
+    pixels(left, bottom, right, bottom, dark);
+    pixels(right, top, right, bottom, dark);
 }
 
 } // namespace
@@ -75,25 +107,36 @@ public:
         const qreal top = fm.height() / 2;
         // An etched border: a dark line with a light one beside it.
         const QRectF border = r.adjusted(15, top, -30, -30);
-        p->setBrush(Qt::NoBrush); // the view leaves the last item's brush set
-        p->setPen(cosmeticPen(kShadowGrey, 1));
-        p->drawRect(border);
-        p->setPen(cosmeticPen(Qt::white, 1));
-        p->drawRect(border.translated(15, 15));
+        PixelFrame(p, border, kShadowGrey, kShadowGrey);
+        PixelFrame(p, border.translated(15, 15), Qt::white, Qt::white);
         const QRectF text(120, 0, fm.horizontalAdvance(caption_) + 60, fm.height());
         p->fillRect(text, back_);
         p->setPen(Qt::black);
         p->drawText(text, Qt::AlignCenter, caption_);
 
-        p->setPen(cosmeticPen(WinColour(layout_.slotColour).toQColor(), 2));
-        // In one call: the painter sets its stroker up once, not once a line.
-        QVarLengthArray<QLineF, 128> lines;
-        for (double y : layout_.slotLineY)
-            lines.append(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
-        p->drawLines(lines.constData(), int(lines.size()));
+        slotLines(p);
     }
 
 private:
+    // Two pixels high with square ends, as a pen of that width draws them, yet filled: a
+    // panel has up to a hundred of them and a fill skips the stroker.
+    void slotLines(QPainter* p) const {
+        const QColor colour = WinColour(layout_.slotColour).toQColor();
+        const QTransform& t = p->worldTransform();
+        if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+            p->setPen(cosmeticPen(colour, 2));
+            QVarLengthArray<QLineF, 128> lines;
+            for (double y : layout_.slotLineY)
+                lines.append(QLineF(layout_.slotLineX1, y, layout_.slotLineX2, y));
+            p->drawLines(lines.constData(), int(lines.size()));
+            return;
+        }
+        const qreal px = 1 / t.m11(), py = 1 / t.m22();
+        const qreal x1 = layout_.slotLineX1, x2 = layout_.slotLineX2;
+        for (double y : layout_.slotLineY)
+            p->fillRect(QRectF(x1 - px, y - py, x2 - x1 + 2 * px, 2 * py), colour);
+    }
+
     const BoardLayout& layout_;
     QFont font_;
     QSizeF size_;
@@ -113,10 +156,11 @@ public:
 
     void show(const PlacedCard& card, const QFont* font, ShapedLines* shapes,
               const QPixmap* reminder) {
-        // Item data lives in a variant map; most refreshes leave both numbers as they were.
+        // Item data lives in a variant map; most refreshes leave a pool's indexes as they were.
         if (card.index != index_) setData(0, index_ = card.index);
-        if (card.ref != ref_) setData(1, ref_ = card.ref);
-        if (toolTip() != card.tooltip) setToolTip(card.tooltip);
+        // Kept here rather than as the item's tool tip, which goes through the item's change
+        // notices for every card; the scene shows it when one is asked for.
+        tip_ = card.tooltip;
         setPos(card.left, card.top);
         const QSizeF size(card.width, card.height);
         if (size != size_) {
@@ -129,10 +173,9 @@ public:
             colour_ = card.colour;
             back_ = back;
             // Plain arithmetic: a colour model conversion per card costs more than it shows.
-            light_ = cosmeticPen(
-                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2),
-                1);
-            dark_ = cosmeticPen(QColor(back.red() / 2, back.green() / 2, back.blue() / 2), 1);
+            light_ =
+                QColor((back.red() + 255) / 2, (back.green() + 255) / 2, (back.blue() + 255) / 2);
+            dark_ = QColor(back.red() / 2, back.green() / 2, back.blue() / 2);
             fore_ = WinColour(card.colour).contrast().toQColor();
             update();
         }
@@ -148,17 +191,13 @@ public:
         setVisible(true);
     }
 
+    const QString& tip() const { return tip_; }
+
     QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF r = boundingRect();
         p->fillRect(r, back_);
-        // Raised edges, one pixel each.
-        p->setPen(light_);
-        const QPointF edgeTop[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
-        p->drawPolyline(edgeTop, 3);
-        p->setPen(dark_);
-        const QPointF edgeBottom[] = {r.bottomLeft(), r.bottomRight(), r.topRight()};
-        p->drawPolyline(edgeBottom, 3);
+        PixelFrame(p, r, light_, dark_);
         if (reminder_) paintReminder(p);
         if (lines_.isEmpty() || !font_) return;
         if (!laidOut_) layOut();
@@ -180,7 +219,8 @@ private:
         ShapedLines::Line line;
     };
 
-    int index_ = -1, ref_ = -1; // as in data(0) and data(1)
+    int index_ = -1; // as in data(0)
+    QString tip_;
 
     QRectF iconRect() const {
         const qreal side = std::min(size_.height() - 30, 240.0);
@@ -209,9 +249,9 @@ private:
         laidOut_ = true;
         placed_.clear();
         const QRectF box = textBox();
-        const QFontMetricsF fm(*font_);
-        const qreal height = fm.height();
-        ascent_ = fm.ascent();
+        const ShapedLines::Metrics fm = shapes_->metrics(*font_);
+        const qreal height = fm.height;
+        ascent_ = fm.ascent;
         const qreal block = height * lines_.size();
         qreal top = block <= box.height() ? box.top() + (box.height() - block) / 2 : box.top();
         for (const QString& text : lines_) {
@@ -226,7 +266,7 @@ private:
     QSizeF size_;
     long colour_ = -1;
     QColor back_, fore_;
-    QPen light_, dark_; // the raised edges, made once per colour rather than at each paint
+    QColor light_, dark_; // the raised edges
     QStringList lines_;
     const QFont* font_ = nullptr;
     const QPixmap* reminder_ = nullptr;
@@ -404,11 +444,17 @@ void BoardScene::showCards(const PlacementResult& placement) {
                                            : (card.bold ? &fonts_.normalBold : &fonts_.normal);
         item->show(card, font, &shapes_, &reminderPicture_);
         if (card.hidden) item->setVisible(false);
-        cardsByIndex_[card.index] = item;
+        cardsByIndex_.emplace_back(card.index, item);
     }
     for (size_t panel = 0; panel < cardPools_.size(); ++panel)
         for (size_t k = used[panel]; k < cardPools_[panel].size(); ++k)
             cardPools_[panel][k]->setVisible(false);
+    // Sorted once rather than hashed card by card; of cards given one index the last stands.
+    std::stable_sort(cardsByIndex_.begin(), cardsByIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto last = std::unique(cardsByIndex_.rbegin(), cardsByIndex_.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    cardsByIndex_.erase(cardsByIndex_.begin(), last.base());
     updateTexts();
 }
 
@@ -416,9 +462,31 @@ void BoardScene::rebuild() {
     if (onRebuild) onRebuild();
 }
 
+QString BoardScene::toolTipAt(const QPointF& at) const {
+    for (QGraphicsItem* item : items(at)) {
+        if (!item->isVisible()) continue;
+        const auto* card = dynamic_cast<const CardItem*>(item);
+        const QString tip = card ? card->tip() : item->toolTip();
+        if (!tip.isEmpty()) return tip;
+    }
+    return {};
+}
+
+void BoardScene::helpEvent(QGraphicsSceneHelpEvent* event) {
+    const QString tip = toolTipAt(event->scenePos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event->screenPos(), tip, event->widget());
+    event->setAccepted(true);
+}
+
 QGraphicsItem* BoardScene::cardItem(int index) const {
-    const auto it = cardsByIndex_.find(index);
-    return it == cardsByIndex_.end() ? nullptr : it->second;
+    const auto it =
+        std::lower_bound(cardsByIndex_.begin(), cardsByIndex_.end(), index,
+                         [](const std::pair<int, CardItem*>& card, int i) { return card.first < i; });
+    return it == cardsByIndex_.end() || it->first != index ? nullptr : it->second;
 }
 
 QGraphicsItem* BoardScene::panelItem(int panel) const {

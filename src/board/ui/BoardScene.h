@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <functional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zel {
@@ -44,6 +44,10 @@ public:
     // What a "Stop Ripple of Cards" refresh asks for; the board window reloads itself.
     std::function<void()> onRebuild;
 
+    // The tool tip of the topmost item at `at` that has one: a card's hover fields, a label's
+    // hint.
+    QString toolTipAt(const QPointF& at) const;
+
     QGraphicsItem* cardItem(int index) const;
     QGraphicsItem* panelItem(int panel) const;
     QGraphicsItem* panelLabelItem(int panel) const;
@@ -64,6 +68,9 @@ signals:
     void panelLabelPressed(int panel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // A double-click on the name label of `panel`.
     void panelLabelDoubleClicked(int panel);
+
+protected:
+    void helpEvent(QGraphicsSceneHelpEvent* event) override;
 
 private:
     struct Fonts {
@@ -87,7 +94,7 @@ private:
     // Each panel's card items, reused from refresh to refresh; those beyond the panel's
     // cards are hidden.
     std::vector<std::vector<CardItem*>> cardPools_;
-    std::unordered_map<int, CardItem*> cardsByIndex_;
+    std::vector<std::pair<int, CardItem*>> cardsByIndex_; // by index, each index once
 };
 
 // Builds the board of the loaded settings onto `scene` for a window of outer width

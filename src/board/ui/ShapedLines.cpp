@@ -16,6 +16,14 @@ bool breaksLines(const QString& text) {
 
 } // namespace
 
+ShapedLines::Metrics ShapedLines::metrics(const QFont& font) {
+    for (const auto& [known, m] : metrics_)
+        if (known == &font) return m;
+    const QFontMetricsF fm(font);
+    metrics_.emplace_back(&font, Metrics{fm.height(), fm.ascent()});
+    return metrics_.back().second;
+}
+
 ShapedLines::Line ShapedLines::line(const QFont& font, const QString& text, qreal width) {
     const Key key{&font, text, width};
     if (const Line* known = cache_.object(key)) return *known;

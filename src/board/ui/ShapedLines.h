@@ -5,6 +5,7 @@
 #include <QStaticText>
 #include <QString>
 #include <utility>
+#include <vector>
 
 namespace zel {
 
@@ -22,10 +23,19 @@ public:
 
     explicit ShapedLines(int capacity = 12000) : cache_(capacity) {}
 
+    struct Metrics {
+        qreal height = 0, ascent = 0;
+    };
+    // The line height and ascent of `font`, kept as long as its lines.
+    Metrics metrics(const QFont& font);
+
     // `text` in `font`, cut short with an ellipsis when it is wider than `width`. The font
     // must outlive the entry or be forgotten with clear().
     Line line(const QFont& font, const QString& text, qreal width);
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        metrics_.clear();
+    }
 
 private:
     struct Key {
@@ -38,6 +48,8 @@ private:
         return qHashMulti(seed, key.font, key.text, key.width);
     }
     QCache<Key, Line> cache_;
+    // A board draws in a handful of fonts; asking the font system for each card costs more.
+    std::vector<std::pair<const QFont*, Metrics>> metrics_;
 };
 
 } // namespace zel
