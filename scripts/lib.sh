@@ -10,6 +10,8 @@ ZEL_PACKAGES=(
     xvfb xauth fonts-dejavu-core
     # drives the program on a virtual display when its windows are checked by hand
     xdotool
+    # reads the text and pages of the PDF reports in their tests
+    poppler-utils
     # builds the fuzz targets (scripts/fuzz)
     clang libclang-rt-14-dev
 )

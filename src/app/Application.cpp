@@ -20,6 +20,7 @@
 #include "app/TransferWiring.h"
 #include "app/ReanalyseWiring.h"
 #include "app/ReplaceWiring.h"
+#include "app/ReportWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
 #include "app/PanelWiring.h"
@@ -229,6 +230,7 @@ void Application::connectMenus() {
     ConnectTransfer(ctx_, *main_);
     ConnectReanalyse(ctx_, *main_);
     ConnectReplace(ctx_, *main_);
+    ConnectDayReports(ctx_, *main_);
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });

@@ -1,13 +1,12 @@
 #include "CliCommands.h"
 
+#include "board/ui/BoardScene.h"
 #include "core/AppContext.h"
 #include "core/Locale.h"
+#include "core/SettingsStore.h"
 #include "core/Twips.h"
 #include "core/UnattendedPrompter.h"
-#include "board/ui/BoardScene.h"
 #include "store/BoardSettingsLoad.h"
-#include "core/SettingsStore.h"
-#include "db/RealPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,19 +75,6 @@ QString parseArgs(const QStringList& args, BoardArgs& out) {
     return {};
 }
 
-// Why the board may not be written to `path`, or empty. A project is never an output: not
-// the one being shown, not any other database file, not any name a project would have.
-QString refusedOutput(const QString& path, const QString& project) {
-    if (RealFilePath(path) == RealFilePath(project)) return QStringLiteral("it is the project");
-    if (path.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
-        return QStringLiteral("it is named as a project file");
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) &&
-        existing.read(16) == QByteArray("SQLite format 3", 16))
-        return QStringLiteral("it is a database file");
-    return {};
-}
-
 QJsonObject boardJson(const BoardLayout& layout, const PlacementResult& placement,
                       const QJsonArray& messages) {
     QJsonArray panels;
@@ -151,7 +137,7 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
         return kCliRefused;
     }
     const QString output = a.png.isEmpty() ? a.json : a.png;
-    if (const QString why = refusedOutput(output, a.project); !why.isEmpty()) {
+    if (const QString why = RefusedOutput(output, a.project); !why.isEmpty()) {
         io.err << "zelcards board: will not write the board to " << output << ": " << why << '\n';
         return kCliRefused;
     }

@@ -24,9 +24,12 @@ constexpr CliCommand kCommands[] = {
      "[--zoom 75] (--json FILE | --png FILE)",
      "build the board as the window shows it and write it as JSON or a picture", 3, 15,
      RunBoardCommand, true},
+    {"report", "PROJECT rptZelCard|rptAllbyDay [--date YYYY-MM-DD] --pdf FILE",
+     "print a day report of the board's day (all panels) to a PDF file", 4, 6, RunReportCommand,
+     true},
     {"sample-user", "",
-     "add the sample board's user \"sample\" (password \"sample1\") to this account's preferences", 0, 0,
-     RunSampleUserCommand},
+     "add the sample board's user \"sample\" (password \"sample1\") to this account's preferences",
+     0, 0, RunSampleUserCommand},
 };
 
 const CliCommand* findCommand(const QString& name) {

@@ -1,8 +1,8 @@
 #include "CliCommands.h"
+#include "db/Connection.h"
 #include "store/ProjectGenerator.h"
 #include "store/SampleProject.h"
 #include "store/Schema.h"
-#include "db/Connection.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "CliCommands.h"
 
-#include "session/Passwords.h"
 #include "core/Rights.h"
 #include "core/SettingsStore.h"
+#include "session/Passwords.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +28,8 @@ int RunSampleUserCommand(const QStringList&, CliStreams& io) {
         settings.write(section, QStringLiteral("MRUList"), QStringLiteral("ABCD"));
     }
     if (settings.read(section, UserSettings::kScrambleKeyName).isEmpty())
-        settings.write(section, UserSettings::kScrambleKeyName, QString::fromLatin1(UserSettings::kDefaultScrambleKey));
+        settings.write(section, UserSettings::kScrambleKeyName,
+                       QString::fromLatin1(UserSettings::kDefaultScrambleKey));
     if (settings.read(section, UserSettings::kServicePhraseName).isEmpty())
         settings.write(section, UserSettings::kServicePhraseName,
                        QString::fromLatin1(UserSettings::kDefaultServicePhrase));
