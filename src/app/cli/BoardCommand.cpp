@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,15 +131,9 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
         io.err << "zelcards board: " << error << '\n';
         return kCliRefused;
     }
-    if (!QFile::exists(a.project)) {
-        io.err << "zelcards board: no project file " << a.project << '\n';
-        return kCliRefused;
-    }
     const QString output = a.png.isEmpty() ? a.json : a.png;
-    if (const QString why = RefusedOutput(output, a.project); !why.isEmpty()) {
-        io.err << "zelcards board: will not write the board to " << output << ": " << why << '\n';
+    if (!ReadyToWrite(QStringLiteral("board"), a.project, output, QStringLiteral("the board"), io))
         return kCliRefused;
-    }
 
     UnattendedPrompter prompter;
     MemorySettingsStore settings;

@@ -36,4 +36,10 @@ int RunReportCommand(const QStringList& args, CliStreams& io);
 // the one being read, not any other database file, not any name a project would have.
 QString RefusedOutput(const QString& path, const QString& project);
 
+// What a subcommand that reads `project` and writes `what` to `output` checks before it
+// starts: false, with the reason written to io.err under the subcommand's `name`, when the
+// project is no file or the output may not be written.
+bool ReadyToWrite(const QString& name, const QString& project, const QString& output,
+                  const QString& what, CliStreams& io);
+
 } // namespace zel

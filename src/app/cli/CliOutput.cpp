@@ -3,6 +3,8 @@
 #include "db/RealPath.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 
 namespace zel {
 
@@ -15,6 +17,20 @@ QString RefusedOutput(const QString& path, const QString& project) {
         existing.read(16) == QByteArray("SQLite format 3", 16))
         return QStringLiteral("it is a database file");
     return {};
+}
+
+bool ReadyToWrite(const QString& name, const QString& project, const QString& output,
+                  const QString& what, CliStreams& io) {
+    if (!QFileInfo(project).isFile()) {
+        io.err << "zelcards " << name << ": no project file " << project << '\n';
+        return false;
+    }
+    if (const QString why = RefusedOutput(output, project); !why.isEmpty()) {
+        io.err << "zelcards " << name << ": will not write " << what << " to " << output << ": "
+               << why << '\n';
+        return false;
+    }
+    return true;
 }
 
 } // namespace zel

@@ -7,7 +7,6 @@
 #include "store/BoardSettingsLoad.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace zel {
 
@@ -61,14 +60,8 @@ int RunReportCommand(const QStringList& args, CliStreams& io) {
         io.err << "zelcards report: " << error << '\n';
         return kCliRefused;
     }
-    if (!QFileInfo(a.project).isFile()) {
-        io.err << "zelcards report: no project file " << a.project << '\n';
+    if (!ReadyToWrite(QStringLiteral("report"), a.project, a.pdf, QStringLiteral("the report"), io))
         return kCliRefused;
-    }
-    if (const QString why = RefusedOutput(a.pdf, a.project); !why.isEmpty()) {
-        io.err << "zelcards report: will not write the report to " << a.pdf << ": " << why << '\n';
-        return kCliRefused;
-    }
 
     NoPrompter prompter;
     MemorySettingsStore settings;
