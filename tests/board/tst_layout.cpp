@@ -354,7 +354,7 @@ private slots:
             c.height = 330;
             c.colour = 65535;
             c.caption = {QStringLiteral("Card %1").arg(ref)};
-            c.tooltip = QStringLiteral("tip %1").arg(ref);
+            c.hover = {QStringLiteral("tip %1").arg(ref)};
             return c;
         };
         PlacementResult first;
@@ -400,7 +400,7 @@ private slots:
         c.top = 660;
         c.width = 1100;
         c.height = 330;
-        c.tooltip = QStringLiteral("Mr C Murphy, Thermostat fit");
+        c.hover = {QStringLiteral("Mr C Murphy"), QStringLiteral("Thermostat fit")};
         PlacementResult shown;
         shown.cards = {c};
         scene.showCards(shown);

@@ -3,6 +3,7 @@
 #include "board/ui/BoardInteraction.h"
 #include "board/ui/BoxTextItem.h"
 #include "board/ui/ShapedLines.h"
+#include "board/Placement.h"
 #include "board/RefreshBoard.h"
 #include "core/Twips.h"
 #include "core/WinColour.h"
@@ -160,7 +161,7 @@ public:
         if (card.index != index_) setData(0, index_ = card.index);
         // Kept here rather than as the item's tool tip, which goes through the item's change
         // notices for every card; the scene shows it when one is asked for.
-        tip_ = card.tooltip;
+        hover_ = card.hover;
         setPos(card.left, card.top);
         const QSizeF size(card.width, card.height);
         if (size != size_) {
@@ -191,7 +192,7 @@ public:
         setVisible(true);
     }
 
-    const QString& tip() const { return tip_; }
+    QString tip() const { return CardTooltip(hover_); }
 
     QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
@@ -220,7 +221,7 @@ private:
     };
 
     int index_ = -1; // as in data(0)
-    QString tip_;
+    QStringList hover_;
 
     QRectF iconRect() const {
         const qreal side = std::min(size_.height() - 30, 240.0);
@@ -450,8 +451,10 @@ void BoardScene::showCards(const PlacementResult& placement) {
         for (size_t k = used[panel]; k < cardPools_[panel].size(); ++k)
             cardPools_[panel][k]->setVisible(false);
     // Sorted once rather than hashed card by card; of cards given one index the last stands.
-    std::stable_sort(cardsByIndex_.begin(), cardsByIndex_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The placement mostly gives them in order already.
+    const auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(cardsByIndex_.begin(), cardsByIndex_.end(), byIndex))
+        std::stable_sort(cardsByIndex_.begin(), cardsByIndex_.end(), byIndex);
     const auto last = std::unique(cardsByIndex_.rbegin(), cardsByIndex_.rend(),
                                   [](const auto& a, const auto& b) { return a.first == b.first; });
     cardsByIndex_.erase(cardsByIndex_.begin(), last.base());
