@@ -421,7 +421,7 @@ private slots:
     }
 
     // A card's raised edges take the pixels a one-pixel pen takes, wherever the card falls
-    // between two pixels: lighter above and left, darker below and right.
+    // between two pixels: lighter above and left, darker below and right, the face within.
     void cardEdgesTakeThePensPixels() {
         Project p(3);
         BoardLayout layout = p.load();
@@ -465,12 +465,13 @@ private slots:
             const QRect around = (QRectF(r.topLeft() / 15, r.size() / 15))
                                      .toAlignedRect()
                                      .adjusted(-2, -2, 2, 2);
+            // The face as well: it must neither fall short of the edges nor cover them.
             int edgePixels = 0;
             for (int y = around.top(); y <= around.bottom(); ++y)
                 for (int x = around.left(); x <= around.right(); ++x) {
                     const QColor want = expected.pixelColor(x, y);
-                    if (want != light && want != dark) continue;
-                    ++edgePixels;
+                    if (want == light || want == dark) ++edgePixels;
+                    if (want != light && want != dark && want != back) continue;
                     QVERIFY2(image.pixelColor(x, y) == want,
                              qPrintable(QStringLiteral("shift %1 at %2,%3").arg(shift).arg(x).arg(y)));
                 }
