@@ -21,6 +21,7 @@
 #include "app/ReanalyseWiring.h"
 #include "app/ReplaceWiring.h"
 #include "app/ReportWiring.h"
+#include "app/ScreenPrintWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
 #include "app/PanelWiring.h"
@@ -231,6 +232,7 @@ void Application::connectMenus() {
     ConnectReanalyse(ctx_, *main_);
     ConnectReplace(ctx_, *main_);
     ConnectDayReports(ctx_, *main_);
+    ConnectScreenPrint(ctx_, *main_, [this] { return boardWindow(); });
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });
