@@ -1,3 +1,4 @@
+#include "OpenedUrls.h"
 #include "ProjectFixture.h"
 #include "QuietRaise.h"
 #include "app/OpenCard.h"
@@ -550,6 +551,25 @@ private slots:
         bob.leaveTo(zel12, bob.w("txtZel3"));
         QCoreApplication::processEvents();
         QVERIFY(find->hasFocus());
+    }
+
+    // The postcode label opens a map by its alias; a base label opens its field's text.
+    void labelsLaunch() {
+        User bob;
+        bob.db().execute("UPDATE tblTCA SET Display_name = 'PostCode', Showme = True "
+                         "WHERE Zel_Cardname = 'lblZel12'");
+        OpenedUrls opened;
+        bob.open();
+        bob.w<QLineEdit>("txtZel12")->setText("SW1A 1AA");
+        bob.w<QLineEdit>("txtZel15")->setText("ann@example.com");
+        bob.w<QLineEdit>("txtZel20")->setText(bob.file("missing.txt"));
+        QTest::mouseClick(bob.w<QLabel>("lblZel12"), Qt::LeftButton);
+        QTest::mouseClick(bob.w<QLabel>("lblZel15"), Qt::LeftButton);
+        QTest::mouseClick(bob.w<QLabel>("lblZel13"), Qt::LeftButton); // empty: nothing
+        QTest::mouseClick(bob.w<QLabel>("lblZel20"), Qt::LeftButton);
+        QCOMPARE(opened.urls, QList<QUrl>({QUrl("https://maps.google.com/?q=SW1A%201AA"),
+                                      QUrl("mailto:ann@example.com")}));
+        QCOMPARE(bob.prompter.titles(), QStringList("Incorrect path or file name"));
     }
 
     void datesAndTimes() {

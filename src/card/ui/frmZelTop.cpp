@@ -9,6 +9,7 @@
 #include "board/Navigation.h"
 #include "board/ui/frmMain.h"
 #include "card/CardRules.h"
+#include "card/LaunchTarget.h"
 #include "card/ui/CardFace.h"
 #include "card/ui/CardFieldEntry.h"
 #include "card/ui/CardMetrics.h"
@@ -229,6 +230,10 @@ void frmZelTop::buildControls() {
         fields_[size_t(zel - kFirstField)] = edit;
     }
     fields_.back()->installEventFilter(this);
+    // The postcode's label opens a map of it.
+    lblZel12_ = findChild<QLabel*>(QStringLiteral("lblZel12"));
+    lblZel12_->setCursor(Qt::PointingHandCursor);
+    lblZel12_->installEventFilter(this);
 
     cmdPca_ = new QPushButton(QStringLiteral("Find"), face);
     cmdPca_->setObjectName(QStringLiteral("cmdPca"));
@@ -439,8 +444,7 @@ void frmZelTop::fillLists() {
     topEntry_->setDropDowns(dropDowns_);
     baseEntry_->setDropDowns(dropDowns_);
 
-    if (ShowPostcodeButton(ctx_, findChild<QLabel*>(QStringLiteral("lblZel12"))->text()))
-        cmdPca_->show();
+    if (ShowPostcodeButton(ctx_, lblZel12_->text())) cmdPca_->show();
     // The aliases, the panels' names and the lookup button change what the controls show.
     layOut();
 }
@@ -552,6 +556,12 @@ bool frmZelTop::eventFilter(QObject* watched, QEvent* event) {
             moveHooked_ = true;
             show();
         }
+        return false;
+    }
+    if (watched == lblZel12_) {
+        if (type == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            Launch(ctx_, MapRequest(lblZel12_->text(), fields_.back()->text()));
         return false;
     }
     if (watched == btnReplicate_) {

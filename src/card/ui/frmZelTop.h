@@ -130,6 +130,7 @@ private:
     QTimeEdit *dtpStartTime_ = nullptr, *dtpEndTime_ = nullptr;
     QComboBox* cboPanel_ = nullptr;
     QComboBox* cboTop_ = nullptr;
+    QLabel* lblZel12_ = nullptr;
     QCheckBox *Check1_ = nullptr, *Check2_ = nullptr;
     QPushButton *btnExit_ = nullptr, *btnReplicate_ = nullptr, *btnPrint_ = nullptr,
                 *btnDone_ = nullptr, *cmdPca_ = nullptr;
