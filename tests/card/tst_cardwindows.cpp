@@ -3,12 +3,14 @@
 #include "QuietRaise.h"
 #include "app/OpenCard.h"
 #include "board/ui/frmMain.h"
+#include "card/CardOutputs.h"
 #include "card/PanelDate.h"
 #include "card/ui/CardFace.h"
 #include "card/ui/frmZelBase.h"
 #include "card/ui/frmZelTop.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "reports/ui/frmReportPreview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -158,11 +160,9 @@ private slots:
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentIndex(), 4);
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentText(), "Panel 5");
         QVERIFY(bob.w<QAbstractButton>("Check1")->isChecked());
-        // Print comes with a later version: disabled, and saying so.
-        const QString later = " - not available yet: it comes with a later version of ZelCards";
         QCOMPARE(bob.w<QPushButton>("btnPrint")->toolTip(),
-                 "Print Stored Details for this card #" + QString::number(ref) + later);
-        QVERIFY(!bob.w<QPushButton>("btnPrint")->isEnabled());
+                 "Print Stored Details for this card #" + QString::number(ref));
+        QVERIFY(bob.w<QPushButton>("btnPrint")->isEnabled());
         QCOMPARE(bob.w<QPushButton>("btnReplicate")->toolTip(), "Replicate this card");
         QVERIFY(bob.w<QPushButton>("btnReplicate")->isEnabled());
         QCOMPARE(bob.w<QPushButton>("btnDone")->toolTip(), "OK save me");
@@ -217,6 +217,13 @@ private slots:
         QVERIFY(bob.openRef("bob").isNull()); // no tblUsers write
         QCOMPARE(bob.ctx.card.CardRef, tmpl);
         QVERIFY(!bob.top->form().completedAtOpen);
+
+        // Not stored yet: "P" puts out the template's stored details.
+        OpenedUrls opened;
+        bob.db().execute("CREATE TABLE tblColours (ColNum LONG, ColDesc TEXT(50))");
+        QVERIFY(bob.w<QPushButton>("btnPrint")->isEnabled());
+        QTest::mouseClick(bob.w<QPushButton>("btnPrint"), Qt::RightButton);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CardDetailsPath(bob.path, tmpl))});
     }
 
     void readOnlyUser() {
@@ -570,6 +577,40 @@ private slots:
         QCOMPARE(opened.urls, QList<QUrl>({QUrl("https://maps.google.com/?q=SW1A%201AA"),
                                       QUrl("mailto:ann@example.com")}));
         QCOMPARE(bob.prompter.titles(), QStringList("Incorrect path or file name"));
+    }
+
+    // "P": a right click writes the details file and opens it, a left click previews the
+    // card, each with the buttons hidden meanwhile.
+    void printOutputs() {
+        User bob;
+        bob.ctx.texts.SystemTitle = "Board";
+        bob.db().execute("CREATE TABLE tblColours (ColNum LONG, ColDesc TEXT(50))");
+        const int ref = bob.add();
+        OpenedUrls opened;
+        bob.open(ref);
+        auto* print = bob.w<QPushButton>("btnPrint");
+        QVERIFY(print->isEnabled());
+        QTest::mouseClick(print, Qt::RightButton);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CardDetailsPath(bob.path, ref))});
+        QVERIFY(QFile::exists(CardDetailsPath(bob.path, ref)));
+        QVERIFY(bob.prompter.calls.isEmpty());
+
+        QTest::mouseClick(print, Qt::LeftButton);
+        auto* preview = bob.top->findChild<frmReportPreview*>();
+        QVERIFY(preview);
+        QCOMPARE(preview->model().pages.at(0).find("lblTitle")->text,
+                 QString("Board - #%1").arg(ref));
+        preview->close();
+
+        QStringList shown;
+        bob.top->writeCardDetails = [&] {
+            for (const char* name : {"btnDone", "btnExit", "btnReplicate", "btnPrint"})
+                if (bob.w(name)->isVisible()) shown << name;
+        };
+        QTest::mouseClick(print, Qt::RightButton);
+        QCOMPARE(shown, QStringList());
+        for (const char* name : {"btnDone", "btnExit", "btnReplicate", "btnPrint"})
+            QVERIFY(bob.w(name)->isVisible());
     }
 
     void datesAndTimes() {

@@ -219,9 +219,8 @@ void frmZelTop::buildControls() {
         if (replicate) replicate();
     });
     btnReplicate_->installEventFilter(this);
-    connect(btnPrint_, &QPushButton::clicked, this, [this] {
-        if (printCard) printCard();
-    });
+    connect(btnPrint_, &QPushButton::clicked, this, [this] { printWith(printCard); });
+    btnPrint_->installEventFilter(this);
 
     for (int zel = kFirstField; zel <= kLastTopField; ++zel) {
         makeLabel(face, fieldLabelSpec(zel));
@@ -564,6 +563,12 @@ bool frmZelTop::eventFilter(QObject* watched, QEvent* event) {
             Launch(ctx_, MapRequest(lblZel12_->text(), fields_.back()->text()));
         return false;
     }
+    if (watched == btnPrint_) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && btnPrint_->isEnabled())
+            printWith(writeCardDetails);
+        return false;
+    }
     if (watched == btnReplicate_) {
         if (type == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && transfer &&
@@ -597,6 +602,16 @@ bool frmZelTop::eventFilter(QObject* watched, QEvent* event) {
         leaveZel12();
     }
     return false;
+}
+
+void frmZelTop::printWith(const std::function<void()>& output) {
+    if (!output) return;
+    const std::array<QPushButton*, 4> buttons{btnDone_, btnExit_, btnReplicate_, btnPrint_};
+    for (QPushButton* b : buttons)
+        b->hide();
+    output();
+    for (QPushButton* b : buttons)
+        b->show();
 }
 
 void frmZelTop::startDateDone() {

@@ -67,6 +67,8 @@ public:
     // The work of "R" and "P"; without it a button is disabled and says it is not available
     // yet. Set before load(). "R" opens the replicate window unless replaced.
     std::function<void()> replicate, printCard;
+    // A right click on "P": the card's stored details as a text file. Set before load().
+    std::function<void()> writeCardDetails;
     // A right click on "R" by a user who may: the Transfer window for this card. Set before
     // load().
     std::function<void()> transfer;
@@ -113,6 +115,8 @@ private:
     void act(CardWindowsAction action, const CardForm& form);
     void onPictureDoubleClick();
     void openReplicate();
+    // Runs one of "P"'s outputs with the four buttons hidden, as the printed card has none.
+    void printWith(const std::function<void()>& output);
     void unload();
 
     AppContext& ctx_;
