@@ -2,6 +2,7 @@
 
 #include "core/ReportError.h"
 #include "board/ui/BoardScene.h"
+#include "app/PostcodeFetch.h"
 #include "bulk/ui/frmTransfer.h"
 #include "card/CardOutputs.h"
 #include "card/ui/frmZelTop.h"
@@ -32,6 +33,7 @@ frmZelTop* OpenCard(AppContext& ctx, QWidget* owner, BoardWindowSource board,
         }
     };
     top->writeCardDetails = [&ctx] { WriteCardDetails(ctx, ctx.card.CardRef); };
+    top->findPostcode = [&ctx](const QString& postcode) { return FindPostcode(ctx, postcode); };
     top->load();
     if (colour) top->setCardColour(*colour);
     top->placeAndShow();

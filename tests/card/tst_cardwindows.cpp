@@ -613,6 +613,26 @@ private slots:
             QVERIFY(bob.w(name)->isVisible());
     }
 
+    // "Find" fills the address the lookup found: Zel9 takes line 3 when line 2 is empty.
+    void findFillsTheAddress() {
+        User bob;
+        bob.ctx.board.PostcodeLookup = true;
+        bob.db().execute("UPDATE tblTCA SET Display_name = 'Postcode', Showme = True "
+                         "WHERE Zel_Cardname = 'lblZel12'");
+        bob.open(bob.add());
+        bob.top->findPostcode = [](const QString& postcode) {
+            return std::optional(PostcodeAddress{"1 High St", "", "Upper St", "London",
+                                                 "Greater London", postcode + "X"});
+        };
+        bob.w<QLineEdit>("txtZel12")->setText("N1");
+        QTest::mouseClick(bob.w<QPushButton>("cmdPca"), Qt::LeftButton);
+        QStringList address;
+        for (int zel = 8; zel <= 12; ++zel)
+            address << bob.w<QLineEdit>(QString("txtZel%1").arg(zel))->text();
+        QCOMPARE(address,
+                 QStringList({"1 High St", "Upper St", "London", "Greater London", "N1X"}));
+    }
+
     void datesAndTimes() {
         User bob;
         bob.open(bob.add(), 255);

@@ -238,6 +238,7 @@ void frmZelTop::buildControls() {
     cmdPca_->setObjectName(QStringLiteral("cmdPca"));
     cmdPca_->setFocusPolicy(Qt::ClickFocus);
     cmdPca_->hide();
+    connect(cmdPca_, &QPushButton::clicked, this, [this] { onFindPostcode(); });
 
     cboTop_ = new QComboBox(face);
     cboTop_->setObjectName(QStringLiteral("cboTop"));
@@ -612,6 +613,19 @@ void frmZelTop::printWith(const std::function<void()>& output) {
     output();
     for (QPushButton* b : buttons)
         b->show();
+}
+
+void frmZelTop::onFindPostcode() {
+    if (!findPostcode) return;
+    const std::optional<PostcodeAddress> found = findPostcode(fields_.back()->text());
+    if (!found) return;
+    const auto field = [this](int zel) { return fields_[size_t(zel - kFirstField)]; };
+    field(8)->setText(found->line1);
+    field(9)->setText(found->line2.isEmpty() ? found->line3 : found->line2);
+    field(10)->setText(found->postTown);
+    field(11)->setText(found->county);
+    field(12)->setText(found->postcode);
+    FocusLater(field(8));
 }
 
 void frmZelTop::startDateDone() {

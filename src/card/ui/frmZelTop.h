@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "card/CardSave.h"
 #include "card/CardLoad.h"
+#include "card/PostcodeLookup.h"
 #include "bulk/Transfer.h"
 
 #include <QPointer>
@@ -69,6 +70,8 @@ public:
     std::function<void()> replicate, printCard;
     // A right click on "P": the card's stored details as a text file. Set before load().
     std::function<void()> writeCardDetails;
+    // "Find" beside the postcode: the address found for it, after any message was shown.
+    std::function<std::optional<PostcodeAddress>(const QString& postcode)> findPostcode;
     // A right click on "R" by a user who may: the Transfer window for this card. Set before
     // load().
     std::function<void()> transfer;
@@ -108,6 +111,7 @@ private:
     bool exitPressed() const;
     void leaveZel12();
     void focusBase();
+    void onFindPostcode();
     void startDateDone();
     void onDone();
     // Saves the card, asking the save's questions and doing what it asks of the windows.
