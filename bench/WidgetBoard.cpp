@@ -1,5 +1,6 @@
 #include "WidgetBoard.h"
 
+#include "board/Placement.h"
 #include "board/ui/BoardScene.h"
 #include "core/Twips.h"
 #include "core/WinColour.h"
@@ -39,7 +40,7 @@ void WidgetBoard::showCards(const PlacementResult& placement) {
         auto* button = new QPushButton(frames_[size_t(card.panel - 1)]);
         button->setGeometry(Twips::toPixels(QRect(card.left, card.top, card.width, card.height)));
         button->setText(card.caption.join(QLatin1Char('\n')));
-        button->setToolTip(card.tooltip);
+        button->setToolTip(CardTooltip(card.hover));
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, WinColour(card.colour).toQColor());
         button->setPalette(palette);

@@ -109,7 +109,7 @@ struct PlacedCard {
     int left = 0, top = 0, width = 0, height = 0; // inside the panel, twips
     QStringList caption;    // one line per display field
     long colour = 0;        // back colour; black for a card out of range
-    QString tooltip;
+    QStringList hover;      // its hover values; CardTooltip joins them when a tip is shown
     bool bold = false;
     bool smallFont = false;
     bool reminder = false;

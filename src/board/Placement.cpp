@@ -35,22 +35,6 @@ QString hoursText(int minutes) {
                .arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString tooltipText(const QStringList& hover) {
-    if (hover.isEmpty()) return {};
-    qsizetype length = 0;
-    for (const QString& value : hover)
-        length += value.size() + 2;
-    QString tip = hover.first();
-    tip.reserve(length);
-    for (qsizetype i = 1; i < hover.size(); ++i) {
-        if (hover[i].isEmpty()) continue;
-        // A later value always brings its separator, even when nothing came before it.
-        tip += QLatin1String(", ");
-        tip += hover[i];
-    }
-    return tip;
-}
-
 // The colour texts of the settings are decimal numbers; an empty one is not set.
 long colourOf(const CardRow& row, const QString& compColour) {
     const WinColour own(row.colour);
@@ -196,7 +180,7 @@ PlacementResult PlaceCards(const PlacementInput& in, const std::vector<CardRow>&
                 DayBandPlacement(in, layout, memory, card, q, row.zelStart, result);
         }
 
-        card.tooltip = tooltipText(row.hover);
+        card.hover = row.hover;
         card.smallFont = in.smallFonts;
         card.bold = in.boldFont;
 
@@ -213,6 +197,22 @@ PlacementResult PlaceCards(const PlacementInput& in, const std::vector<CardRow>&
 
     afterLastRow(in, layout, result);
     return result;
+}
+
+QString CardTooltip(const QStringList& hover) {
+    if (hover.isEmpty()) return {};
+    qsizetype length = 0;
+    for (const QString& value : hover)
+        length += value.size() + 2;
+    QString tip = hover.first();
+    tip.reserve(length);
+    for (qsizetype i = 1; i < hover.size(); ++i) {
+        if (hover[i].isEmpty()) continue;
+        // A later value always brings its separator, even when nothing came before it.
+        tip += QLatin1String(", ");
+        tip += hover[i];
+    }
+    return tip;
 }
 
 void RecordCardRefs(const std::vector<PlacedCard>& cards, std::vector<int>& refs) {

@@ -41,12 +41,16 @@ struct PlacementInput {
 };
 
 // Turns the selected rows, in the order of the board query, into placed cards: panel,
-// index, geometry, colour, caption, tooltip and fonts; the card of input.hiddenIndex is
+// index, geometry, colour, caption, hover values and fonts; the card of input.hiddenIndex is
 // marked hidden. Writes the panel frame captions and totals into `layout` and returns the
 // band warnings in the order they arose. Stops early, with needMoreSlots set, at the first
 // card that has no room on the board. Reminders are not marked: they depend on the time.
 PlacementResult PlaceCards(const PlacementInput& input, const std::vector<CardRow>& rows,
                            BoardLayout& layout);
+
+// The tip of a card with these hover values: the values joined by ", ", empty ones left out.
+// Made only when a tip is shown: a refresh places thousands of cards and shows few tips.
+QString CardTooltip(const QStringList& hover);
 
 // Writes each placed card's reference at its index in `refs`, growing it when needed.
 void RecordCardRefs(const std::vector<PlacedCard>& cards, std::vector<int>& refs);

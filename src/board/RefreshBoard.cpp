@@ -24,12 +24,20 @@ const QString kNl = QStringLiteral("\n");
 // The first card whose index is taken, or that is past its panel's hundred indexes; -1 when
 // every card has its own.
 qsizetype firstOverfullCard(const PlacementResult& placed) {
-    QSet<int> used;
-    used.reserve(qsizetype(placed.cards.size()));
+    std::vector<bool> used;   // a flag for each index from 0
+    QSet<int> usedBelowZero; // a panel stored below 0 gives such indexes
     for (qsizetype i = 0; i < qsizetype(placed.cards.size()); ++i) {
         const PlacedCard& card = placed.cards[size_t(i)];
-        if (card.position > kCardsPerPanel || used.contains(card.index)) return i;
-        used.insert(card.index);
+        if (card.position > kCardsPerPanel) return i;
+        if (card.index < 0) {
+            if (usedBelowZero.contains(card.index)) return i;
+            usedBelowZero.insert(card.index);
+            continue;
+        }
+        const size_t index = size_t(card.index);
+        if (index >= used.size()) used.resize(std::max(index + 1, used.size() * 2));
+        if (used[index]) return i;
+        used[index] = true;
     }
     return -1;
 }
@@ -60,7 +68,7 @@ ReminderRule reminderRule(const AppContext& ctx) {
 
 // What every refresh gives, whether the cards were placed again or not.
 void giveCommonResults(AppContext& ctx, BoardSurface& surface, RefreshMemo& memo, bool rebuilt) {
-    RecordCardRefs(memo.placed.cards, ctx.view.CardRefs);
+    RecordCardRefs(memo.placedCards(), ctx.view.CardRefs);
     ctx.view.OutsideScope = memo.placed.outsideScopePending;
     bool due = false;
     if (UpdateReminders(reminderRule(ctx), memo, due) || rebuilt) surface.showCards(memo.shown);
@@ -107,8 +115,11 @@ void rebuildCards(AppContext& ctx, BoardSurface& surface, Connection& db, Refres
 
     const qsizetype overfull = firstOverfullCard(memo.placed);
     memo.overfull = overfull >= 0;
-    const auto& cards = memo.placed.cards;
-    memo.shown.cards.assign(cards.begin(), memo.overfull ? cards.begin() + overfull : cards.end());
+    std::vector<PlacedCard>& cards = memo.placed.cards;
+    if (memo.overfull)
+        memo.shown.cards.assign(cards.begin(), cards.begin() + overfull);
+    else
+        memo.shown.cards = std::move(cards);
     memo.shown.cardCount = memo.placed.cardCount;
 
     // The placement makes one card of each row, in order, until it stops.

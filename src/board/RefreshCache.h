@@ -52,11 +52,18 @@ struct RefreshMemo {
     // and the journal's latest write then, none when the file has no complete journal.
     Connection::ChangeMark data;
     std::optional<qint64> journalMark;
-    PlacementResult placed;               // every card the placement made, warnings and all
+    // The placement's outcome, warnings and all. Its cards move to `shown` when every one is
+    // shown, as they are but for an overfull board: a day's cards are not copied.
+    PlacementResult placed;
     PlacementResult shown;                // what the surface was given
     std::vector<ReminderFacts> reminders; // one for each shown card
     int fieldLength = 50;
     bool noRows = false, overfull = false;
+
+    // Every card the placement made.
+    const std::vector<PlacedCard>& placedCards() const {
+        return overfull ? placed.cards : shown.cards;
+    }
 };
 
 // Marks the shown cards that are due for a reminder by `rule`. Returns true when a card's

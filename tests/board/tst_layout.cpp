@@ -354,7 +354,7 @@ private slots:
             c.height = 330;
             c.colour = 65535;
             c.caption = {QStringLiteral("Card %1").arg(ref)};
-            c.tooltip = QStringLiteral("tip %1").arg(ref);
+            c.hover = {QStringLiteral("tip %1").arg(ref)};
             return c;
         };
         PlacementResult first;
@@ -400,7 +400,7 @@ private slots:
         c.top = 660;
         c.width = 1100;
         c.height = 330;
-        c.tooltip = QStringLiteral("Mr C Murphy, Thermostat fit");
+        c.hover = {QStringLiteral("Mr C Murphy"), QStringLiteral("Thermostat fit")};
         PlacementResult shown;
         shown.cards = {c};
         scene.showCards(shown);
@@ -421,7 +421,7 @@ private slots:
     }
 
     // A card's raised edges take the pixels a one-pixel pen takes, wherever the card falls
-    // between two pixels: lighter above and left, darker below and right.
+    // between two pixels: lighter above and left, darker below and right, the face within.
     void cardEdgesTakeThePensPixels() {
         Project p(3);
         BoardLayout layout = p.load();
@@ -465,12 +465,13 @@ private slots:
             const QRect around = (QRectF(r.topLeft() / 15, r.size() / 15))
                                      .toAlignedRect()
                                      .adjusted(-2, -2, 2, 2);
+            // The face as well: it must neither fall short of the edges nor cover them.
             int edgePixels = 0;
             for (int y = around.top(); y <= around.bottom(); ++y)
                 for (int x = around.left(); x <= around.right(); ++x) {
                     const QColor want = expected.pixelColor(x, y);
-                    if (want != light && want != dark) continue;
-                    ++edgePixels;
+                    if (want == light || want == dark) ++edgePixels;
+                    if (want != light && want != dark && want != back) continue;
                     QVERIFY2(image.pixelColor(x, y) == want,
                              qPrintable(QStringLiteral("shift %1 at %2,%3").arg(shift).arg(x).arg(y)));
                 }

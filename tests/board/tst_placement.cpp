@@ -498,7 +498,7 @@ private slots:
         Board b;
         CardRow row = card(1, 1);
         row.hover = hover;
-        QCOMPARE(b.place({row}).cards[0].tooltip, tooltip);
+        QCOMPARE(CardTooltip(b.place({row}).cards[0].hover), tooltip);
     }
 
     void colourCaptionAndFonts() {

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "board/Placement.h"
 #include "board/ui/BoardScene.h"
 #include "core/AppContext.h"
 #include "core/Locale.h"
@@ -99,7 +100,7 @@ QJsonObject boardJson(const BoardLayout& layout, const PlacementResult& placemen
                                  {QStringLiteral("height"), c.height},
                                  {QStringLiteral("caption"), QJsonArray::fromStringList(c.caption)},
                                  {QStringLiteral("colour"), double(c.colour)},
-                                 {QStringLiteral("tooltip"), c.tooltip},
+                                 {QStringLiteral("tooltip"), CardTooltip(c.hover)},
                                  {QStringLiteral("bold"), c.bold},
                                  {QStringLiteral("reminder"), c.reminder}});
     QJsonArray timeLabels;

@@ -3,6 +3,7 @@
 #include "board/ui/BoardInteraction.h"
 #include "board/ui/BoxTextItem.h"
 #include "board/ui/ShapedLines.h"
+#include "board/Placement.h"
 #include "board/RefreshBoard.h"
 #include "core/Twips.h"
 #include "core/WinColour.h"
@@ -47,13 +48,35 @@ QPen cosmeticPen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::Sol
     return pen;
 }
 
+// The painter's pixels when it only scales and moves: a board draws thousands of edges, and
+// a fill of whole pixels is a run of pixels where a line of a pen, however thin, goes through
+// the stroker each time.
+class PixelGrid {
+public:
+    explicit PixelGrid(const QPainter* p) : t_(p->worldTransform()) {}
+    bool plain() const { return t_.type() <= QTransform::TxScale && t_.m11() > 0 && t_.m22() > 0; }
+    // The pixels a one-pixel pen takes along the edges of `r`, both ends included.
+    int left(const QRectF& r) const { return int(std::floor(r.left() * t_.m11() + t_.dx())); }
+    int right(const QRectF& r) const { return int(std::floor(r.right() * t_.m11() + t_.dx())); }
+    int top(const QRectF& r) const { return int(std::floor(r.top() * t_.m22() + t_.dy())); }
+    int bottom(const QRectF& r) const { return int(std::floor(r.bottom() * t_.m22() + t_.dy())); }
+    // Pixels c0..c1 across and r0..r1 down, both ends included.
+    void fill(QPainter* p, int c0, int r0, int c1, int r1, const QColor& colour) const {
+        const qreal sx = t_.m11(), sy = t_.m22(), dx = t_.dx(), dy = t_.dy();
+        p->fillRect(QRectF((c0 - dx) / sx, (r0 - dy) / sy, (c1 - c0 + 1) / sx, (r1 - r0 + 1) / sy),
+                    colour);
+    }
+
+private:
+    const QTransform t_;
+};
+
 // The outline of `r` one pixel wide: `light` above and left, `dark` below and right and over
-// the light at the corners, as the edges of a raised button. A board draws thousands, so they
-// are filled as rectangles of whole pixels, the pixels a one-pixel pen would take: a fill
-// is a run of pixels where a line of a pen, however thin, goes through the stroker each time.
+// the light at the corners, as the edges of a raised button, on the pixels a one-pixel pen
+// would take.
 void PixelFrame(QPainter* p, const QRectF& r, const QColor& light, const QColor& dark) {
-    const QTransform& t = p->worldTransform();
-    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+    const PixelGrid grid(p);
+    if (!grid.plain()) {
         p->setPen(cosmeticPen(light, 1));
         const QPointF lightEdge[] = {r.bottomLeft(), r.topLeft(), r.topRight()};
         p->drawPolyline(lightEdge, 3);
@@ -62,18 +85,30 @@ void PixelFrame(QPainter* p, const QRectF& r, const QColor& light, const QColor&
         p->drawPolyline(darkEdge, 3);
         return;
     }
-    const qreal sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
-    const int left = int(std::floor(r.left() * sx + dx)), right = int(std::floor(r.right() * sx + dx));
-    const int top = int(std::floor(r.top() * sy + dy)), bottom = int(std::floor(r.bottom() * sy + dy));
-    // Pixels c0..c1 across and r0..r1 down, both ends included.
-    const auto pixels = [&](int c0, int r0, int c1, int r1, const QColor& colour) {
-        p->fillRect(QRectF((c0 - dx) / sx, (r0 - dy) / sy, (c1 - c0 + 1) / sx, (r1 - r0 + 1) / sy),
-                    colour);
-    };
-    pixels(left, top, left, bottom, light);
-    pixels(left, top, right, top, light);
-    pixels(left, bottom, right, bottom, dark);
-    pixels(right, top, right, bottom, dark);
+    const int left = grid.left(r), right = grid.right(r), top = grid.top(r), bottom = grid.bottom(r);
+    grid.fill(p, left, top, left, bottom, light);
+    grid.fill(p, left, top, right, top, light);
+    grid.fill(p, left, bottom, right, bottom, dark);
+    grid.fill(p, right, top, right, bottom, dark);
+}
+
+// A raised button: `r` filled with `face` and framed by PixelFrame. A fill of `r` never
+// reaches past the frame's pixels, so under a plain scale three nested fills give the same
+// picture as the face and four edges: the dark all over, the light short of the right and
+// bottom edges, the face inside.
+void RaisedFace(QPainter* p, const QRectF& r, const QColor& face, const QColor& light,
+                const QColor& dark) {
+    const PixelGrid grid(p);
+    if (!grid.plain()) {
+        p->fillRect(r, face);
+        PixelFrame(p, r, light, dark);
+        return;
+    }
+    const int left = grid.left(r), right = grid.right(r), top = grid.top(r), bottom = grid.bottom(r);
+    grid.fill(p, left, top, right, bottom, dark);
+    if (right > left && bottom > top) grid.fill(p, left, top, right - 1, bottom - 1, light);
+    if (right - left > 1 && bottom - top > 1)
+        grid.fill(p, left + 1, top + 1, right - 1, bottom - 1, face);
 }
 
 } // namespace
@@ -160,7 +195,7 @@ public:
         if (card.index != index_) setData(0, index_ = card.index);
         // Kept here rather than as the item's tool tip, which goes through the item's change
         // notices for every card; the scene shows it when one is asked for.
-        tip_ = card.tooltip;
+        hover_ = card.hover;
         setPos(card.left, card.top);
         const QSizeF size(card.width, card.height);
         if (size != size_) {
@@ -191,13 +226,12 @@ public:
         setVisible(true);
     }
 
-    const QString& tip() const { return tip_; }
+    QString tip() const { return CardTooltip(hover_); }
 
     QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF r = boundingRect();
-        p->fillRect(r, back_);
-        PixelFrame(p, r, light_, dark_);
+        RaisedFace(p, r, back_, light_, dark_);
         if (reminder_) paintReminder(p);
         if (lines_.isEmpty() || !font_) return;
         if (!laidOut_) layOut();
@@ -220,7 +254,7 @@ private:
     };
 
     int index_ = -1; // as in data(0)
-    QString tip_;
+    QStringList hover_;
 
     QRectF iconRect() const {
         const qreal side = std::min(size_.height() - 30, 240.0);
@@ -450,8 +484,10 @@ void BoardScene::showCards(const PlacementResult& placement) {
         for (size_t k = used[panel]; k < cardPools_[panel].size(); ++k)
             cardPools_[panel][k]->setVisible(false);
     // Sorted once rather than hashed card by card; of cards given one index the last stands.
-    std::stable_sort(cardsByIndex_.begin(), cardsByIndex_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The placement mostly gives them in order already.
+    const auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(cardsByIndex_.begin(), cardsByIndex_.end(), byIndex))
+        std::stable_sort(cardsByIndex_.begin(), cardsByIndex_.end(), byIndex);
     const auto last = std::unique(cardsByIndex_.rbegin(), cardsByIndex_.rend(),
                                   [](const auto& a, const auto& b) { return a.first == b.first; });
     cardsByIndex_.erase(cardsByIndex_.begin(), last.base());
