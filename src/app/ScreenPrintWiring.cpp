@@ -2,26 +2,21 @@
 
 #include "board/ui/BoardScene.h"
 #include "board/ui/frmMain.h"
+#include "card/LaunchTarget.h"
 #include "core/ReportError.h"
 #include "reports/ScreenPrint.h"
 #include "reports/ui/ScenePicture.h"
 #include "ui/frmMDIMain.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <memory>
 
 namespace zel {
 
-void OpenWithDesktop(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void ConnectScreenPrint(AppContext& ctx, frmMDIMain& main, BoardWindowSource board,
-                        OpenWrittenFile open) {
+void ConnectScreenPrint(AppContext& ctx, frmMDIMain& main, BoardWindowSource board) {
     auto printer = std::make_shared<PrinterSetup>();
+    const auto open = [&ctx](const QString& path) { Launch(ctx, path); };
     QObject::connect(&main, &frmMDIMain::screenPrintRequested, &main,
-                     [&ctx, board = std::move(board), open = std::move(open), printer] {
+                     [&ctx, board = std::move(board), open, printer] {
                          try {
                              if (frmMain* window = board()) {
                                  ScenePicture picture(*window->boardScene());

@@ -1,3 +1,4 @@
+#include "OpenedUrls.h"
 #include "ProjectFixture.h"
 #include "app/ScreenPrintWiring.h"
 #include "board/ui/BoardScene.h"
@@ -29,7 +30,14 @@ const QString kAbandoned = QStringLiteral("Print Screen abandoned on users reque
 struct Shell : ProjectFixture {
     std::unique_ptr<frmMDIMain> main;
     std::unique_ptr<frmMain> board;
-    QStringList opened;
+    OpenedUrls desktop;
+    // The files handed to the desktop.
+    QStringList opened() const {
+        QStringList paths;
+        for (const QUrl& url : desktop.urls)
+            paths << url.toLocalFile();
+        return paths;
+    }
     int lastPanel = 0;
 
     Shell() {
@@ -48,9 +56,7 @@ struct Shell : ProjectFixture {
         board->show();
         board->buildBoard();
         board->view()->horizontalScrollBar()->setValue(20);
-        ConnectScreenPrint(
-            ctx, *main, [this] { return board.get(); },
-            [this](const QString& path) { opened << path; });
+        ConnectScreenPrint(ctx, *main, [this] { return board.get(); });
         requests.clear();
     }
     BoardScene* scene() const { return board->boardScene(); }
@@ -104,7 +110,7 @@ private slots:
         QCOMPARE(save.text,
                  s.file(QStringLiteral("Board.bmp")) + QStringLiteral("|bmp Files (*.bmp)"));
         const QString written = s.file(QStringLiteral("shot.bmp"));
-        QCOMPARE(s.opened, QStringList{written});
+        QCOMPARE(s.opened(), QStringList{written});
         QCOMPARE(s.requests, QStringList{"resumeWhenIdle"});
 
         QImage picture;
@@ -138,7 +144,7 @@ private slots:
         QCOMPARE(s.prompter.calls[1].kind, dialog);
         if (dialog == QLatin1String("printer"))
             QCOMPARE(s.prompter.calls[1].title, QStringLiteral("Printer"));
-        QVERIFY(s.opened.isEmpty());
+        QVERIFY(s.opened().isEmpty());
         QVERIFY(QDir(s.dir.path()).entryList({"*.bmp"}).isEmpty());
         QCOMPARE(s.requests, QStringList{"resumeWhenIdle"});
         QCOMPARE(s.board->grab().toImage(), before);
@@ -154,7 +160,7 @@ private slots:
         QCOMPARE(s.prompter.messages().last(),
                  UnexpectedErrorMessage(expected, QStringLiteral("Print Whole Screen Error")).text);
         QCOMPARE(s.prompter.titles().last(), QStringLiteral("ZelCards"));
-        QVERIFY(s.opened.isEmpty());
+        QVERIFY(s.opened().isEmpty());
     }
 
     // Landscape chosen in the printer dialog: one landscape page, the board across it, its
