@@ -22,6 +22,7 @@
 #include "app/ReplaceWiring.h"
 #include "app/ReportBuilderWiring.h"
 #include "app/ReportWiring.h"
+#include "app/ScreenPrintWiring.h"
 #include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
 #include "app/PanelWiring.h"
@@ -233,6 +234,7 @@ void Application::connectMenus() {
     ConnectReplace(ctx_, *main_);
     ConnectDayReports(ctx_, *main_);
     ConnectReportBuilder(ctx_, *main_);
+    ConnectScreenPrint(ctx_, *main_, [this] { return boardWindow(); });
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(
         ctx_, *main_, [this] { return boardWindow(); }, [this] { reloadBoard(); });

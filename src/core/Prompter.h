@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PrinterSetup.h"
+
 #include <QString>
 #include <optional>
 
@@ -7,8 +9,8 @@ namespace zel {
 
 struct PromptCall;
 
-// Every message box, question, input box and file or colour dialog goes through this seam
-// with its exact text, title, icon and buttons, so tests can script the answers.
+// Every message box, question, input box and file, colour or printer dialog goes through this
+// seam with its exact text, title, icon and buttons, so tests can script the answers.
 class Prompter {
 public:
     enum Icon { NoIcon, Information, Warning, Critical, Question };
@@ -29,6 +31,10 @@ public:
     virtual QString saveFile(const QString& title, const QString& folder, const QString& filter) = 0;
     // A colour as a Windows colour number, the dialog showing `initial`; nullopt when cancelled.
     virtual std::optional<long> chooseColour(long initial, const QString& title) = 0;
+    // The printer dialog, opening on `initial`: the printer, orientation and paper chosen, or
+    // nullopt when cancelled.
+    virtual std::optional<PrinterSetup> setUpPrinter(const PrinterSetup& initial,
+                                                     const QString& title) = 0;
     virtual void beep() = 0;
 
     // Shows a message that plain code handed back as a value; returns the button pressed.

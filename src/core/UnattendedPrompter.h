@@ -29,6 +29,9 @@ public:
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<long> chooseColour(long, const QString&) override { return std::nullopt; }
+    std::optional<PrinterSetup> setUpPrinter(const PrinterSetup&, const QString&) override {
+        return std::nullopt;
+    }
     void beep() override {}
 };
 

@@ -1,12 +1,15 @@
 #include "QtPrompter.h"
 
 #include "core/WinColour.h"
+#include "ui/Printers.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace zel {
 
@@ -80,6 +83,17 @@ std::optional<long> QtPrompter::chooseColour(long initial, const QString& title)
     if (!c.isValid())
         return std::nullopt;
     return WinColour::fromQColor(c).value();
+}
+
+std::optional<PrinterSetup> QtPrompter::setUpPrinter(const PrinterSetup& initial,
+                                                     const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterSetup(initial, printer);
+    QPrintDialog dialog(&printer, parent());
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PrinterSetupOf(printer);
 }
 
 void QtPrompter::beep() { QApplication::beep(); }

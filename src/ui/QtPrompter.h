@@ -15,6 +15,8 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<long> chooseColour(long initial, const QString& title) override;
+    std::optional<PrinterSetup> setUpPrinter(const PrinterSetup& initial,
+                                             const QString& title) override;
     void beep() override;
 
 private:

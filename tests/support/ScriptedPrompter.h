@@ -15,7 +15,7 @@
 class ScriptedPrompter : public zel::Prompter {
 public:
     struct Call {
-        QString kind; // "message", "input", "open", "save", "colour", "beep"
+        QString kind; // "message", "input", "open", "save", "colour", "printer", "beep"
         QString text;
         QString title;
         int icon = 0;
@@ -58,6 +58,17 @@ public:
         if (answers.isEmpty())
             return std::nullopt;
         return long(answers.dequeue().toLongLong());
+    }
+    // Answered by a queued PrinterSetup (QVariant::fromValue); anything else cancels.
+    std::optional<zel::PrinterSetup> setUpPrinter(const zel::PrinterSetup& initial,
+                                                  const QString& title) override {
+        calls.append({QStringLiteral("printer"), initial.printerName, title});
+        if (answers.isEmpty())
+            return std::nullopt;
+        const QVariant answer = answers.dequeue();
+        if (!answer.canConvert<zel::PrinterSetup>())
+            return std::nullopt;
+        return answer.value<zel::PrinterSetup>();
     }
     void beep() override { calls.append({QStringLiteral("beep"), {}, {}}); }
 

@@ -235,10 +235,10 @@ public:
         if (reminder_) paintReminder(p);
         if (lines_.isEmpty() || !font_) return;
         if (!laidOut_) layOut();
-        // Most cards share a font with the card before them; setting it again would look
-        // the font up again.
+        // Most cards share a font and a text colour with the card before them; setting them
+        // again would look the font up and make a pen each time.
         if (p->font() != *font_) p->setFont(*font_);
-        p->setPen(fore_);
+        if (p->pen().style() != Qt::SolidLine || p->pen().color() != fore_) p->setPen(fore_);
         for (const Placed& line : placed_) {
             if (line.line.asText)
                 p->drawText(line.at + QPointF(0, ascent_), line.line.text);

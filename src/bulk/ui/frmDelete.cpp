@@ -1,20 +1,17 @@
 #include "frmDelete.h"
 
-#include "bulk/PanelEntries.h"
+#include "bulk/ui/CardSelection.h"
 #include "core/ReportError.h"
 #include "db/DbError.h"
 #include "ui/OkCancelRow.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,19 +26,8 @@ const QString kTitle = QStringLiteral("Delete ZelCards");
 } // namespace
 
 frmDelete::frmDelete(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
-    setObjectName(QStringLiteral("frmDelete"));
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
-    ctx_.controller.suspendRefresh();
-    QStringList panels;
-    try {
-        panels = PanelEntries(ctx_);
-    } catch (const DbError& e) {
-        ReportError(ctx_, e, QStringLiteral("Loading Delete Form"));
-    }
-    buildControls(panels);
+    buildControls(OpenCardSelectionDialog(*this, ctx_, QStringLiteral("frmDelete"), kTitle,
+                                          QStringLiteral("Loading Delete Form")));
     enableSelection(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -63,36 +49,18 @@ void frmDelete::buildControls(const QStringList& panels) {
 
     auto* lblPanel = new QLabel(QStringLiteral("Panel"), frame);
     lblPanel->setObjectName(QStringLiteral("lblPanel"));
-    cboDeletepanel_ = new QComboBox(frame);
-    cboDeletepanel_->setObjectName(QStringLiteral("cboDeletepanel"));
-    cboDeletepanel_->addItems(panels);
-    cboDeletepanel_->setPlaceholderText(QStringLiteral("All"));
-    cboDeletepanel_->setCurrentIndex(-1);
-    cboDeletepanel_->view()->setMinimumWidth(130);
-
-    const QDate day = ctx_.view.SelectedDate;
-    auto picker = [&](const char* name) {
-        auto* p = new QDateEdit(day, frame);
-        p->setObjectName(QString::fromLatin1(name));
-        p->setCalendarPopup(true);
-        p->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        return p;
-    };
-    auto* lblFrom = new QLabel(QStringLiteral("From"), frame);
-    lblFrom->setObjectName(QStringLiteral("lblFrom"));
-    DTPickerFrom_ = picker("DTPickerFrom");
-    auto* lblTo = new QLabel(QStringLiteral("To"), frame);
-    lblTo->setObjectName(QStringLiteral("lblTo"));
-    DTPickerTo_ = picker("DTPickerTo");
-    DTPickerTo_->installEventFilter(this);
+    cboDeletepanel_ = MakePanelChoice(frame, QStringLiteral("cboDeletepanel"), panels);
+    const DateRangePickers dates = MakeDateRangePickers(frame, ctx_, kTitle);
+    DTPickerFrom_ = dates.from;
+    DTPickerTo_ = dates.to;
 
     auto* grid = new QGridLayout(frame);
     grid->addWidget(optAllRecs_, 0, 0);
     grid->addWidget(optSelection_, 0, 1);
     grid->addWidget(chkRemoved_, 0, 2);
     grid->addWidget(lblPanel, 1, 0);
-    grid->addWidget(lblFrom, 1, 1);
-    grid->addWidget(lblTo, 1, 2);
+    grid->addWidget(dates.lblFrom, 1, 1);
+    grid->addWidget(dates.lblTo, 1, 2);
     grid->addWidget(cboDeletepanel_, 2, 0);
     grid->addWidget(DTPickerFrom_, 2, 1);
     grid->addWidget(DTPickerTo_, 2, 2);
@@ -137,14 +105,6 @@ OldCardSelection frmDelete::selection() const {
     s.to = DTPickerTo_->date();
     s.removedOnly = chkRemoved_->isChecked();
     return s;
-}
-
-bool frmDelete::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DTPickerTo_ && event->type() == QEvent::FocusOut) {
-        if (auto warning = ToDateWarning(DTPickerFrom_->date(), DTPickerTo_->date(), kTitle))
-            ctx_.prompter.show(*warning);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmDelete::onOk() {

@@ -1,7 +1,6 @@
 #include "frmTransfer.h"
 
-#include "bulk/PanelEntries.h"
-#include "bulk/RemoveOld.h"
+#include "bulk/ui/CardSelection.h"
 #include "core/ReportError.h"
 #include "db/DbError.h"
 #include "ui/OkCancelRow.h"
@@ -11,11 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,19 +27,8 @@ const QString kTitle = QStringLiteral("Transfer ZelCards");
 } // namespace
 
 frmTransfer::frmTransfer(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
-    setObjectName(QStringLiteral("frmTransfer"));
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
-    ctx_.controller.suspendRefresh();
-    QStringList panels;
-    try {
-        panels = PanelEntries(ctx_);
-    } catch (const DbError& e) {
-        ReportError(ctx_, e, QStringLiteral("Transfer Form Load"));
-    }
-    buildControls(panels);
+    buildControls(OpenCardSelectionDialog(*this, ctx_, QStringLiteral("frmTransfer"), kTitle,
+                                          QStringLiteral("Transfer Form Load")));
     if (ctx_.card.CardRef > 0) {
         // A card is open: the transfer is of that card.
         optSelection_->setChecked(true);
@@ -78,29 +64,11 @@ void frmTransfer::buildControls(const QStringList& panels) {
 
     auto* lblPanel = new QLabel(QStringLiteral("Panel"), frame);
     lblPanel->setObjectName(QStringLiteral("lblPanel"));
-    cboTranspanel_ = new QComboBox(frame);
-    cboTranspanel_->setObjectName(QStringLiteral("cboTranspanel"));
-    cboTranspanel_->addItem(QStringLiteral("One Card"));
-    cboTranspanel_->addItems(panels);
-    cboTranspanel_->setPlaceholderText(QStringLiteral("All"));
-    cboTranspanel_->setCurrentIndex(-1);
-    cboTranspanel_->view()->setMinimumWidth(130);
-
-    const QDate day = ctx_.view.SelectedDate;
-    auto picker = [&](const char* name) {
-        auto* p = new QDateEdit(day, frame);
-        p->setObjectName(QString::fromLatin1(name));
-        p->setCalendarPopup(true);
-        p->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        return p;
-    };
-    auto* lblFrom = new QLabel(QStringLiteral("From"), frame);
-    lblFrom->setObjectName(QStringLiteral("lblFrom"));
-    DTPickerFrom_ = picker("DTPickerFrom");
-    auto* lblTo = new QLabel(QStringLiteral("To"), frame);
-    lblTo->setObjectName(QStringLiteral("lblTo"));
-    DTPickerTo_ = picker("DTPickerTo");
-    DTPickerTo_->installEventFilter(this);
+    cboTranspanel_ = MakePanelChoice(frame, QStringLiteral("cboTranspanel"),
+                                     QStringList{QStringLiteral("One Card")} + panels);
+    const DateRangePickers dates = MakeDateRangePickers(frame, ctx_, kTitle);
+    DTPickerFrom_ = dates.from;
+    DTPickerTo_ = dates.to;
 
     cboDest_ = new QComboBox(frame);
     cboDest_->setObjectName(QStringLiteral("cboDest"));
@@ -116,8 +84,8 @@ void frmTransfer::buildControls(const QStringList& panels) {
     grid->addWidget(Check2_, 1, 1);
     grid->addWidget(cmdDest_, 1, 2);
     grid->addWidget(lblPanel, 2, 0);
-    grid->addWidget(lblFrom, 2, 1);
-    grid->addWidget(lblTo, 2, 2);
+    grid->addWidget(dates.lblFrom, 2, 1);
+    grid->addWidget(dates.lblTo, 2, 2);
     grid->addWidget(cboTranspanel_, 3, 0);
     grid->addWidget(DTPickerFrom_, 3, 1);
     grid->addWidget(DTPickerTo_, 3, 2);
@@ -194,14 +162,6 @@ TransferRequest frmTransfer::request() const {
         r.destinationPanel = cboDest_->currentIndex() + 1;
     }
     return r;
-}
-
-bool frmTransfer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DTPickerTo_ && event->type() == QEvent::FocusOut) {
-        if (auto warning = ToDateWarning(DTPickerFrom_->date(), DTPickerTo_->date(), kTitle))
-            ctx_.prompter.show(*warning);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmTransfer::onOk() {

@@ -43,9 +43,6 @@ public:
     QPushButton* cmdOK() const { return cmdOK_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     TransferOutcome outcome_;
     void buildControls(const QStringList& panels);
