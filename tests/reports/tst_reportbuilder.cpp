@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(c.chosenCount, 2);
         QVERIFY(!c.memo);
         // Again, or a caption inside one already picked: refused, nothing added.
-        for (const QString& again : {"Customer", "Zel"}) {
+        for (const char* again : {"Customer", "Zel"}) {
             const auto refusal = c.add({again, "tblZelCards.Zel5"});
             QVERIFY(refusal);
             QCOMPARE(refusal->text, QStringLiteral("You have already selected this field"));
