@@ -2,10 +2,13 @@
 
 #include "core/ReportError.h"
 #include "board/ui/BoardScene.h"
+#include "app/PostcodeFetch.h"
 #include "bulk/ui/frmTransfer.h"
+#include "card/CardOutputs.h"
 #include "card/ui/frmZelTop.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "reports/ui/frmReportPreview.h"
 #include "store/CardStore.h"
 
 #include <QGraphicsItem>
@@ -20,6 +23,17 @@ frmZelTop* OpenCard(AppContext& ctx, QWidget* owner, BoardWindowSource board,
         window.exec();
         top->markTransferred(window.outcome());
     };
+    // A fast-create copy is not stored yet: its CardRef is the template's, whose stored
+    // details both outputs put out.
+    top->printCard = [&ctx, top] {
+        if (auto model = CardReport(ctx, ctx.card.CardRef)) {
+            auto* preview = new frmReportPreview(std::move(*model), top);
+            preview->setAttribute(Qt::WA_DeleteOnClose);
+            preview->show();
+        }
+    };
+    top->writeCardDetails = [&ctx] { WriteCardDetails(ctx, ctx.card.CardRef); };
+    top->findPostcode = [&ctx](const QString& postcode) { return FindPostcode(ctx, postcode); };
     top->load();
     if (colour) top->setCardColour(*colour);
     top->placeAndShow();

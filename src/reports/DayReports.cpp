@@ -147,7 +147,8 @@ ReportDesign ZelCardDesign(const QStringList& captions, const QString& title) {
         int valueLeft, valueTop, valueWidth, column;
     };
     std::vector<Field> fields = {
-        {0, 288, 288, 1140, 1584, 288, 864, 0},     {1, 288, 576, 1140, 1584, 576, 864, 1},
+        // The dates reach to the time captions, so a date with its month's name fits.
+        {0, 288, 288, 1140, 1584, 288, 1140, 0},    {1, 288, 576, 1140, 1584, 576, 1140, 1},
         {7, 288, 864, 1140, 1584, 864, 2880, 2},    {8, 288, 1152, 1140, 1584, 1134, 2880, 3},
         {9, 288, 1440, 1140, 1584, 1440, 2880, 4},  {10, 288, 1728, 1140, 1584, 1728, 2880, 5},
         {11, 288, 2016, 1140, 1584, 2016, 2880, 6}, {2, 2736, 288, 855, 3744, 288, 864, 7},

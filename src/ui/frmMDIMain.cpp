@@ -7,13 +7,13 @@
 #include "MainMenus.h"
 #include "NotYetAvailable.h"
 #include "core/ReportError.h"
+#include "core/UrlOpener.h"
 #include "frmAbout.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -30,8 +30,6 @@
 namespace zel {
 
 namespace {
-
-const QString kNl = QStringLiteral("\n");
 
 const QString kRefreshRunning =
     QStringLiteral("Leaving ZelCards part way through a Refresh can give errors,\n"
@@ -58,9 +56,7 @@ const ToolButton kToolButtons[9] = {
 
 } // namespace
 
-frmMDIMain::frmMDIMain(AppContext& ctx, QWidget* parent)
-    : QMainWindow(parent), ctx_(ctx),
-      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+frmMDIMain::frmMDIMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmMDIMain"));
     setWindowTitle(QStringLiteral("ZelCards"));
     mdiArea_ = new QMdiArea(this);
@@ -529,18 +525,10 @@ void frmMDIMain::disableUnansweredItems() {
     }
 }
 
-void frmMDIMain::openOrSay(const QUrl& url, const QString& what) {
-    if (openUrl_(url)) return;
-    ctx_.prompter.message(QStringLiteral("Nothing on this computer could open ") + what + kNl +
-                              QStringLiteral("Set up a program for it on your desktop, or open "
-                                             "it yourself."),
-                          QStringLiteral("ZelCards"), Prompter::Warning);
-}
-
 void frmMDIMain::onHelp() {
     const QString path = HelpFilePath(ctx_.session);
     if (QFileInfo(path).isFile()) {
-        openOrSay(QUrl::fromLocalFile(path), path);
+        OpenOrSay(ctx_.prompter, QUrl::fromLocalFile(path), path);
         return;
     }
     ctx_.prompter.message(QStringLiteral("The file you require ") + path +
@@ -551,7 +539,7 @@ void frmMDIMain::onHelp() {
 
 void frmMDIMain::onVisit() {
     const QUrl site(QStringLiteral("https://") + QString::fromLatin1(kWebDomain));
-    openOrSay(site, site.toString());
+    OpenOrSay(ctx_.prompter, site, site.toString());
 }
 
 void frmMDIMain::onAbout() {

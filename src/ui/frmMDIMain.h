@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
-#include <QUrl>
 #include <functional>
 
 class QComboBox;
@@ -58,8 +57,6 @@ public:
     QComboBox* cboAutoComp() const { return cboAutoComp_; }
     QToolBar* tbrMain() const { return tbrMain_; }
 
-    // How web pages and the help file are opened; the desktop's handler unless replaced.
-    void setUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
     // Asked when the window closes, after the refresh check; false keeps the program open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
@@ -125,8 +122,6 @@ private:
     void onToolbar(int index);
     void onHelp();
     void onVisit();
-    // Opens a page or file with the desktop; says so when nothing could.
-    void openOrSay(const QUrl& url, const QString& what);
     void onAbout();
     void syncViewTicks();
 
@@ -143,7 +138,6 @@ private:
     QComboBox* cboAutoField_ = nullptr;
     QComboBox* cboAutoComp_ = nullptr;
     bool syncing_ = false;
-    std::function<bool(const QUrl&)> openUrl_;
     std::function<bool()> closeGuard_;
 };
 

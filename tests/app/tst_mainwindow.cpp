@@ -1,3 +1,4 @@
+#include "OpenedUrls.h"
 #include "TestContext.h"
 #include "ui/frmAbout.h"
 #include "app/QuitSignals.h"
@@ -365,11 +366,7 @@ private slots:
     void helpFile() {
         QTemporaryDir folder;
         Shell s([&](AppContext& ctx) { ctx.session.ProgramFolder = folder.path(); });
-        QList<QUrl> opened;
-        s.win->setUrlOpener([&](const QUrl& url) {
-            opened << url;
-            return true;
-        });
+        OpenedUrls opened;
         const QString path = QDir::toNativeSeparators(folder.path() + "/Help/ZelCards.html");
         s.item("mnuHelpT")->trigger();
         QCOMPARE(s.t.prompter.messages(),
@@ -377,7 +374,7 @@ private slots:
                              " can not be found\n"
                              "Try and locate it yourself or reinstall the Help files into this "
                              "directory"));
-        QVERIFY(opened.isEmpty());
+        QVERIFY(opened.urls.isEmpty());
 
         QVERIFY(QDir(folder.path()).mkdir("Help"));
         QFile page(path);
@@ -385,12 +382,12 @@ private slots:
         page.close();
         s.item("mnuHelpT")->trigger();
         s.item("mnuHelpZ")->trigger();
-        QCOMPARE(opened,
+        QCOMPARE(opened.urls,
                  QList<QUrl>({QUrl::fromLocalFile(path), QUrl("https://www.zelcards.example")}));
         QCOMPARE(s.t.prompter.calls.size(), 1);
 
         // A desktop with nothing to open them says so to the user.
-        s.win->setUrlOpener([](const QUrl&) { return false; });
+        opened.works = false;
         s.item("mnuHelpT")->trigger();
         s.item("mnuHelpZ")->trigger();
         const QString how = "\nSet up a program for it on your desktop, or open it yourself.";

@@ -1,13 +1,16 @@
+#include "OpenedUrls.h"
 #include "ProjectFixture.h"
 #include "QuietRaise.h"
 #include "app/OpenCard.h"
 #include "board/ui/frmMain.h"
+#include "card/CardOutputs.h"
 #include "card/PanelDate.h"
 #include "card/ui/CardFace.h"
 #include "card/ui/frmZelBase.h"
 #include "card/ui/frmZelTop.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
+#include "reports/ui/frmReportPreview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,11 +160,9 @@ private slots:
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentIndex(), 4);
         QCOMPARE(bob.w<QComboBox>("cboPanel")->currentText(), "Panel 5");
         QVERIFY(bob.w<QAbstractButton>("Check1")->isChecked());
-        // Print comes with a later version: disabled, and saying so.
-        const QString later = " - not available yet: it comes with a later version of ZelCards";
         QCOMPARE(bob.w<QPushButton>("btnPrint")->toolTip(),
-                 "Print Stored Details for this card #" + QString::number(ref) + later);
-        QVERIFY(!bob.w<QPushButton>("btnPrint")->isEnabled());
+                 "Print Stored Details for this card #" + QString::number(ref));
+        QVERIFY(bob.w<QPushButton>("btnPrint")->isEnabled());
         QCOMPARE(bob.w<QPushButton>("btnReplicate")->toolTip(), "Replicate this card");
         QVERIFY(bob.w<QPushButton>("btnReplicate")->isEnabled());
         QCOMPARE(bob.w<QPushButton>("btnDone")->toolTip(), "OK save me");
@@ -216,6 +217,13 @@ private slots:
         QVERIFY(bob.openRef("bob").isNull()); // no tblUsers write
         QCOMPARE(bob.ctx.card.CardRef, tmpl);
         QVERIFY(!bob.top->form().completedAtOpen);
+
+        // Not stored yet: "P" puts out the template's stored details.
+        OpenedUrls opened;
+        bob.db().execute("CREATE TABLE tblColours (ColNum LONG, ColDesc TEXT(50))");
+        QVERIFY(bob.w<QPushButton>("btnPrint")->isEnabled());
+        QTest::mouseClick(bob.w<QPushButton>("btnPrint"), Qt::RightButton);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CardDetailsPath(bob.path, tmpl))});
     }
 
     void readOnlyUser() {
@@ -550,6 +558,79 @@ private slots:
         bob.leaveTo(zel12, bob.w("txtZel3"));
         QCoreApplication::processEvents();
         QVERIFY(find->hasFocus());
+    }
+
+    // The postcode label opens a map by its alias; a base label opens its field's text.
+    void labelsLaunch() {
+        User bob;
+        bob.db().execute("UPDATE tblTCA SET Display_name = 'PostCode', Showme = True "
+                         "WHERE Zel_Cardname = 'lblZel12'");
+        OpenedUrls opened;
+        bob.open();
+        bob.w<QLineEdit>("txtZel12")->setText("SW1A 1AA");
+        bob.w<QLineEdit>("txtZel15")->setText("ann@example.com");
+        bob.w<QLineEdit>("txtZel20")->setText(bob.file("missing.txt"));
+        QTest::mouseClick(bob.w<QLabel>("lblZel12"), Qt::LeftButton);
+        QTest::mouseClick(bob.w<QLabel>("lblZel15"), Qt::LeftButton);
+        QTest::mouseClick(bob.w<QLabel>("lblZel13"), Qt::LeftButton); // empty: nothing
+        QTest::mouseClick(bob.w<QLabel>("lblZel20"), Qt::LeftButton);
+        QCOMPARE(opened.urls, QList<QUrl>({QUrl("https://maps.google.com/?q=SW1A%201AA"),
+                                      QUrl("mailto:ann@example.com")}));
+        QCOMPARE(bob.prompter.titles(), QStringList("Incorrect path or file name"));
+    }
+
+    // "P": a right click writes the details file and opens it, a left click previews the
+    // card, each with the buttons hidden meanwhile.
+    void printOutputs() {
+        User bob;
+        bob.ctx.texts.SystemTitle = "Board";
+        bob.db().execute("CREATE TABLE tblColours (ColNum LONG, ColDesc TEXT(50))");
+        const int ref = bob.add();
+        OpenedUrls opened;
+        bob.open(ref);
+        auto* print = bob.w<QPushButton>("btnPrint");
+        QVERIFY(print->isEnabled());
+        QTest::mouseClick(print, Qt::RightButton);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CardDetailsPath(bob.path, ref))});
+        QVERIFY(QFile::exists(CardDetailsPath(bob.path, ref)));
+        QVERIFY(bob.prompter.calls.isEmpty());
+
+        QTest::mouseClick(print, Qt::LeftButton);
+        auto* preview = bob.top->findChild<frmReportPreview*>();
+        QVERIFY(preview);
+        QCOMPARE(preview->model().pages.at(0).find("lblTitle")->text,
+                 QString("Board - #%1").arg(ref));
+        preview->close();
+
+        QStringList shown;
+        bob.top->writeCardDetails = [&] {
+            for (const char* name : {"btnDone", "btnExit", "btnReplicate", "btnPrint"})
+                if (bob.w(name)->isVisible()) shown << name;
+        };
+        QTest::mouseClick(print, Qt::RightButton);
+        QCOMPARE(shown, QStringList());
+        for (const char* name : {"btnDone", "btnExit", "btnReplicate", "btnPrint"})
+            QVERIFY(bob.w(name)->isVisible());
+    }
+
+    // "Find" fills the address the lookup found: Zel9 takes line 3 when line 2 is empty.
+    void findFillsTheAddress() {
+        User bob;
+        bob.ctx.board.PostcodeLookup = true;
+        bob.db().execute("UPDATE tblTCA SET Display_name = 'Postcode', Showme = True "
+                         "WHERE Zel_Cardname = 'lblZel12'");
+        bob.open(bob.add());
+        bob.top->findPostcode = [](const QString& postcode) {
+            return std::optional(PostcodeAddress{"1 High St", "", "Upper St", "London",
+                                                 "Greater London", postcode + "X"});
+        };
+        bob.w<QLineEdit>("txtZel12")->setText("N1");
+        QTest::mouseClick(bob.w<QPushButton>("cmdPca"), Qt::LeftButton);
+        QStringList address;
+        for (int zel = 8; zel <= 12; ++zel)
+            address << bob.w<QLineEdit>(QString("txtZel%1").arg(zel))->text();
+        QCOMPARE(address,
+                 QStringList({"1 High St", "Upper St", "London", "Greater London", "N1X"}));
     }
 
     void datesAndTimes() {

@@ -2,7 +2,10 @@
 #include "reports/DayReports.h"
 #include "store/DayReportStore.h"
 
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QtTest>
 
 using namespace zel;
@@ -60,6 +63,23 @@ class TestDayReports : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
 
+    // A date written with its month's name fits its box in the PDF, where a twip is a dot.
+    void cardDatesFitTheirBoxes() {
+        QBuffer sink;
+        QPdfWriter pdf(&sink);
+        pdf.setResolution(1440);
+        int dates = 0;
+        for (const Control& c : ZelCardDesign({}, "Board").detail.controls) {
+            if (c.name != "txtValue_0" && c.name != "txtValue_1") continue;
+            ++dates;
+            QFont font(c.font.family);
+            font.setPointSizeF(c.font.points);
+            QVERIFY2(QFontMetricsF(font, &pdf).horizontalAdvance("13 Dec 2026") <= c.width,
+                     qPrintable(c.name));
+        }
+        QCOMPARE(dates, 2);
+    }
+
     void cardReportPrintsEachCardAsATCard() {
         DayBoard b;
         const int third = b.card(3, kDay, "Carter");
@@ -90,8 +110,8 @@ private slots:
             QRect rect;
         };
         const QList<Expect> expected = {
-            {"txtValue_0", "14/03/2007", {1584, 288, 864, 285}},
-            {"txtValue_1", "14/03/2007", {1584, 576, 864, 285}},
+            {"txtValue_0", "14/03/2007", {1584, 288, 1140, 285}},
+            {"txtValue_1", "14/03/2007", {1584, 576, 1140, 285}},
             {"lblCaption_7", "Customer", {288, 864, 1140, 285}},
             {"txtValue_2", "Adams", {1584, 864, 2880, 285}},
             {"lblCaption_11", "Zel7", {288, 2016, 1140, 285}}, // hidden alias: the column's name

@@ -1,5 +1,6 @@
 #include "frmZelBase.h"
 
+#include "card/LaunchTarget.h"
 #include "card/ui/CardFace.h"
 #include "card/ui/CardMetrics.h"
 
@@ -7,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +31,9 @@ frmZelBase::frmZelBase(AppContext& ctx, QWidget* parent)
         const CardLabel& spec = CardLabels()[size_t(7 + zel - kFirstField)];
         labels_[i] = new QLabel(spec.caption, picZelBase_);
         labels_[i]->setObjectName(spec.name);
+        // A label opens what its field holds: a mail or web address, a file, a map.
+        labels_[i]->setCursor(Qt::PointingHandCursor);
+        labels_[i]->installEventFilter(this);
         fields_[i] = new QLineEdit(picZelBase_);
         fields_[i]->setObjectName(QStringLiteral("txtZel%1").arg(zel));
     }
@@ -66,6 +71,14 @@ void frmZelBase::layOut() {
 }
 
 bool frmZelBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (size_t i = 0; i < labels_.size(); ++i)
+            if (watched == labels_[i]) {
+                Launch(ctx_, fields_[i]->text());
+                return true;
+            }
+    }
     if (watched == txtMemo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         stampMemo();
         return true;

@@ -9,6 +9,7 @@
 #include "board/Navigation.h"
 #include "board/ui/frmMain.h"
 #include "card/CardRules.h"
+#include "card/LaunchTarget.h"
 #include "card/ui/CardFace.h"
 #include "card/ui/CardFieldEntry.h"
 #include "card/ui/CardMetrics.h"
@@ -218,9 +219,8 @@ void frmZelTop::buildControls() {
         if (replicate) replicate();
     });
     btnReplicate_->installEventFilter(this);
-    connect(btnPrint_, &QPushButton::clicked, this, [this] {
-        if (printCard) printCard();
-    });
+    connect(btnPrint_, &QPushButton::clicked, this, [this] { printWith(printCard); });
+    btnPrint_->installEventFilter(this);
 
     for (int zel = kFirstField; zel <= kLastTopField; ++zel) {
         makeLabel(face, fieldLabelSpec(zel));
@@ -229,11 +229,16 @@ void frmZelTop::buildControls() {
         fields_[size_t(zel - kFirstField)] = edit;
     }
     fields_.back()->installEventFilter(this);
+    // The postcode's label opens a map of it.
+    lblZel12_ = findChild<QLabel*>(QStringLiteral("lblZel12"));
+    lblZel12_->setCursor(Qt::PointingHandCursor);
+    lblZel12_->installEventFilter(this);
 
     cmdPca_ = new QPushButton(QStringLiteral("Find"), face);
     cmdPca_->setObjectName(QStringLiteral("cmdPca"));
     cmdPca_->setFocusPolicy(Qt::ClickFocus);
     cmdPca_->hide();
+    connect(cmdPca_, &QPushButton::clicked, this, [this] { onFindPostcode(); });
 
     cboTop_ = new QComboBox(face);
     cboTop_->setObjectName(QStringLiteral("cboTop"));
@@ -439,8 +444,7 @@ void frmZelTop::fillLists() {
     topEntry_->setDropDowns(dropDowns_);
     baseEntry_->setDropDowns(dropDowns_);
 
-    if (ShowPostcodeButton(ctx_, findChild<QLabel*>(QStringLiteral("lblZel12"))->text()))
-        cmdPca_->show();
+    if (ShowPostcodeButton(ctx_, lblZel12_->text())) cmdPca_->show();
     // The aliases, the panels' names and the lookup button change what the controls show.
     layOut();
 }
@@ -554,6 +558,18 @@ bool frmZelTop::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    if (watched == lblZel12_) {
+        if (type == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            Launch(ctx_, MapRequest(lblZel12_->text(), fields_.back()->text()));
+        return false;
+    }
+    if (watched == btnPrint_) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && btnPrint_->isEnabled())
+            printWith(writeCardDetails);
+        return false;
+    }
     if (watched == btnReplicate_) {
         if (type == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && transfer &&
@@ -587,6 +603,29 @@ bool frmZelTop::eventFilter(QObject* watched, QEvent* event) {
         leaveZel12();
     }
     return false;
+}
+
+void frmZelTop::printWith(const std::function<void()>& output) {
+    if (!output) return;
+    const std::array<QPushButton*, 4> buttons{btnDone_, btnExit_, btnReplicate_, btnPrint_};
+    for (QPushButton* b : buttons)
+        b->hide();
+    output();
+    for (QPushButton* b : buttons)
+        b->show();
+}
+
+void frmZelTop::onFindPostcode() {
+    if (!findPostcode) return;
+    const std::optional<PostcodeAddress> found = findPostcode(fields_.back()->text());
+    if (!found) return;
+    const auto field = [this](int zel) { return fields_[size_t(zel - kFirstField)]; };
+    field(8)->setText(found->line1);
+    field(9)->setText(found->line2.isEmpty() ? found->line3 : found->line2);
+    field(10)->setText(found->postTown);
+    field(11)->setText(found->county);
+    field(12)->setText(found->postcode);
+    FocusLater(field(8));
 }
 
 void frmZelTop::startDateDone() {

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "card/CardSave.h"
 #include "card/CardLoad.h"
+#include "card/PostcodeLookup.h"
 #include "bulk/Transfer.h"
 
 #include <QPointer>
@@ -67,6 +68,10 @@ public:
     // The work of "R" and "P"; without it a button is disabled and says it is not available
     // yet. Set before load(). "R" opens the replicate window unless replaced.
     std::function<void()> replicate, printCard;
+    // A right click on "P": the card's stored details as a text file. Set before load().
+    std::function<void()> writeCardDetails;
+    // "Find" beside the postcode: the address found for it, after any message was shown.
+    std::function<std::optional<PostcodeAddress>(const QString& postcode)> findPostcode;
     // A right click on "R" by a user who may: the Transfer window for this card. Set before
     // load().
     std::function<void()> transfer;
@@ -106,6 +111,7 @@ private:
     bool exitPressed() const;
     void leaveZel12();
     void focusBase();
+    void onFindPostcode();
     void startDateDone();
     void onDone();
     // Saves the card, asking the save's questions and doing what it asks of the windows.
@@ -113,6 +119,8 @@ private:
     void act(CardWindowsAction action, const CardForm& form);
     void onPictureDoubleClick();
     void openReplicate();
+    // Runs one of "P"'s outputs with the four buttons hidden, as the printed card has none.
+    void printWith(const std::function<void()>& output);
     void unload();
 
     AppContext& ctx_;
@@ -130,6 +138,7 @@ private:
     QTimeEdit *dtpStartTime_ = nullptr, *dtpEndTime_ = nullptr;
     QComboBox* cboPanel_ = nullptr;
     QComboBox* cboTop_ = nullptr;
+    QLabel* lblZel12_ = nullptr;
     QCheckBox *Check1_ = nullptr, *Check2_ = nullptr;
     QPushButton *btnExit_ = nullptr, *btnReplicate_ = nullptr, *btnPrint_ = nullptr,
                 *btnDone_ = nullptr, *cmdPca_ = nullptr;
