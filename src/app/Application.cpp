@@ -20,6 +20,7 @@
 #include "app/TransferWiring.h"
 #include "app/ReanalyseWiring.h"
 #include "app/ReplaceWiring.h"
+#include "app/ReportBuilderWiring.h"
 #include "app/ReportWiring.h"
 #include "app/ScreenPrintWiring.h"
 #include "app/OpenCard.h"
@@ -232,6 +233,7 @@ void Application::connectMenus() {
     ConnectReanalyse(ctx_, *main_);
     ConnectReplace(ctx_, *main_);
     ConnectDayReports(ctx_, *main_);
+    ConnectReportBuilder(ctx_, *main_);
     ConnectScreenPrint(ctx_, *main_, [this] { return boardWindow(); });
     fastCreate_ = new FastCreateBar(ctx_, *main_, [this] { return boardWindow(); });
     timer_ = ConnectNavigation(

@@ -88,6 +88,42 @@ private slots:
         QCOMPARE(cardText.count("Notes:"), cardPages);
     }
 
+    // The report builder's reports: a CSV file a spreadsheet reads, and a grouped PDF.
+    void builderReports() {
+        const QString csv = dir_.filePath("cards.csv");
+        const Run run = zelcards({"report", project_, "builder", "--fields",
+                                  "As Entered;Memo field", "--criteria", "none", "--csv", csv});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.startsWith("\xEF\xBB\xBF"
+                                "As Entered,Memo field\r\n"));
+        QVERIFY(text.count("\r\n") > 2);
+
+        const QString pdf = dir_.filePath("grouped.pdf");
+        const Run printed =
+            zelcards({"report", project_, "builder", "--fields", "Colour;As Entered", "--criteria",
+                      "none", "--group", "--suppress", "--pdf", pdf});
+        QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
+        QVERIFY(printed.out.contains(QRegularExpression("^\\d+ pages?\\n$")));
+        QVERIFY(QFile::exists(pdf));
+
+        for (const auto& [args, message] :
+             {std::pair{QStringList{"--fields", "Nope", "--csv", "@/x.csv"}, "no field Nope"},
+              std::pair{QStringList{"--saved", "Gone", "--csv", "@/x.csv"}, "no saved report Gone"},
+              std::pair{
+                  QStringList{"--fields", "Memo field", "--criteria", "none", "--pdf", "@/x.pdf"},
+                  "these fields make a CSV file: give --csv"}}) {
+            QStringList all = QStringList{"report", project_, "builder"} + args;
+            all.replaceInStrings("@", dir_.path());
+            const Run refused = zelcards(all);
+            QCOMPARE(refused.exitCode, 1);
+            QVERIFY2(refused.err.contains(QString("zelcards report: ") + message),
+                     qPrintable(refused.err));
+        }
+    }
+
     void refusals_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
@@ -96,7 +132,7 @@ private slots:
             << "zelcards report: No ZelCards found. Try again\n";
         QTest::newRow("unknown report")
             << QStringList{"rptOther", "--pdf", "@/x.pdf"}
-            << "zelcards report: the reports are rptZelCard and rptAllbyDay\n";
+            << "zelcards report: the reports are rptZelCard, rptAllbyDay and builder\n";
         QTest::newRow("over the project") << QStringList{"rptAllbyDay", "--pdf", "@/sample.mdb"}
                                           << "zelcards report: will not write the report to "
                                              "@/sample.mdb: it is the project\n";

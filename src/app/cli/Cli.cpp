@@ -24,9 +24,14 @@ constexpr CliCommand kCommands[] = {
      "[--zoom 75] (--json FILE | --png FILE)",
      "build the board as the window shows it and write it as JSON or a picture", 3, 15,
      RunBoardCommand, true},
-    {"report", "PROJECT rptZelCard|rptAllbyDay [--date YYYY-MM-DD] --pdf FILE",
-     "print a day report of the board's day (all panels) to a PDF file", 4, 6, RunReportCommand,
-     true},
+    {"report",
+     "PROJECT rptZelCard|rptAllbyDay [--date YYYY-MM-DD] --pdf FILE\n"
+     "       zelcards report PROJECT builder (--fields \"A;B;...\" | --saved NAME) "
+     "[--date YYYY-MM-DD] [--criteria \"Month of Date\"|none] [--removed] [--group] "
+     "[--suppress] (--pdf FILE | --csv FILE)",
+     "print a day report of the board's day (all panels) to a PDF file, or a report of the "
+     "report builder to a PDF or CSV file",
+     4, 16, RunReportCommand, true},
     {"sample-user", "",
      "add the sample board's user \"sample\" (password \"sample1\") to this account's preferences",
      0, 0, RunSampleUserCommand},

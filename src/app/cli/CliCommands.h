@@ -31,6 +31,8 @@ int RunSqlCommand(const QStringList& args, CliStreams& io);
 int RunBoardCommand(const QStringList& args, CliStreams& io);
 int RunSampleUserCommand(const QStringList& args, CliStreams& io);
 int RunReportCommand(const QStringList& args, CliStreams& io);
+// The report builder's reports, run by `report PROJECT builder ...`.
+int RunBuilderReport(const QStringList& args, CliStreams& io);
 
 // Why an output may not be written to `path`, or empty. A project is never an output: not
 // the one being read, not any other database file, not any name a project would have.

@@ -34,7 +34,7 @@ QString parseArgs(const QStringList& args, ReportArgs& out) {
     out.project = args[0];
     out.name = args[1];
     if (out.name != u"rptZelCard" && out.name != u"rptAllbyDay")
-        return QStringLiteral("the reports are rptZelCard and rptAllbyDay");
+        return QStringLiteral("the reports are rptZelCard, rptAllbyDay and builder");
     for (int i = 2; i < args.size(); i += 2) {
         const QString& name = args[i];
         if (i + 1 >= args.size()) return name + QStringLiteral(" needs a value");
@@ -55,6 +55,7 @@ QString parseArgs(const QStringList& args, ReportArgs& out) {
 } // namespace
 
 int RunReportCommand(const QStringList& args, CliStreams& io) {
+    if (args[1] == u"builder") return RunBuilderReport(args, io);
     ReportArgs a;
     if (const QString error = parseArgs(args, a); !error.isEmpty()) {
         io.err << "zelcards report: " << error << '\n';
