@@ -1,5 +1,6 @@
 #include "frmRptBuilder.h"
 
+#include "card/LaunchTarget.h"
 #include "core/ReportError.h"
 #include "db/DbError.h"
 #include "reports/ui/frmReportPreview.h"
@@ -9,14 +10,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 
 namespace zel {
 
@@ -43,8 +42,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text,
 frmRptBuilder::frmRptBuilder(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ctx_(ctx),
-      openFile_([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }) {
+      ctx_(ctx) {
     setObjectName(QStringLiteral("frmRptBuilder"));
     setWindowTitle(QStringLiteral("ZelCards Report Designer"));
     ctx_.controller.suspendRefresh();
@@ -251,7 +249,7 @@ void frmRptBuilder::onOk() {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->show();
     }
-    if (!out.csvFile.isEmpty() && openFile_) openFile_(out.csvFile);
+    if (!out.csvFile.isEmpty()) Launch(ctx_, out.csvFile);
 }
 
 void frmRptBuilder::onExit() {

@@ -4,7 +4,6 @@
 #include "reports/BuilderSession.h"
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,9 +19,6 @@ class frmRptBuilder : public QDialog {
     Q_OBJECT
 public:
     explicit frmRptBuilder(AppContext& ctx, QWidget* parent = nullptr);
-
-    // Opens a written CSV file; the desktop's program for it unless a test says otherwise.
-    void setOpenFile(std::function<void(const QString&)> open) { openFile_ = std::move(open); }
 
     QComboBox* cboRptB() const { return cboRptB_; }
     QComboBox* cboDate() const { return cboDate_; }
@@ -60,7 +56,6 @@ private:
     BuilderStart start_;
     BuilderChoice& choice_ = start_.choice;
     bool resumed_ = false;
-    std::function<void(const QString&)> openFile_;
     QComboBox *cboRptB_ = nullptr, *cboDate_ = nullptr, *cboReports_ = nullptr;
     QCheckBox *chkDate_ = nullptr, *chkRem_ = nullptr, *chkSaveQry_ = nullptr, *chkGroup_ = nullptr,
               *chkSupress_ = nullptr, *chkCSV_ = nullptr;
