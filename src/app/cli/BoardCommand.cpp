@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "HeadlessProject.h"
 
 #include "board/Placement.h"
 #include "board/ui/BoardScene.h"
@@ -7,7 +8,6 @@
 #include "core/SettingsStore.h"
 #include "core/Twips.h"
 #include "core/UnattendedPrompter.h"
-#include "store/BoardSettingsLoad.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,33 +137,20 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
         return kCliRefused;
 
     UnattendedPrompter prompter;
-    MemorySettingsStore settings;
-    SystemClock systemClock;
-    FixedClock pinned(QDateTime(a.date, QTime::currentTime()));
-    AppContext ctx(prompter, settings,
-                   a.date.isValid() ? static_cast<Clock&>(pinned)
-                                    : static_cast<Clock&>(systemClock));
-    ctx.session.ProjectPath = QDir(a.project).absolutePath();
-    ctx.session.LoginId = a.login;
-    ctx.session.Strength = Rights::fullUser();
+    HeadlessProject project(prompter, a.project, a.date, a.login);
+    AppContext& ctx = project.ctx();
     ctx.session.LanguageAbbrev = LanguageAbbrev(QLocale());
     ctx.session.BoardFontName = ChooseBoardFont();
     ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
     ctx.session.IconPath = ctx.session.ProgramFolder;
-    ctx.view.SelectedDate = ctx.clock.today();
     if (a.zoom) ctx.options.Zoom = *a.zoom;
-
-    // A picture of the board is a reading: the project is opened so that nothing can change it.
-    ctx.connection.get().open(ctx.session.ProjectPath, Connection::Access::ReadOnly);
-    LoadBoardSettings(ctx);
+    project.open();
     if (a.period || a.dateOperator) {
         if (a.period) ctx.view.Period = *a.period;
         // A period view always compares with the selected date alone.
         ctx.view.DateOperator =
             a.dateOperator && ctx.view.Period.isEmpty() ? *a.dateOperator : QStringLiteral(" = ");
-        ctx.texts.SystemTitle = ctx.board.System_name;
-        if (ctx.board.Use_Date)
-            ctx.texts.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx, ctx.clock);
+        ctx.texts.SystemTitle = project.boardTitle();
     }
 
     // A window wide enough to show every panel at once.

@@ -1,13 +1,11 @@
 #include "CliCommands.h"
+#include "HeadlessProject.h"
 
 #include "core/AppContext.h"
 #include "core/UnattendedPrompter.h"
 #include "reports/BuilderSession.h"
 #include "reports/ReportPainter.h"
-#include "store/BoardSettingsLoad.h"
 #include "store/SavedReports.h"
-
-#include <QDir>
 
 namespace zel {
 
@@ -117,20 +115,10 @@ int RunBuilderReport(const QStringList& args, CliStreams& io) {
 
     OptionPrompter prompter;
     prompter.csvFile = a.csv;
-    MemorySettingsStore settings;
-    SystemClock systemClock;
-    FixedClock pinned(QDateTime(a.date, QTime::currentTime()));
-    AppContext ctx(prompter, settings,
-                   a.date.isValid() ? static_cast<Clock&>(pinned)
-                                    : static_cast<Clock&>(systemClock));
-    ctx.session.ProjectPath = QDir(a.project).absolutePath();
-    ctx.session.LoginId = QStringLiteral("admin");
-    ctx.session.Strength = Rights::fullUser();
+    HeadlessProject project(prompter, a.project, a.date, QStringLiteral("admin"));
+    AppContext& ctx = project.ctx();
     ctx.session.LanguageAbbrev = QStringLiteral("ENG");
-    ctx.view.SelectedDate = ctx.clock.today();
-    // A report only reads: the project is opened so that nothing can change it.
-    ctx.connection.get().open(ctx.session.ProjectPath, Connection::Access::ReadOnly);
-    LoadBoardSettings(ctx);
+    project.open();
     ctx.texts.SystemTitle = ctx.board.System_name;
 
     const BuilderStart start = StartBuilder(ctx);

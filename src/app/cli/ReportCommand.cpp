@@ -1,12 +1,10 @@
 #include "CliCommands.h"
+#include "HeadlessProject.h"
 
 #include "core/AppContext.h"
 #include "core/UnattendedPrompter.h"
 #include "reports/DayReports.h"
 #include "reports/ReportPainter.h"
-#include "store/BoardSettingsLoad.h"
-
-#include <QDir>
 
 namespace zel {
 
@@ -65,23 +63,10 @@ int RunReportCommand(const QStringList& args, CliStreams& io) {
         return kCliRefused;
 
     NoPrompter prompter;
-    MemorySettingsStore settings;
-    SystemClock systemClock;
-    FixedClock pinned(QDateTime(a.date, QTime::currentTime()));
-    AppContext ctx(prompter, settings,
-                   a.date.isValid() ? static_cast<Clock&>(pinned)
-                                    : static_cast<Clock&>(systemClock));
-    ctx.session.ProjectPath = QDir(a.project).absolutePath();
-    ctx.session.LoginId = QStringLiteral("admin");
-    ctx.session.Strength = Rights::fullUser();
-    ctx.view.SelectedDate = ctx.clock.today();
-
-    // A report only reads: the project is opened so that nothing can change it.
-    ctx.connection.get().open(ctx.session.ProjectPath, Connection::Access::ReadOnly);
-    LoadBoardSettings(ctx);
-    ctx.texts.SystemTitle = ctx.board.System_name;
-    if (ctx.board.Use_Date)
-        ctx.texts.SystemTitle += QStringLiteral(" - ") + ViewCaption(ctx, ctx.clock);
+    HeadlessProject project(prompter, a.project, a.date, QStringLiteral("admin"));
+    AppContext& ctx = project.ctx();
+    project.open();
+    ctx.texts.SystemTitle = project.boardTitle();
 
     const auto model =
         RunDayReport(ctx, a.name == u"rptZelCard" ? DayReportKind::Cards : DayReportKind::Listing);

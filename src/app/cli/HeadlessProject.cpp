@@ -1,0 +1,32 @@
+#include "HeadlessProject.h"
+
+#include "core/Rights.h"
+#include "store/BoardSettingsLoad.h"
+
+#include <QDir>
+
+namespace zel {
+
+HeadlessProject::HeadlessProject(Prompter& prompter, const QString& project, const QDate& date,
+                                 const QString& login)
+    : pinned_(QDateTime(date, QTime::currentTime())),
+      ctx_(prompter, settings_,
+           date.isValid() ? static_cast<Clock&>(pinned_) : static_cast<Clock&>(systemClock_)) {
+    ctx_.session.ProjectPath = QDir(project).absolutePath();
+    ctx_.session.LoginId = login;
+    ctx_.session.Strength = Rights::fullUser();
+    ctx_.view.SelectedDate = ctx_.clock.today();
+}
+
+void HeadlessProject::open() {
+    ctx_.connection.get().open(ctx_.session.ProjectPath, Connection::Access::ReadOnly);
+    LoadBoardSettings(ctx_);
+}
+
+QString HeadlessProject::boardTitle() {
+    QString title = ctx_.board.System_name;
+    if (ctx_.board.Use_Date) title += QStringLiteral(" - ") + ViewCaption(ctx_, ctx_.clock);
+    return title;
+}
+
+} // namespace zel
