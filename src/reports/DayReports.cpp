@@ -17,38 +17,14 @@ constexpr int kPanelColumn = 25;
 
 constexpr long kGrey = 8421504;
 
-Control text(const QString& name, const QString& caption, int left, int top, int width) {
-    Control c;
-    c.name = name;
-    c.text = caption;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = 285;
-    return c;
-}
-
 Control value(int column, int left, int top, int width, int height = 285) {
-    Control c = text(QStringLiteral("txtValue_%1").arg(column), {}, left, top, width);
-    c.kind = ControlKind::Value;
-    c.columnIndex = column;
-    c.height = height;
-    return c;
+    return ValueControl(QStringLiteral("txtValue_%1").arg(column), column, left, top, width,
+                        height);
 }
 
 Control caption(const QStringList& captions, int index, int left, int top, int width) {
-    return text(QStringLiteral("lblCaption_%1").arg(index), captions.value(index), left, top,
-                width);
-}
-
-Control line(const QString& name, int left, int top, int width) {
-    Control c;
-    c.kind = ControlKind::Line;
-    c.name = name;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    return c;
+    return LabelControl(QStringLiteral("lblCaption_%1").arg(index), captions.value(index), left,
+                        top, width);
 }
 
 Control box(const QString& name, int left, int top, int right, int bottom, long colour = 0,
@@ -116,9 +92,9 @@ ReportDesign ZelCardDesign(const QStringList& captions, const QString& title) {
     ReportDesign d = dayDesign(QStringLiteral("rptZelCard"));
     d.pageHeader.height = 528;
     d.pageHeader.controls = {
-        text(QStringLiteral("lblTitle"), title, 144, 144, 3744),
-        text(QStringLiteral("lblPrinted"), QStringLiteral("%D"), 6480, 144, 2304),
-        text(QStringLiteral("lblPage"), QStringLiteral("%p of %P"), 4320, 144, 1800)};
+        LabelControl(QStringLiteral("lblTitle"), title, 144, 144, 3744),
+        LabelControl(QStringLiteral("lblPrinted"), QStringLiteral("%D"), 6480, 144, 2304),
+        LabelControl(QStringLiteral("lblPage"), QStringLiteral("%p of %P"), 4320, 144, 1800)};
 
     Section& s = d.detail;
     s.height = 9360;
@@ -138,8 +114,8 @@ ReportDesign ZelCardDesign(const QStringList& captions, const QString& title) {
             7920 + kShadow, kGrey, true),
         box(QStringLiteral("shpTop"), 144, 144, 8784, 2448),
         box(QStringLiteral("shpBase"), 2304, 2448, 6624, 7920),
-        line(QStringLiteral("linNotes"), 144, 8640, 8640),
-        text(QStringLiteral("lblNotes"), QStringLiteral("Notes:"), 144, 8784, 1140),
+        LineControl(QStringLiteral("linNotes"), 144, 8640, 8640),
+        LabelControl(QStringLiteral("lblNotes"), QStringLiteral("Notes:"), 144, 8784, 1140),
     };
     struct Field {
         int caption; // -1: a value without a caption
@@ -177,9 +153,9 @@ ReportDesign AllByDayDesign(const QStringList& captions, const QString& title, b
     ReportDesign d = dayDesign(QStringLiteral("rptAllbyDay"));
     d.pageHeader.height = 1275;
     d.pageHeader.controls = {
-        text(QStringLiteral("lblTitle"), title, 144, 144, 4176),
-        text(QStringLiteral("lblPrinted"), QStringLiteral("%D"), 5760, 144, 2304),
-        line(QStringLiteral("linHeadings"), 144, 1152, 8490)};
+        LabelControl(QStringLiteral("lblTitle"), title, 144, 144, 4176),
+        LabelControl(QStringLiteral("lblPrinted"), QStringLiteral("%D"), 5760, 144, 2304),
+        LineControl(QStringLiteral("linHeadings"), 144, 1152, 8490)};
     d.detail.height = 600;
     // (caption, column) of each of the five columns.
     const std::array<std::pair<int, int>, 5> columns =
@@ -197,9 +173,10 @@ ReportDesign AllByDayDesign(const QStringList& captions, const QString& title, b
     }
     d.pageFooter.height = 435;
     d.pageFooter.controls = {
-        line(QStringLiteral("linFooter"), 144, 0, 8490),
-        text(QStringLiteral("lblStandard"), QStringLiteral("Standard Report"), 144, 144, 2880),
-        text(QStringLiteral("lblPage"), QStringLiteral("%p of %P"), 3888, 144, 1800)};
+        LineControl(QStringLiteral("linFooter"), 144, 0, 8490),
+        LabelControl(QStringLiteral("lblStandard"), QStringLiteral("Standard Report"), 144, 144,
+                     2880),
+        LabelControl(QStringLiteral("lblPage"), QStringLiteral("%p of %P"), 3888, 144, 1800)};
     return d;
 }
 

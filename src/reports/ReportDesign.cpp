@@ -11,6 +11,35 @@ QSize ReportDesign::pageTwips() const {
     return orientation == Orientation::Portrait ? portrait : portrait.transposed();
 }
 
+Control LabelControl(const QString& name, const QString& text, int left, int top, int width,
+                     int height) {
+    Control c;
+    c.name = name;
+    c.text = text;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
+Control ValueControl(const QString& name, int column, int left, int top, int width, int height) {
+    Control c = LabelControl(name, {}, left, top, width, height);
+    c.kind = ControlKind::Value;
+    c.columnIndex = column;
+    return c;
+}
+
+Control LineControl(const QString& name, int left, int top, int width) {
+    Control c;
+    c.kind = ControlKind::Line;
+    c.name = name;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    return c;
+}
+
 Control* ReportDesign::control(const QString& controlName) {
     std::vector<Section*> sections{&reportHeader, &pageHeader, &detail, &pageFooter, &reportFooter};
     for (Group& g : groups) {

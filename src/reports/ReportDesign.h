@@ -39,6 +39,14 @@ struct Control {
     bool wrap = false;   // a value box of several lines (a memo)
 };
 
+// The controls designs are made of; a line of text is 285 twips high.
+Control LabelControl(const QString& name, const QString& text, int left, int top, int width,
+                     int height = 285);
+// A value box showing the row's column at `column`, counted from 0.
+Control ValueControl(const QString& name, int column, int left, int top, int width,
+                     int height = 285);
+Control LineControl(const QString& name, int left, int top, int width);
+
 struct Section {
     int height = 0;
     std::vector<Control> controls;

@@ -12,24 +12,6 @@ namespace {
 constexpr int kPortraitFields = 5;
 constexpr int kLandscapeFields = 7;
 
-Control label(const QString& name, const QString& text, int left, int top, int width) {
-    Control c;
-    c.name = name;
-    c.text = text;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = 285;
-    return c;
-}
-
-Control valueBox(const QString& name, int column, int left, int top, int width) {
-    Control c = label(name, {}, left, top, width);
-    c.kind = ControlKind::Value;
-    c.columnIndex = column;
-    return c;
-}
-
 QString csvField(const QVariant& v) {
     QString text;
     switch (v.typeId()) {
@@ -78,42 +60,44 @@ ReportDesign UserReportDesign(UserReportKind kind, bool grouped, bool suppressFi
     const int lefts[kLandscapeFields] = {0, 1872, 3744, 5616, 7488, 9360, 11232};
     const int portraitWidths[kPortraitFields] = {1575, 1590, 1590, 1590, 1440};
 
-    Control rule;
-    rule.kind = ControlKind::Line;
-    rule.name = QStringLiteral("linHeader");
-    rule.width = portrait ? 8928 : 12960;
-    rule.top = portrait ? 1008 : 1152;
+    const Control rule = LineControl(QStringLiteral("linHeader"), 0, portrait ? 1008 : 1152,
+                                     portrait ? 8928 : 12960);
 
     d.pageHeader.height = portrait ? 1170 : 1245;
-    d.pageHeader.controls = {
-        portrait ? label(QStringLiteral("lblPrinted"), QStringLiteral("%D at %t"), 6192, 144, 2730)
-                 : label(QStringLiteral("lblPrinted"), QStringLiteral("%D at %t"), 9360, 0, 3450),
-        label(QStringLiteral("lblTitle"), title, 0, portrait ? 144 : 0, portrait ? 6048 : 8640),
-        rule};
+    d.pageHeader.controls = {portrait ? LabelControl(QStringLiteral("lblPrinted"),
+                                                     QStringLiteral("%D at %t"), 6192, 144, 2730)
+                                      : LabelControl(QStringLiteral("lblPrinted"),
+                                                     QStringLiteral("%D at %t"), 9360, 0, 3450),
+                             LabelControl(QStringLiteral("lblTitle"), title, 0, portrait ? 144 : 0,
+                                          portrait ? 6048 : 8640),
+                             rule};
     d.detail.height = portrait ? 570 : 615;
     for (int i = 0; i < columns; ++i) {
         const QString heading = i < fieldCount ? captions.value(i) : QString();
-        d.pageHeader.controls.push_back(label(QStringLiteral("lblHeading_%1").arg(i + 1), heading,
-                                              lefts[i], portrait ? 576 : 720, 1584));
+        d.pageHeader.controls.push_back(LabelControl(QStringLiteral("lblHeading_%1").arg(i + 1),
+                                                     heading, lefts[i], portrait ? 576 : 720,
+                                                     1584));
         // The first column stands in the group header when it is suppressed; columns past
         // the chosen fields stay empty.
         if (i >= fieldCount || (grouped && suppressFirst && i == 0)) continue;
-        d.detail.controls.push_back(valueBox(QStringLiteral("txtField_%1").arg(i + 1), i, lefts[i],
-                                             144, portrait ? portraitWidths[i] : 1584));
+        d.detail.controls.push_back(ValueControl(QStringLiteral("txtField_%1").arg(i + 1), i,
+                                                 lefts[i], 144,
+                                                 portrait ? portraitWidths[i] : 1584));
     }
     d.pageFooter.height = portrait ? 675 : 510;
     const QString footer = !portrait && grouped ? QStringLiteral("Usr Defined Report")
                                                 : QStringLiteral("User Defined Report");
     d.pageFooter.controls = {
-        label(QStringLiteral("lblFooter"), footer, 0, portrait ? 288 : 144, 2880),
-        label(QStringLiteral("lblPage"), QStringLiteral("%p of %P"), portrait ? 4032 : 6192,
-              portrait ? 288 : 144, 1800)};
+        LabelControl(QStringLiteral("lblFooter"), footer, 0, portrait ? 288 : 144, 2880),
+        LabelControl(QStringLiteral("lblPage"), QStringLiteral("%p of %P"), portrait ? 4032 : 6192,
+                     portrait ? 288 : 144, 1800)};
     if (grouped) {
         Group g;
         g.columnIndex = 0;
         g.newPageEachGroup = true;
         g.header.height = 360;
-        g.header.controls = {valueBox(QStringLiteral("txtGroup"), 0, 0, 0, portrait ? 2304 : 2880)};
+        g.header.controls = {
+            ValueControl(QStringLiteral("txtGroup"), 0, 0, 0, portrait ? 2304 : 2880)};
         g.footer.height = 360;
         d.groups.push_back(g);
     }
