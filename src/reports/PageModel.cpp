@@ -19,6 +19,20 @@ std::vector<const PageItem*> Page::findAll(const QString& itemName) const {
     return out;
 }
 
+QStringList Page::texts(const QString& itemName) const {
+    QStringList out;
+    for (const PageItem& item : items)
+        if (item.name == itemName) out << item.text;
+    return out;
+}
+
+QStringList PageModel::texts(const QString& itemName) const {
+    QStringList out;
+    for (const Page& page : pages)
+        out << page.texts(itemName);
+    return out;
+}
+
 QString FormatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull()) return {};
     const QLocale locale;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <vector>
 
 namespace zel::report {
@@ -32,6 +33,8 @@ struct Page {
     const PageItem* find(const QString& name) const;
     // Every item of that name, top to bottom.
     std::vector<const PageItem*> findAll(const QString& name) const;
+    // The texts of the items of that name, in the order they stand.
+    QStringList texts(const QString& name) const;
 };
 
 struct PageModel {
@@ -39,6 +42,9 @@ struct PageModel {
     QSize pageSize; // twips, as oriented
     Orientation orientation = Orientation::Portrait;
     std::vector<Page> pages;
+
+    // The texts of the items of that name, page after page.
+    QStringList texts(const QString& name) const;
 };
 
 // Lays the design's sections out over pages for these rows. `printed` gives "%D" and "%t".

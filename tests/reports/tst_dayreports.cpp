@@ -48,14 +48,6 @@ struct DayBoard : ProjectFixture {
 
 const QDate kDay(2007, 3, 14);
 
-QStringList pageTexts(const PageModel& m, const QString& name) {
-    QStringList out;
-    for (const Page& p : m.pages)
-        for (const PageItem* item : p.findAll(name))
-            out << item->text;
-    return out;
-}
-
 } // namespace
 
 class TestDayReports : public QObject {
@@ -93,12 +85,12 @@ private slots:
         QCOMPARE(b.prompter.calls[0].title, QStringLiteral("Single Panel Request"));
         // A card to a page, by panel and then by reference.
         QCOMPARE(int(m->pages.size()), 3);
-        QCOMPARE(pageTexts(*m, "txtValue_2"), (QStringList{"Adams", "Baker", "Carter"}));
-        QCOMPARE(pageTexts(*m, "txtValue_24"),
+        QCOMPARE(m->texts("txtValue_2"), (QStringList{"Adams", "Baker", "Carter"}));
+        QCOMPARE(m->texts("txtValue_24"),
                  (QStringList{QString::number(first), QString::number(firstAgain),
                               QString::number(third)}));
-        QCOMPARE(pageTexts(*m, "lblPage"), (QStringList{"1 of 3", "2 of 3", "3 of 3"}));
-        QCOMPARE(pageTexts(*m, "lblPrinted")[0], QStringLiteral("14/03/2007"));
+        QCOMPARE(m->texts("lblPage"), (QStringList{"1 of 3", "2 of 3", "3 of 3"}));
+        QCOMPARE(m->texts("lblPrinted")[0], QStringLiteral("14/03/2007"));
 
         const Page& page = m->pages[0];
         QCOMPARE(page.find("lblTitle")->text, b.ctx.texts.SystemTitle);
@@ -162,7 +154,7 @@ private slots:
                  QStringLiteral("Please enter a panel number between 1 and 5"));
         QCOMPARE(b.prompter.calls[1].title, QStringLiteral("Panel Selection"));
         QCOMPARE(bool(m), !printed.isEmpty());
-        if (m) QCOMPARE(pageTexts(*m, "txtValue_2"), printed);
+        if (m) QCOMPARE(m->texts("txtValue_2"), printed);
         QCOMPARE(b.prompter.messages().size(), 1); // a refused answer says nothing more
     }
 
@@ -175,11 +167,10 @@ private slots:
         auto m = b.run(DayReportKind::Listing);
         QVERIFY(m);
         QVERIFY(b.prompter.calls.isEmpty()); // the listing asks for no panel
-        QCOMPARE(pageTexts(*m, "lblHeading_1") + pageTexts(*m, "lblHeading_2") +
-                     pageTexts(*m, "lblHeading_3"),
+        QCOMPARE(m->texts("lblHeading_1") + m->texts("lblHeading_2") + m->texts("lblHeading_3"),
                  (QStringList{"Engineer", "Customer", "Zel4"}));
-        QCOMPARE(pageTexts(*m, "txtColumn_2"), QStringList{"Today"});
-        QCOMPARE(pageTexts(*m, "lblStandard"), QStringList{"Standard Report"});
+        QCOMPARE(m->texts("txtColumn_2"), QStringList{"Today"});
+        QCOMPARE(m->texts("lblStandard"), QStringList{"Standard Report"});
         const Page& page = m->pages[0];
         QCOMPARE(page.find("lblHeading_4")->rect, QRect(kLeft + 5184, 720 + 720, 1590, 285));
         QCOMPARE(page.find("txtColumn_5")->rect, QRect(kLeft + 6912, 720 + 1275 + 144, 1728, 285));
@@ -190,10 +181,10 @@ private slots:
         b.ctx.board.Time_banding = true;
         m = b.run(DayReportKind::Listing);
         QVERIFY(m);
-        QCOMPARE(pageTexts(*m, "txtColumn_1"), (QStringList{"Panel 1", "Panel 2"}));
-        QCOMPARE(pageTexts(*m, "txtColumn_4"), (QStringList{"Today", "Across"}));
-        QCOMPARE(pageTexts(*m, "txtColumn_2"), (QStringList{"09:30", "09:30"}));
-        QCOMPARE(pageTexts(*m, "lblHeading_2") + pageTexts(*m, "lblHeading_4"),
+        QCOMPARE(m->texts("txtColumn_1"), (QStringList{"Panel 1", "Panel 2"}));
+        QCOMPARE(m->texts("txtColumn_4"), (QStringList{"Today", "Across"}));
+        QCOMPARE(m->texts("txtColumn_2"), (QStringList{"09:30", "09:30"}));
+        QCOMPARE(m->texts("lblHeading_2") + m->texts("lblHeading_4"),
                  (QStringList{"Start_Time", "Customer"}));
     }
 
@@ -207,7 +198,7 @@ private slots:
         b.db().execute("UPDATE tblZelCards SET Removed = True WHERE Zel3 = 'Gone'");
         const auto listed = [&b] {
             const auto m = b.run(DayReportKind::Listing);
-            return m ? pageTexts(*m, "txtColumn_2") : QStringList{};
+            return m ? m->texts("txtColumn_2") : QStringList{};
         };
         QCOMPARE(listed(), (QStringList{"Panel one", "Today"}));
         b.ctx.options.IgnorePanelOne = true;
@@ -233,8 +224,8 @@ private slots:
         const auto today = b.run(DayReportKind::Cards);
         const auto week = b.run(DayReportKind::Cards);
         QVERIFY(today && week);
-        QCOMPARE(pageTexts(*today, "txtValue_2"), QStringList{"Today"});
-        QCOMPARE(pageTexts(*week, "txtValue_2"), (QStringList{"Today", "Tomorrow"}));
+        QCOMPARE(today->texts("txtValue_2"), QStringList{"Today"});
+        QCOMPARE(week->texts("txtValue_2"), (QStringList{"Today", "Tomorrow"}));
         QCOMPARE(b.prompter.messages()[0],
                  QStringLiteral("You have a Vertical period view selected\n\nClick Yes for cards "
                                 "only that correspond with the date top right hand corner\n\nNo "
@@ -261,7 +252,7 @@ private slots:
             b.ctx.board.Use_Date = useDate;
             const auto m = b.run(DayReportKind::Listing);
             QVERIFY(m);
-            QCOMPARE(pageTexts(*m, "txtColumn_1"), (QStringList{"Alpha", "Zulu"}));
+            QCOMPARE(m->texts("txtColumn_1"), (QStringList{"Alpha", "Zulu"}));
         }
 
         b.ctx.session.ReanalyseField = QStringLiteral("Zel3; drop table tblOrg");

@@ -62,13 +62,6 @@ ReportRows rows(int count, int perGroup = 1000) {
 
 const QDateTime kPrinted(QDate(2007, 3, 14), QTime(9, 5));
 
-QStringList texts(const Page& page, const QString& name) {
-    QStringList out;
-    for (const PageItem* item : page.findAll(name))
-        out << item->text;
-    return out;
-}
-
 } // namespace
 
 class TestReportEngine : public QObject {
@@ -117,8 +110,8 @@ private slots:
         r.columns[1] = QStringLiteral("WHEN"); // names compare without case
         r.rows.push_back({QVariant(), QVariant(), QVariant()});
         const PageModel m = LayOut(d, r, kPrinted);
-        QCOMPARE(texts(m.pages[0], "who"), (QStringList{"team 1", ""}));
-        QCOMPARE(texts(m.pages[0], "when"), (QStringList{"14 Mar 2007", ""}));
+        QCOMPARE(m.pages[0].texts("who"), (QStringList{"team 1", ""}));
+        QCOMPARE(m.pages[0].texts("when"), (QStringList{"14 Mar 2007", ""}));
         QCOMPARE(m.pages[0].find("when")->rect, QRect(720 + 3000, 1720, 2000, 285));
     }
 
@@ -149,7 +142,7 @@ private slots:
         // Two teams of three: header, 3 details, footer = 4000 each, both on one page.
         PageModel m = LayOut(d, rows(6, 3), kPrinted);
         QCOMPARE(int(m.pages.size()), 1);
-        QCOMPARE(texts(m.pages[0], "team"), (QStringList{"team 1", "team 2"}));
+        QCOMPARE(m.pages[0].texts("team"), (QStringList{"team 1", "team 2"}));
         QCOMPARE(int(m.pages[0].findAll("end").size()), 2);
         QCOMPARE(m.pages[0].findAll("team")[1]->rect.top(), 1720 + 4000);
 
@@ -158,7 +151,7 @@ private slots:
         m = LayOut(d, rows(9, 3), kPrinted);
         QCOMPARE(int(m.pages.size()), 3);
         for (int p = 0; p < 3; ++p) {
-            QCOMPARE(texts(m.pages[p], "team"), QStringList{QStringLiteral("team %1").arg(p + 1)});
+            QCOMPARE(m.pages[p].texts("team"), QStringList{QStringLiteral("team %1").arg(p + 1)});
             QCOMPARE(int(m.pages[p].findAll("who").size()), 3);
             QCOMPARE(m.pages[p].find("page")->text, QStringLiteral("%1 of 3").arg(p + 1));
         }
@@ -175,8 +168,8 @@ private slots:
         // row would not, so both go over.
         const PageModel m = LayOut(d, rows(14, 12), kPrinted);
         QCOMPARE(int(m.pages.size()), 2);
-        QCOMPARE(texts(m.pages[0], "team"), QStringList{"team 1"});
-        QCOMPARE(texts(m.pages[1], "team"), QStringList{"team 2"});
+        QCOMPARE(m.pages[0].texts("team"), QStringList{"team 1"});
+        QCOMPARE(m.pages[1].texts("team"), QStringList{"team 2"});
         QCOMPARE(m.pages[1].find("team")->rect.top(), 1720);
     }
 

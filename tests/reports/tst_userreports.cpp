@@ -52,14 +52,6 @@ struct Cards : ProjectFixture {
     BuilderStart start;
 };
 
-QStringList texts(const PageModel& m, const QString& name) {
-    QStringList out;
-    for (const Page& p : m.pages)
-        for (const PageItem* item : p.findAll(name))
-            out << item->text;
-    return out;
-}
-
 } // namespace
 
 class TestUserReports : public QObject {
@@ -168,16 +160,16 @@ private slots:
         QCOMPARE(m.name, QStringLiteral("rptUserPGroup"));
         QCOMPARE(m.orientation, Orientation::Portrait);
         QCOMPARE(int(m.pages.size()), 2);
-        QCOMPARE(texts(m, "txtGroup"), QStringList({"Panel 1", "Panel 2"}));
+        QCOMPARE(m.texts("txtGroup"), QStringList({"Panel 1", "Panel 2"}));
         // Column 1 stands in the group header only.
-        QVERIFY(texts(m, "txtField_1").isEmpty());
-        QCOMPARE(texts(m, "txtField_2"),
+        QVERIFY(m.texts("txtField_1").isEmpty());
+        QCOMPARE(m.texts("txtField_2"),
                  QStringList({"Müller Straße", "Smith, Jones & Co", "Plain"}));
         QCOMPARE(m.pages[0].find("lblTitle")->text,
                  QStringLiteral("Service Board - Displayed Date Only"));
-        QCOMPARE(texts(m, "lblHeading_1").first(), QStringLiteral("Engineer"));
-        QCOMPARE(texts(m, "lblHeading_3").first(), QString());
-        QCOMPARE(texts(m, "lblPage"), QStringList({"1 of 2", "2 of 2"}));
+        QCOMPARE(m.texts("lblHeading_1").first(), QStringLiteral("Engineer"));
+        QCOMPARE(m.texts("lblHeading_3").first(), QString());
+        QCOMPARE(m.texts("lblPage"), QStringList({"1 of 2", "2 of 2"}));
     }
 
     void landscapeOfSixUngrouped() {
@@ -192,7 +184,7 @@ private slots:
         QCOMPARE(out.report->name, QStringLiteral("rptUserL"));
         QCOMPARE(out.report->orientation, Orientation::Landscape);
         QCOMPARE(int(out.report->pages.size()), 1);
-        QCOMPARE(texts(*out.report, "txtField_1").size(), 3);
+        QCOMPARE(out.report->texts("txtField_1").size(), 3);
         QCOMPARE(out.report->pages[0].find("lblTitle")->text,
                  QStringLiteral("Service Board No Date Criteria with Removed"));
         QCOMPARE(out.report->pages[0].find("lblFooter")->text,
