@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "FaultInjection.h"
 #include "JetFunctions.h"
 #include "LockFile.h"
 #include "RealPath.h"
@@ -146,6 +147,7 @@ void Connection::raise(int rc, const QString& context) const {
 }
 
 void Connection::open(const QString& path, Access access) {
+    faults::install();
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -207,6 +209,7 @@ void Connection::open(const QString& path, Access access) {
 }
 
 void Connection::create(const QString& name) {
+    faults::install();
     close();
     // The engine reads a name such as "file:x.mdb" as an address of another file; an absolute
     // path is always just the file it names.
