@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "FaultInjection.h"
+#include "FileSteps.h"
 #include "JetFunctions.h"
 #include "LockFile.h"
 #include "RealPath.h"
@@ -617,8 +618,8 @@ bool Connection::backupTo(const QString& destination,
         throw DbError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::kRowLocked : DbError::kUnspecified,
                       QStringLiteral("The backup to '%1' failed: %2.").arg(destination, sqlite3_errstr(rc)));
     }
-    QFile::remove(destination);
-    if (!QFile::rename(temp, destination)) {
+    // One step: an earlier backup of the same name is never gone before the new one is there.
+    if (!ReplaceFile(temp, destination)) {
         QFile::remove(temp);
         throw DbError(DbError::kPermissionDenied,
                       QStringLiteral("The backup could not be written to '%1'.").arg(destination));

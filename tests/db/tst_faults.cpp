@@ -3,6 +3,7 @@
 
 #include "db/DbError.h"
 #include "db/FaultInjection.h"
+#include "db/FileSteps.h"
 #include "db/Transaction.h"
 
 #include <QFile>
@@ -84,6 +85,10 @@ private slots:
         QCOMPARE(faults::writesSoFar(), 0);
         // A journal written and synced, the project written and synced, the journal deleted.
         QVERIFY2(changeWrites >= 5, QByteArray::number(changeWrites));
+        QString dummy;
+        QVERIFY(ReplaceFile(dir.filePath(QStringLiteral("none")), path + QStringLiteral("x"),
+                            &dummy) == false);
+        QCOMPARE(faults::writesSoFar(), 1);
     }
 
     // At every write of the change: a disk I/O error reaches the caller, the transaction is
@@ -142,6 +147,53 @@ private slots:
         QCOMPARE(db.integrityCheck(), QStringLiteral("ok"));
         change(db);
         QCOMPARE(rowsOf(db, kCards), after);
+    }
+
+    void fileStepsFailWithoutChangingAnything() {
+        Disarm disarm;
+        const QString from = dir.filePath(QStringLiteral("new.bin")),
+                      to = dir.filePath(QStringLiteral("old.bin"));
+        for (const auto& [name, content] :
+             {std::pair{from, QByteArray("new")}, std::pair{to, QByteArray("old")}}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        faults::armAtWrite(1, faults::Action::Fail);
+        QString why;
+        QVERIFY(!ReplaceFile(from, to, &why));
+        QVERIFY(!why.isEmpty());
+        QVERIFY(QFile::exists(from));
+        QVERIFY(ReplaceFile(from, to, &why)); // the fault has passed
+        QVERIFY(!QFile::exists(from));
+        QFile f(to);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new"));
+        faults::armAtWrite(1, faults::Action::FailFrom);
+        QVERIFY(!SyncFile(to));
+        QVERIFY(!SyncFile(to));
+    }
+
+    // A backup that cannot take the place of the day's earlier one keeps that one whole.
+    void aFailedBackupKeepsTheEarlierOne() {
+        Disarm disarm;
+        const QString path = freshCopy(), backup = dir.filePath(QStringLiteral("backup.mdb"));
+        Connection db;
+        db.open(path);
+        db.backupTo(backup);
+        change(db);
+        const QString probe = dir.filePath(QStringLiteral("probe.mdb"));
+        db.backupTo(probe);
+        faults::disarm();
+        db.backupTo(probe);
+        // The last two writes are the new copy taking the old one's place and the folder's sync.
+        faults::armAtWrite(faults::writesSoFar() - 1, faults::Action::Fail);
+        QCOMPARE(errorOf([&] { db.backupTo(backup); }), DbError::kPermissionDenied);
+        faults::disarm();
+        QString verdict;
+        QCOMPARE(rowsAt(backup, &verdict), before);
+        QCOMPARE(verdict, QStringLiteral("ok"));
+        QVERIFY(!QFile::exists(backup + QStringLiteral(".part")));
     }
 
     // A power cut at the first write, in the middle and at the last: the child dies by
