@@ -135,6 +135,12 @@ void checkPanels(const std::vector<Ack>& acks, const ProjectState& before,
                           .arg(after.panelNumbers.join(QLatin1Char(',')));
             break;
         }
+    // An inserted panel takes the board's slot count, whoever inserted it.
+    for (qsizetype i = 0; i < after.panelSlots.size(); ++i)
+        if (!before.panelSlots.contains(after.panelSlots[i]))
+            faults << QStringLiteral("panel %1 has %2 slots; the board's panels have %3")
+                          .arg(i + 1)
+                          .arg(after.panelSlots[i], before.panelSlots.value(0));
 }
 
 } // namespace

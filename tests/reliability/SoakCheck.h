@@ -22,6 +22,7 @@ struct SoakRecord {
 struct ProjectState {
     QHash<int, QHash<QString, QString>> cards; // ref -> column -> value as text
     QStringList panelNumbers;                  // tblPanel's numbers, in order
+    QStringList panelSlots;                    // and each panel's slot count
 };
 
 // Compares the project after a soak with what its users were told: every acknowledged write

@@ -29,9 +29,11 @@ ProjectState readState(const QString& path) {
         for (int i = 3; i <= 5; ++i)
             card[QStringLiteral("Zel%1").arg(i + 2)] = rs.value(i).toString();
     }
-    for (Recordset rs(db, QStringLiteral("SELECT Panel FROM tblPanel ORDER BY Panel")); !rs.eof();
-         rs.moveNext())
+    for (Recordset rs(db, QStringLiteral("SELECT Panel, Slots_Number FROM tblPanel ORDER BY Panel"));
+         !rs.eof(); rs.moveNext()) {
         s.panelNumbers << rs.value(0).toString();
+        s.panelSlots << rs.value(1).toString();
+    }
     return s;
 }
 

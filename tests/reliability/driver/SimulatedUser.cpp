@@ -37,7 +37,8 @@ const QRegularExpression kOrdinary(QStringLiteral(
     "ZelCards are about to be changed|ZelCards have been replaced|No ZelCards found|"
     "too many panels|^Replicate|copies|Conflict|conflict|booked|Booking|"
     "DATE will NOT be DEDUCED|already|ZelCards added for|increase the number of slots|"
-    "can not be the same|requires at least"));
+    "can not be the same|requires at least|too many cards in one of the panels|"
+    "outside the scope of your panel|panel is out of Range"));
 
 } // namespace
 
@@ -79,23 +80,33 @@ SimulatedUser::SimulatedUser(const Options& options, soak::LogWriter& log)
 SimulatedUser::~SimulatedUser() = default;
 
 bool SimulatedUser::start() {
-    std::optional<DailyBackupJob> backup;
-    const bool loaded = LoadBoard(ctx_, [this] { reload(); }, backup);
+    loaded_ = reload();
     logMessages(QStringLiteral("load"));
-    return loaded;
+    return loaded_;
 }
 
-void SimulatedUser::reload() {
-    LoadBoardSettings(ctx_);
-    // The board as a window of 1920 by 1040 pixels builds it.
-    surface_.board = BuildBoardLayout(ctx_);
-    ArrangeBoard(ctx_.board, ctx_.options, surface_.board, 28800, 28500, 15600);
-    ForgetLastRefresh(surface_);
+bool SimulatedUser::reload() {
     reloadAsked_ = false;
+    std::optional<DailyBackupJob> backup;
+    return LoadBoard(
+        ctx_,
+        [this] {
+            // The board as a window of 1920 by 1040 pixels builds it.
+            surface_.board = BuildBoardLayout(ctx_);
+            ArrangeBoard(ctx_.board, ctx_.options, surface_.board, 28800, 28500, 15600);
+            ForgetLastRefresh(surface_);
+        },
+        backup);
 }
 
 void SimulatedUser::step() {
     ++actions_;
+    // A board that failed to load is closed; the user opens it again before anything else.
+    if (reloadAsked_ || !loaded_) {
+        loaded_ = reload();
+        logMessages(QStringLiteral("load"));
+        return;
+    }
     const int roll = std::uniform_int_distribution<int>(1, 100)(random_);
     if (roll <= 20)
         refresh(true);
@@ -113,7 +124,6 @@ void SimulatedUser::step() {
         panelCommand(true);
     else
         panelCommand(false);
-    if (reloadAsked_) reload();
 }
 
 QString SimulatedUser::token() { return o_.login + QLatin1Char('-') + QString::number(++tokens_); }
@@ -291,7 +301,6 @@ void SimulatedUser::replace() {
 void SimulatedUser::panelCommand(bool insert) {
     const QString kind = insert ? QStringLiteral("panel-insert") : QStringLiteral("panel-move");
     log_.op(kind);
-    reload(); // the panels as they stand now, as a user who has just opened the board sees
     const int count = ctx_.board.PanelCount;
     auto panel = [&] {
         return QString::number(std::uniform_int_distribution<int>(2, std::max(2, count))(random_));

@@ -53,7 +53,8 @@ private:
     QString token();
     // Logs the messages of the action just run; true when one was an error.
     bool logMessages(const QString& kind);
-    void reload();
+    // The board window's load, as after a change of panels.
+    bool reload();
 
     Options o_;
     soak::LogWriter& log_;
@@ -64,5 +65,5 @@ private:
     FakeSurface surface_;
     std::mt19937 random_;
     int actions_ = 0, tokens_ = 0;
-    bool reloadAsked_ = false;
+    bool reloadAsked_ = false, loaded_ = false;
 };
