@@ -568,13 +568,24 @@ Connection::ChangeMark Connection::changeMark() {
     return mark;
 }
 
+namespace {
+
+// A copy the engine was writing, removed after a failure: with its journal, which the engine
+// leaves behind when the disk failed as it would have deleted it.
+void removeCopy(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
 bool Connection::backupTo(const QString& destination,
                           const std::function<bool(int done, int total)>& step) {
     if (!db_)
         throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
     // Written beside the destination first, so a failed backup never leaves a torn file.
     const QString temp = destination + QStringLiteral(".part");
-    QFile::remove(temp);
+    removeCopy(temp);
     sqlite3* out = nullptr;
     bool stopped = false;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &out,
@@ -610,17 +621,17 @@ bool Connection::backupTo(const QString& destination,
     }
     sqlite3_close(out);
     if (stopped) {
-        QFile::remove(temp);
+        removeCopy(temp);
         return false;
     }
     if (rc != SQLITE_OK) {
-        QFile::remove(temp);
+        removeCopy(temp);
         throw DbError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::kRowLocked : DbError::kUnspecified,
                       QStringLiteral("The backup to '%1' failed: %2.").arg(destination, sqlite3_errstr(rc)));
     }
     // One step: an earlier backup of the same name is never gone before the new one is there.
     if (!ReplaceFile(temp, destination)) {
-        QFile::remove(temp);
+        removeCopy(temp);
         throw DbError(DbError::kPermissionDenied,
                       QStringLiteral("The backup could not be written to '%1'.").arg(destination));
     }
@@ -651,7 +662,7 @@ void Connection::compactTo(const QString& destination, const std::function<bool(
     if (keepGoing)
         sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     if (rc != SQLITE_DONE) {
-        QFile::remove(destination);
+        removeCopy(destination);
         raise(rc, QStringLiteral("compact"));
     }
 }

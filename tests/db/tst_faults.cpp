@@ -6,6 +6,7 @@
 #include "db/FileSteps.h"
 #include "db/Transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <csignal>
@@ -194,6 +195,33 @@ private slots:
         QCOMPARE(rowsAt(backup, &verdict), before);
         QCOMPARE(verdict, QStringLiteral("ok"));
         QVERIFY(!QFile::exists(backup + QStringLiteral(".part")));
+    }
+
+    // A compacted copy or a backup that fails at any write leaves nothing beside the project:
+    // neither the copy nor a journal of it.
+    void aFailedCopyLeavesNoFiles() {
+        Disarm disarm;
+        const QString path = freshCopy();
+        Connection db;
+        db.open(path);
+        for (const bool compact : {true, false}) {
+            const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+            faults::disarm();
+            compact ? db.compactTo(copy) : void(db.backupTo(copy));
+            const qint64 writes = faults::writesSoFar();
+            QVERIFY(QFile::remove(copy));
+            for (qint64 k = 1; k <= writes; ++k) {
+                const QByteArray what =
+                    (compact ? "compact, fail at " : "backup, fail at ") + QByteArray::number(k);
+                faults::armAtWrite(k, faults::Action::Fail);
+                const long error =
+                    errorOf([&] { compact ? db.compactTo(copy) : void(db.backupTo(copy)); });
+                faults::disarm();
+                if (error == 0) QVERIFY2(QFile::remove(copy), what); // the folder's sync
+                const QStringList left = QDir(dir.path()).entryList({QStringLiteral("copy.mdb*")});
+                QVERIFY2(left.isEmpty(), what + ": " + left.join(' ').toUtf8());
+            }
+        }
     }
 
     // A power cut at the first write, in the middle and at the last: the child dies by
