@@ -11,16 +11,30 @@ bool SoakRecord::read(const QString& path, const QString& user) {
         const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
         if (f[0] == QLatin1String("op")) {
             ++actions;
+            ++actionsByKind[f.value(1)];
         } else if (f[0] == QLatin1String("refused")) {
             refusals << f.value(2);
+            ++refusalsByKind[f.value(1)];
         } else if (f[0] == QLatin1String("error")) {
             errors << user + QStringLiteral(" (") + f.value(1) + QStringLiteral("): ") + f.value(2);
         } else if (f[0] == QLatin1String("ack") && f.size() == 8) {
             acks.push_back({user, f[1], f[2].toLongLong(), f[3].toLongLong(), f[4], f[5], f[6],
                             f[7].toInt()});
+            ++acksByKind[f[1]];
         }
     }
     return true;
+}
+
+QStringList SoakRecord::figures() const {
+    QStringList out;
+    for (auto it = actionsByKind.cbegin(); it != actionsByKind.cend(); ++it)
+        out << QStringLiteral("%1: %2 actions, %3 writes acknowledged, %4 refused")
+                   .arg(it.key(), -13)
+                   .arg(it.value(), 6)
+                   .arg(acksByKind.value(it.key()), 6)
+                   .arg(refusalsByKind.value(it.key()), 5);
+    return out;
 }
 
 namespace {
@@ -38,9 +52,9 @@ void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
     QHash<QString, std::vector<const Ack*>> byCell;
     std::vector<const Ack*> panelOps;
     for (const Ack& a : acks) {
-        if (a.kind == QLatin1String("save") || a.kind == QLatin1String("drop"))
+        if (a.kind.startsWith(QLatin1String("save")) || a.kind == QLatin1String("drop"))
             byCell[a.key + QLatin1Char('/') + a.column].push_back(&a);
-        if (a.kind == QLatin1String("panels")) panelOps.push_back(&a);
+        if (a.kind.startsWith(QLatin1String("panel-"))) panelOps.push_back(&a);
     }
     for (auto it = byCell.cbegin(); it != byCell.cend(); ++it) {
         for (const Ack* w : it.value()) {
@@ -122,7 +136,7 @@ void checkPanels(const std::vector<Ack>& acks, const ProjectState& before,
                  const ProjectState& after, QStringList& faults) {
     qsizetype inserted = 0;
     for (const Ack& a : acks)
-        if (a.kind == QLatin1String("panels")) inserted += a.count;
+        if (a.kind.startsWith(QLatin1String("panel-"))) inserted += a.count;
     if (after.panelNumbers.size() != before.panelNumbers.size() + inserted)
         faults << QStringLiteral("%1 panels before, %2 inserts reported, %3 panels after")
                       .arg(before.panelNumbers.size())

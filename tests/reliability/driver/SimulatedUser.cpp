@@ -143,6 +143,10 @@ bool SimulatedUser::logMessages(const QString& kind) {
 
 void SimulatedUser::refresh(bool byTimer) {
     log_.op(QStringLiteral("refresh"));
+    showBoard(byTimer);
+}
+
+void SimulatedUser::showBoard(bool byTimer) {
     ctx_.view.RefreshByTimer = byTimer;
     RefreshBoard(ctx_, surface_);
     ctx_.view.RefreshByTimer = false;
@@ -152,7 +156,7 @@ void SimulatedUser::refresh(bool byTimer) {
 int SimulatedUser::pickCard() {
     ctx_.view.SelectedDate =
         o_.today.addDays(std::uniform_int_distribution<int>(-2, 3)(random_));
-    refresh(false);
+    showBoard(false);
     if (surface_.shown.empty() || surface_.shown.back().cards.empty()) return 0;
     const auto& cards = surface_.shown.back().cards;
     return cards[std::uniform_int_distribution<size_t>(0, cards.size() - 1)(random_)].index;
@@ -210,7 +214,7 @@ void SimulatedUser::saveCard(bool pause) {
     }
     // A user who reads the card for a while gives others the time to change it.
     if (pause) QThread::msleep(std::uniform_int_distribution<int>(5, 60)(random_));
-    soak::Ack ack{o_.login, QStringLiteral("save"), soak::nowNs(), 0,
+    soak::Ack ack{o_.login, kind, soak::nowNs(), 0,
                   QString::number(card.ref), QStringLiteral("Zel5"), token(), 1};
     card.form.fields[2] = ack.value;
     SaveOutcome outcome = SaveOutcome::Stopped;
@@ -306,7 +310,7 @@ void SimulatedUser::panelCommand(bool insert) {
         return QString::number(std::uniform_int_distribution<int>(2, std::max(2, count))(random_));
     };
     PanelCommand command{insert ? PanelCommand::Insert : PanelCommand::Move, panel(), panel()};
-    soak::Ack ack{o_.login, QStringLiteral("panels"), soak::nowNs(), 0, QString(),
+    soak::Ack ack{o_.login, kind, soak::nowNs(), 0, QString(),
                   QStringLiteral("Owning_Panel"), QString(), insert ? 1 : 0};
     const PanelCommandOutcome outcome = RunPanelCommand(ctx_, command);
     ack.ended = soak::nowNs();

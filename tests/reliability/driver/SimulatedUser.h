@@ -39,6 +39,7 @@ private:
     class Prompts;
 
     void refresh(bool byTimer);
+    void showBoard(bool byTimer);
     void saveCard(bool pause);
     void dropCard();
     void replicate();
