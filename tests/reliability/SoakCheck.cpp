@@ -85,24 +85,25 @@ void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
     }
 }
 
-// How many cards hold `value` in `column`, and on which start date.
+// How many cards hold `value` in `column`, leaving out the copies replicate made.
 int countHolding(const ProjectState& state, const QString& column, const QString& value,
-                 const QString& startDate = {}) {
+                 const QSet<QString>& copies) {
     int n = 0;
     for (const auto& card : state.cards)
-        if (card.value(column) == value &&
-            (startDate.isEmpty() || card.value(QStringLiteral("Zel_Start")) == startDate))
+        if (card.value(column) == value && !copies.contains(card.value(QStringLiteral("Zel6"))))
             ++n;
     return n;
 }
 
 // Replicate and Find and Replace: tokens in a column of many cards.
 void checkTokens(const std::vector<Ack>& acks, const ProjectState& after, QStringList& faults) {
-    QSet<QString> told;
+    QSet<QString> copies, told;
+    for (const Ack& a : acks)
+        if (a.kind == QLatin1String("replicate")) copies << a.value;
     for (const Ack& a : acks) {
         if (a.kind == QLatin1String("replicate")) {
             told << a.value;
-            const int n = countHolding(after, a.column, a.value);
+            const int n = countHolding(after, a.column, a.value, {});
             if (n != a.count)
                 faults << QStringLiteral("%1 wrote %2 copies; the file holds %3")
                               .arg(describe(a))
@@ -110,11 +111,17 @@ void checkTokens(const std::vector<Ack>& acks, const ProjectState& after, QStrin
                               .arg(n);
         } else if (a.kind == QLatin1String("replace")) {
             told << a.value;
-            const int n = countHolding(after, a.column, a.value, a.key);
+            const int n = countHolding(after, a.column, a.value, copies);
+            // A later replace overwrites the cards of its day, which may by then include
+            // cards this one changed and another user dropped on that day.
+            bool movedAfter = false;
+            for (const Ack& drop : acks)
+                movedAfter = movedAfter ||
+                             (drop.column == QLatin1String("Zel_Start") && mayFollow(drop, a));
             bool replaced = false;
             for (const Ack& other : acks)
-                replaced = replaced || (other.kind == a.kind && other.key == a.key &&
-                                        mayFollow(other, a));
+                replaced = replaced || (other.kind == a.kind && mayFollow(other, a) &&
+                                        (other.key == a.key || movedAfter));
             if (n != a.count && !(replaced && n < a.count))
                 faults << QStringLiteral("%1 changed %2 cards; the file holds %3")
                               .arg(describe(a))

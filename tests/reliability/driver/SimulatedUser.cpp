@@ -6,6 +6,7 @@
 #include "bulk/FindReplace.h"
 #include "card/CardLoad.h"
 #include "card/CardSave.h"
+#include "card/PanelDate.h"
 #include "card/Replicate.h"
 #include "core/Conversation.h"
 #include "core/ReportError.h"
@@ -114,8 +115,10 @@ void SimulatedUser::step() {
         saveCard(false);
     else if (roll <= 55)
         saveCard(true);
+    else if (roll <= 65)
+        dropCard(false);
     else if (roll <= 75)
-        dropCard();
+        dropCard(true);
     else if (roll <= 82)
         replicate();
     else if (roll <= 89)
@@ -231,21 +234,43 @@ void SimulatedUser::saveCard(bool pause) {
     closeCard();
 }
 
-void SimulatedUser::dropCard() {
-    log_.op(QStringLiteral("drop"));
+void SimulatedUser::dropCard(bool onAnotherDay) {
+    const QString kind = onAnotherDay ? QStringLiteral("drop-day") : QStringLiteral("drop");
+    log_.op(kind);
+    // In the week view with Deduce Date on, each panel stands for a day of the week and a
+    // card dropped on it takes that day.
+    if (onAnotherDay) {
+        ctx_.view.Period = QStringLiteral("w");
+        ctx_.options.DeduceDate = true;
+    }
     const int index = pickCard();
-    if (index == 0) return;
     const int panel = std::uniform_int_distribution<int>(1, ctx_.board.PanelCount)(random_);
     const double y = 1400 + 450 * std::uniform_int_distribution<int>(0, 12)(random_);
-    const int ref = ctx_.view.CardRefs[size_t(index)];
-    PointToBand(ctx_, y);
-    soak::Ack ack{o_.login, QStringLiteral("drop"), soak::nowNs(), 0, QString::number(ref),
-                  QStringLiteral("Owning_Panel"), QString::number(panel), 1};
-    const DropOutcome outcome = AskThrough(ctx_.prompter, DropCard(ctx_, index, panel, y));
-    ack.ended = soak::nowNs();
-    if (outcome == DropOutcome::Saved) log_.ack(ack);
-    logMessages(QStringLiteral("drop"));
-    ctx_.card = {};
+    if (index != 0) {
+        const int ref = ctx_.view.CardRefs[size_t(index)];
+        const QDate day = onAnotherDay ? PanelDate(ctx_, panel) : QDate();
+        PointToBand(ctx_, y);
+        soak::Ack ack{o_.login, kind, soak::nowNs(), 0, QString::number(ref),
+                      QStringLiteral("Owning_Panel"), QString::number(panel), 1};
+        const DropOutcome outcome = AskThrough(ctx_.prompter, DropCard(ctx_, index, panel, y));
+        ack.ended = soak::nowNs();
+        const bool deduced =
+            day.isValid() && !prompts_->shown.join(QString()).contains(QLatin1String("NOT be DEDUCED"));
+        if (outcome == DropOutcome::Saved) {
+            log_.ack(ack);
+            if (deduced) {
+                ack.column = QStringLiteral("Zel_Start");
+                ack.value = day.toString(Qt::ISODate);
+                log_.ack(ack);
+            }
+        }
+        logMessages(kind);
+        ctx_.card = {};
+    }
+    if (onAnotherDay) {
+        ctx_.view.Period.clear();
+        ctx_.options.DeduceDate = false;
+    }
 }
 
 void SimulatedUser::replicate() {
