@@ -11,16 +11,30 @@ bool SoakRecord::read(const QString& path, const QString& user) {
         const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
         if (f[0] == QLatin1String("op")) {
             ++actions;
+            ++actionsByKind[f.value(1)];
         } else if (f[0] == QLatin1String("refused")) {
             refusals << f.value(2);
+            ++refusalsByKind[f.value(1)];
         } else if (f[0] == QLatin1String("error")) {
             errors << user + QStringLiteral(" (") + f.value(1) + QStringLiteral("): ") + f.value(2);
         } else if (f[0] == QLatin1String("ack") && f.size() == 8) {
             acks.push_back({user, f[1], f[2].toLongLong(), f[3].toLongLong(), f[4], f[5], f[6],
                             f[7].toInt()});
+            ++acksByKind[f[1]];
         }
     }
     return true;
+}
+
+QStringList SoakRecord::figures() const {
+    QStringList out;
+    for (auto it = actionsByKind.cbegin(); it != actionsByKind.cend(); ++it)
+        out << QStringLiteral("%1: %2 actions, %3 writes acknowledged, %4 refused")
+                   .arg(it.key(), -13)
+                   .arg(it.value(), 6)
+                   .arg(acksByKind.value(it.key()), 6)
+                   .arg(refusalsByKind.value(it.key()), 5);
+    return out;
 }
 
 namespace {
@@ -38,9 +52,9 @@ void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
     QHash<QString, std::vector<const Ack*>> byCell;
     std::vector<const Ack*> panelOps;
     for (const Ack& a : acks) {
-        if (a.kind == QLatin1String("save") || a.kind == QLatin1String("drop"))
+        if (a.kind.startsWith(QLatin1String("save")) || a.kind == QLatin1String("drop"))
             byCell[a.key + QLatin1Char('/') + a.column].push_back(&a);
-        if (a.kind == QLatin1String("panels")) panelOps.push_back(&a);
+        if (a.kind.startsWith(QLatin1String("panel-"))) panelOps.push_back(&a);
     }
     for (auto it = byCell.cbegin(); it != byCell.cend(); ++it) {
         for (const Ack* w : it.value()) {
@@ -71,24 +85,25 @@ void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
     }
 }
 
-// How many cards hold `value` in `column`, and on which start date.
+// How many cards hold `value` in `column`, leaving out the copies replicate made.
 int countHolding(const ProjectState& state, const QString& column, const QString& value,
-                 const QString& startDate = {}) {
+                 const QSet<QString>& copies) {
     int n = 0;
     for (const auto& card : state.cards)
-        if (card.value(column) == value &&
-            (startDate.isEmpty() || card.value(QStringLiteral("Zel_Start")) == startDate))
+        if (card.value(column) == value && !copies.contains(card.value(QStringLiteral("Zel6"))))
             ++n;
     return n;
 }
 
 // Replicate and Find and Replace: tokens in a column of many cards.
 void checkTokens(const std::vector<Ack>& acks, const ProjectState& after, QStringList& faults) {
-    QSet<QString> told;
+    QSet<QString> copies, told;
+    for (const Ack& a : acks)
+        if (a.kind == QLatin1String("replicate")) copies << a.value;
     for (const Ack& a : acks) {
         if (a.kind == QLatin1String("replicate")) {
             told << a.value;
-            const int n = countHolding(after, a.column, a.value);
+            const int n = countHolding(after, a.column, a.value, {});
             if (n != a.count)
                 faults << QStringLiteral("%1 wrote %2 copies; the file holds %3")
                               .arg(describe(a))
@@ -96,11 +111,17 @@ void checkTokens(const std::vector<Ack>& acks, const ProjectState& after, QStrin
                               .arg(n);
         } else if (a.kind == QLatin1String("replace")) {
             told << a.value;
-            const int n = countHolding(after, a.column, a.value, a.key);
+            const int n = countHolding(after, a.column, a.value, copies);
+            // A later replace overwrites the cards of its day, which may by then include
+            // cards this one changed and another user dropped on that day.
+            bool movedAfter = false;
+            for (const Ack& drop : acks)
+                movedAfter = movedAfter ||
+                             (drop.column == QLatin1String("Zel_Start") && mayFollow(drop, a));
             bool replaced = false;
             for (const Ack& other : acks)
-                replaced = replaced || (other.kind == a.kind && other.key == a.key &&
-                                        mayFollow(other, a));
+                replaced = replaced || (other.kind == a.kind && mayFollow(other, a) &&
+                                        (other.key == a.key || movedAfter));
             if (n != a.count && !(replaced && n < a.count))
                 faults << QStringLiteral("%1 changed %2 cards; the file holds %3")
                               .arg(describe(a))
@@ -122,7 +143,7 @@ void checkPanels(const std::vector<Ack>& acks, const ProjectState& before,
                  const ProjectState& after, QStringList& faults) {
     qsizetype inserted = 0;
     for (const Ack& a : acks)
-        if (a.kind == QLatin1String("panels")) inserted += a.count;
+        if (a.kind.startsWith(QLatin1String("panel-"))) inserted += a.count;
     if (after.panelNumbers.size() != before.panelNumbers.size() + inserted)
         faults << QStringLiteral("%1 panels before, %2 inserts reported, %3 panels after")
                       .arg(before.panelNumbers.size())

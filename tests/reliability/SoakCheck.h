@@ -13,9 +13,12 @@ struct SoakRecord {
     std::vector<soak::Ack> acks;
     QStringList refusals, errors;
     int actions = 0;
+    QMap<QString, int> actionsByKind, acksByKind, refusalsByKind;
 
     // Adds the log of `user`; false when it cannot be read.
     bool read(const QString& path, const QString& user);
+    // The figures by kind of action, one line each: actions, writes acknowledged, refusals.
+    QStringList figures() const;
 };
 
 // The values the checks compare, read from the project: each card's columns by reference.

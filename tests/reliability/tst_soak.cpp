@@ -96,6 +96,8 @@ private slots:
         qInfo("%d users, %d s: %d actions, %d writes acknowledged and checked, %d refusals",
               users, seconds, record.actions, int(record.acks.size()),
               int(record.refusals.size()));
+        for (const QString& line : record.figures())
+            qInfo("  %s", qPrintable(line));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
         // The users got work done, not only refusals.
         QVERIFY(!record.acks.empty());

@@ -6,6 +6,7 @@
 #include "bulk/FindReplace.h"
 #include "card/CardLoad.h"
 #include "card/CardSave.h"
+#include "card/PanelDate.h"
 #include "card/Replicate.h"
 #include "core/Conversation.h"
 #include "core/ReportError.h"
@@ -27,18 +28,19 @@ struct CardOpen {
 
 namespace {
 
-// Messages a user of a shared project is told when another user got there first. They are
-// the documented refusals; anything else that is not an ordinary question is an error.
+// Messages a user of a shared project is told when another user got there first or holds
+// what they need: the documented refusals.
 const QRegularExpression kRefusal(QStringLiteral(
     "has been changed by another user|^Cant lock the record|has this ZelCard|"
-    "^The project is busy|locked by another user"));
-// Questions and notes of a normal run.
+    "locked by another user|^No ZelCards were added: the copies could not all be written"));
+// The questions and notes of a normal run on a busy board. Anything else is an error.
 const QRegularExpression kOrdinary(QStringLiteral(
-    "ZelCards are about to be changed|ZelCards have been replaced|No ZelCards found|"
-    "too many panels|^Replicate|copies|Conflict|conflict|booked|Booking|"
-    "DATE will NOT be DEDUCED|already|ZelCards added for|increase the number of slots|"
-    "can not be the same|requires at least|too many cards in one of the panels|"
-    "outside the scope of your panel|panel is out of Range"));
+    "^\\d+ ZelCards are about to be changed|^\\d+ ZelCards have been replaced|"
+    "No ZelCards found|^ZelCards added for \\d+ Days?$|^You already have \\d+ booking|"
+    "^You need to increase your slot spacing|^You need to increase the number of slots|"
+    "^You have too many cards in one of the panels|^The display for .* requires at least|"
+    "too many panels for your choice of panel width|can not be the same|"
+    "panel is out of Range|DATE will NOT be DEDUCED|outside the scope of your panel"));
 
 } // namespace
 
@@ -114,8 +116,10 @@ void SimulatedUser::step() {
         saveCard(false);
     else if (roll <= 55)
         saveCard(true);
+    else if (roll <= 65)
+        dropCard(false);
     else if (roll <= 75)
-        dropCard();
+        dropCard(true);
     else if (roll <= 82)
         replicate();
     else if (roll <= 89)
@@ -131,9 +135,11 @@ QString SimulatedUser::token() { return o_.login + QLatin1Char('-') + QString::n
 bool SimulatedUser::logMessages(const QString& kind) {
     bool error = false;
     for (const QString& text : std::exchange(prompts_->shown, {})) {
-        if (kRefusal.match(text).hasMatch())
+        if (kRefusal.match(text).hasMatch()) {
             log_.refused(kind, text);
-        else if (!kOrdinary.match(text).hasMatch()) {
+        } else if (kOrdinary.match(text).hasMatch()) {
+            log_.note(kind, text);
+        } else {
             log_.error(kind, text);
             error = true;
         }
@@ -143,6 +149,10 @@ bool SimulatedUser::logMessages(const QString& kind) {
 
 void SimulatedUser::refresh(bool byTimer) {
     log_.op(QStringLiteral("refresh"));
+    showBoard(byTimer);
+}
+
+void SimulatedUser::showBoard(bool byTimer) {
     ctx_.view.RefreshByTimer = byTimer;
     RefreshBoard(ctx_, surface_);
     ctx_.view.RefreshByTimer = false;
@@ -152,7 +162,7 @@ void SimulatedUser::refresh(bool byTimer) {
 int SimulatedUser::pickCard() {
     ctx_.view.SelectedDate =
         o_.today.addDays(std::uniform_int_distribution<int>(-2, 3)(random_));
-    refresh(false);
+    showBoard(false);
     if (surface_.shown.empty() || surface_.shown.back().cards.empty()) return 0;
     const auto& cards = surface_.shown.back().cards;
     return cards[std::uniform_int_distribution<size_t>(0, cards.size() - 1)(random_)].index;
@@ -210,7 +220,7 @@ void SimulatedUser::saveCard(bool pause) {
     }
     // A user who reads the card for a while gives others the time to change it.
     if (pause) QThread::msleep(std::uniform_int_distribution<int>(5, 60)(random_));
-    soak::Ack ack{o_.login, QStringLiteral("save"), soak::nowNs(), 0,
+    soak::Ack ack{o_.login, kind, soak::nowNs(), 0,
                   QString::number(card.ref), QStringLiteral("Zel5"), token(), 1};
     card.form.fields[2] = ack.value;
     SaveOutcome outcome = SaveOutcome::Stopped;
@@ -227,21 +237,43 @@ void SimulatedUser::saveCard(bool pause) {
     closeCard();
 }
 
-void SimulatedUser::dropCard() {
-    log_.op(QStringLiteral("drop"));
+void SimulatedUser::dropCard(bool onAnotherDay) {
+    const QString kind = onAnotherDay ? QStringLiteral("drop-day") : QStringLiteral("drop");
+    log_.op(kind);
+    // In the week view with Deduce Date on, each panel stands for a day of the week and a
+    // card dropped on it takes that day.
+    if (onAnotherDay) {
+        ctx_.view.Period = QStringLiteral("w");
+        ctx_.options.DeduceDate = true;
+    }
     const int index = pickCard();
-    if (index == 0) return;
     const int panel = std::uniform_int_distribution<int>(1, ctx_.board.PanelCount)(random_);
     const double y = 1400 + 450 * std::uniform_int_distribution<int>(0, 12)(random_);
-    const int ref = ctx_.view.CardRefs[size_t(index)];
-    PointToBand(ctx_, y);
-    soak::Ack ack{o_.login, QStringLiteral("drop"), soak::nowNs(), 0, QString::number(ref),
-                  QStringLiteral("Owning_Panel"), QString::number(panel), 1};
-    const DropOutcome outcome = AskThrough(ctx_.prompter, DropCard(ctx_, index, panel, y));
-    ack.ended = soak::nowNs();
-    if (outcome == DropOutcome::Saved) log_.ack(ack);
-    logMessages(QStringLiteral("drop"));
-    ctx_.card = {};
+    if (index != 0) {
+        const int ref = ctx_.view.CardRefs[size_t(index)];
+        const QDate day = onAnotherDay ? PanelDate(ctx_, panel) : QDate();
+        PointToBand(ctx_, y);
+        soak::Ack ack{o_.login, kind, soak::nowNs(), 0, QString::number(ref),
+                      QStringLiteral("Owning_Panel"), QString::number(panel), 1};
+        const DropOutcome outcome = AskThrough(ctx_.prompter, DropCard(ctx_, index, panel, y));
+        ack.ended = soak::nowNs();
+        const bool deduced =
+            day.isValid() && !prompts_->shown.join(QString()).contains(QLatin1String("NOT be DEDUCED"));
+        if (outcome == DropOutcome::Saved) {
+            log_.ack(ack);
+            if (deduced) {
+                ack.column = QStringLiteral("Zel_Start");
+                ack.value = day.toString(Qt::ISODate);
+                log_.ack(ack);
+            }
+        }
+        logMessages(kind);
+        ctx_.card = {};
+    }
+    if (onAnotherDay) {
+        ctx_.view.Period.clear();
+        ctx_.options.DeduceDate = false;
+    }
 }
 
 void SimulatedUser::replicate() {
@@ -306,7 +338,7 @@ void SimulatedUser::panelCommand(bool insert) {
         return QString::number(std::uniform_int_distribution<int>(2, std::max(2, count))(random_));
     };
     PanelCommand command{insert ? PanelCommand::Insert : PanelCommand::Move, panel(), panel()};
-    soak::Ack ack{o_.login, QStringLiteral("panels"), soak::nowNs(), 0, QString(),
+    soak::Ack ack{o_.login, kind, soak::nowNs(), 0, QString(),
                   QStringLiteral("Owning_Panel"), QString(), insert ? 1 : 0};
     const PanelCommandOutcome outcome = RunPanelCommand(ctx_, command);
     ack.ended = soak::nowNs();

@@ -15,9 +15,10 @@ struct CardOpen;
 
 // One user of a shared project, working it through the same logic the windows use: the board
 // and its timer refresh, opening and saving cards (at once, or after a pause in which others
-// may change them), dropping cards on other panels, replicating, Find and Replace, inserting
-// and moving panels. Every write the program reports done is logged with what it wrote, and
-// every message the user is shown is logged as a documented refusal or an error.
+// may change them), dropping cards on other panels and other days, replicating, Find and
+// Replace, inserting and moving panels. Every write the program reports done is logged with
+// what it wrote, and every message the user is shown is logged as a documented refusal or an
+// error.
 class SimulatedUser {
 public:
     struct Options {
@@ -39,8 +40,9 @@ private:
     class Prompts;
 
     void refresh(bool byTimer);
+    void showBoard(bool byTimer);
     void saveCard(bool pause);
-    void dropCard();
+    void dropCard(bool onAnotherDay);
     void replicate();
     void replace();
     void panelCommand(bool insert);
