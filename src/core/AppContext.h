@@ -73,6 +73,9 @@ struct BoardSettings {
     std::array<QString, 5> DisplayFields;
     int PanelCount = 8;
     int SlotCount = 30;
+    // The slot count of the panels as stored (the last panel's). SlotCount may differ for
+    // one build sized for the cards of a board short of slots; new panels take this one.
+    int StoredSlotCount = 30;
     bool Time_banding = false;
     QTime Time_banding_int = QTime(0, 30);
     int Time_banding_units = 1;

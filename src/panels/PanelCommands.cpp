@@ -68,7 +68,7 @@ PanelCommandOutcome RunPanelCommand(AppContext& ctx, const PanelCommand& command
         PanelStore panels(EnsureConnectionOpen(ctx));
         switch (command.kind) {
         case PanelCommand::Insert:
-            panels.insertBefore(n, ctx.board.SlotCount);
+            panels.insertBefore(n, ctx.board.StoredSlotCount);
             break;
         case PanelCommand::Delete:
             panels.remove(n, PanelDeleteReason(ctx.clock.today()));

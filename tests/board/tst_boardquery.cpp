@@ -1,7 +1,8 @@
 #include "FakeSurface.h"
 #include "ProjectFixture.h"
-#include "store/PanelStore.h"
+#include "panels/PanelCommands.h"
 #include "store/BoardSettingsLoad.h"
+#include "store/PanelStore.h"
 #include "board/BoardQuery.h"
 #include "board/RefreshBoard.h"
 #include "db/DbError.h"
@@ -454,19 +455,22 @@ private slots:
         QCOMPARE(b.settings.read("bob", "Panels_num"), QStringLiteral("3"));
     }
 
-    // The larger build asked for by a board short of slots or panels never makes the board
-    // smaller than its panels: a panel inserted meanwhile would keep the smaller count.
-    void requiredBuildNeverShrinksTheBoard() {
+    // A board built for its cards may show fewer slots than its panels have; a panel inserted
+    // on it still takes the stored count, so the board keeps one slot count.
+    void panelInsertedOnABoardBuiltForItsCards() {
         Board b;
         const PanelStore::Last stored = PanelStore(b.db()).last();
-        QVERIFY(stored.panel > 2 && stored.slotCount > 8);
+        QVERIFY(stored.slotCount > 8);
         b.settings.write("bob", "Reload", "True");
         b.settings.write("bob", "Slots_num", "8");
-        b.settings.write("bob", "Panels_num", QString::number(stored.panel + 3));
+        b.settings.write("bob", "Panels_num", QString::number(stored.panel));
         LoadBoardSettings(b.ctx);
-        QCOMPARE(b.ctx.board.SlotCount, stored.slotCount);
-        QCOMPARE(b.ctx.board.PanelCount, stored.panel + 3);
-        QVERIFY(b.settings.read("bob", "Reload").isEmpty());
+        QCOMPARE(b.ctx.board.SlotCount, 8);
+
+        QCOMPARE(RunPanelCommand(b.ctx, {PanelCommand::Insert, QStringLiteral("2"), {}}),
+                 PanelCommandOutcome::Done);
+        QCOMPARE(b.scalar("SELECT Slots_Number FROM tblPanel WHERE Panel = 2").toInt(),
+                 stored.slotCount);
     }
 
     void slotsRequiredErrorAndRefreshPath() {

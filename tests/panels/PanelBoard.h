@@ -20,7 +20,7 @@ struct PanelBoard : ProjectFixture {
         ctx.session.LanguageAbbrev = QStringLiteral("ENG");
         ctx.board.PanelCount = 5;
         ctx.board.MaxPanels = 20;
-        ctx.board.SlotCount = 30;
+        ctx.board.SlotCount = ctx.board.StoredSlotCount = 30;
         db().execute(QStringLiteral("DELETE FROM tblPanel"));
         const QString letters = QStringLiteral("ABCDE");
         for (int i = 1; i <= 5; ++i) {

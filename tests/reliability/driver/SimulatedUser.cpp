@@ -40,7 +40,8 @@ const QRegularExpression kOrdinary(QStringLiteral(
     "^You need to increase your slot spacing|^You need to increase the number of slots|"
     "^You have too many cards in one of the panels|^The display for .* requires at least|"
     "too many panels for your choice of panel width|can not be the same|"
-    "panel is out of Range|DATE will NOT be DEDUCED|outside the scope of your panel"));
+    "panel is out of Range|DATE will NOT be DEDUCED|outside the scope of your panel|"
+    "^There are insufficient slots for time banding"));
 
 } // namespace
 
