@@ -93,6 +93,20 @@ QString freshName(const QString& folder, const QString& stem) {
     return name;
 }
 
+// Removes compacted copies of the project that a compaction cut short (the program killed
+// or the machine stopped part way) left beside it, each the size of the project. Only while
+// the project is held alone: no other program then has it open, so none is compacting it.
+void removeLeftoverCopies(const QFileInfo& project, const QString& keep = {}) {
+    const QDir folder = project.absoluteDir();
+    const QString stem = QStringLiteral("~") + project.completeBaseName() +
+                         QStringLiteral("-compact-??????.tmp");
+    for (const QString& name :
+         folder.entryList({stem, stem + QStringLiteral("-journal")}, QDir::Files | QDir::Hidden)) {
+        const QString path = folder.filePath(name);
+        if (keep.isEmpty() || !path.startsWith(keep)) QFile::remove(path);
+    }
+}
+
 enum class Check { Full, Quick };
 
 void checkCopy(const QString& copy, Check check = Check::Full) {
@@ -187,6 +201,7 @@ void CompactProjectFile(const QString& path,
     // in between and saved would otherwise have its save replaced by the older copy.
     const auto alone = Connection::holdAlone(project);
     if (!alone) throw inUse(path);
+    removeLeftoverCopies(info);
     const QByteArray counter = changeCounter(project);
 
     RemoveUnlessKept copy{
@@ -236,6 +251,7 @@ void PutCompactedCopyInPlace(const CompactedCopy& made) {
     RemoveUnlessKept copy{made.copy};
     const auto alone = Connection::holdAlone(made.project);
     if (!alone) throw inUse(made.project);
+    removeLeftoverCopies(QFileInfo(made.project), made.copy);
     if (made.counter.isEmpty() || changeCounter(made.project) != made.counter)
         throw changedMeanwhile(made.project);
     keepOwnerAndMode(made.project, copy.path);

@@ -1,3 +1,4 @@
+#include "KilledRun.h"
 #include "ProjectFixture.h"
 #include "ProjectSnapshot.h"
 #include "bulk/FindReplace.h"
@@ -262,7 +263,11 @@ struct State {
                 s.files << name;
         }
         for (const QString& name : s.files) {
-            if (!name.startsWith(QLatin1String("AutoBackup/"))) continue;
+            // A ".part" file is a backup still being written, not one that is there; a cut
+            // run may leave it, and the next backup writes over it.
+            if (!name.startsWith(QLatin1String("AutoBackup/")) ||
+                name.contains(QLatin1String(".mdb.part")))
+                continue;
             const ProjectSnapshot backup = ProjectSnapshot::of(f.file(name));
             if (!(backup == ProjectSnapshot::of(f.path)))
                 s.backupFault += name + QLatin1String(": ") + backup.diff(s.snapshot) + '\n';
@@ -296,13 +301,18 @@ class tst_allornothing : public QObject {
         return *m;
     }
 
-    // A fresh copy of the operation's files, signed on as a full user; `before` is what it
-    // holds. The fault is armed just before the operation and cleared straight after it.
-    Run runOnce(const Operation& op, qint64 k, faults::Action action, State* before = nullptr) {
+    // A fresh copy of the operation's files in `f`, signed on as a full user.
+    void copyFiles(const Operation& op, ProjectFixture& f) {
         const ProjectFixture& from = madeFor(op);
-        ProjectFixture f(ProjectOptions().noFile().at(kNow));
         for (const QString& name : filesIn(from.dir.path()))
             QFile::copy(from.dir.filePath(name), f.file(name));
+    }
+
+    // The operation on a fresh copy of its files; `before` is what they hold. The fault is
+    // armed just before the operation and cleared straight after it.
+    Run runOnce(const Operation& op, qint64 k, faults::Action action, State* before = nullptr) {
+        ProjectFixture f(ProjectOptions().noFile().at(kNow));
+        copyFiles(op, f);
         Run r;
         const Go go = [&] {
             if (before) *before = State::of(f, op);
@@ -323,6 +333,36 @@ class tst_allornothing : public QObject {
         return r;
     }
 
+    // The operation on a fresh copy of its files in a child process, which the engine kills
+    // at its k-th write; what the files hold when the project is opened again. When they hold
+    // what they held before, `again` is the operation run once more on them, as the user
+    // would after the restart.
+    Run runKilled(const Operation& op, qint64 k, const State& before, ChildEnd& end, Run& again) {
+        ProjectFixture f(ProjectOptions().noFile().at(kNow));
+        copyFiles(op, f);
+        const Go go = [k] { faults::armAtWrite(k, faults::Action::Kill); };
+        end = RunInChild([&] { op.run(f, go); });
+        Run r;
+        r.state = State::of(f, op);
+        if (r.state.snapshot == before.snapshot) {
+            again.ending = op.run(f, [] {});
+            f.close();
+            again.state = State::of(f, op);
+        }
+        return r;
+    }
+
+    // What a clean run of the operation leaves, with what it starts from and its writes.
+    Run cleanRun(const Operation& op, State& before) {
+        Run clean = runOnce(op, 0, faults::Action::Fail, &before);
+        [&] {
+            QVERIFY2(clean.ending.done, qPrintable(clean.ending.message));
+            QCOMPARE(clean.state.verdict, QStringLiteral("ok"));
+            QVERIFY(clean.writes > 0);
+        }();
+        return clean;
+    }
+
 private slots:
     void cleanup() { faults::disarm(); }
 
@@ -339,10 +379,8 @@ private slots:
         QFETCH(int, operation);
         const Operation& op = operations()[size_t(operation)];
         State before;
-        const Run clean = runOnce(op, 0, faults::Action::Fail, &before);
-        QVERIFY2(clean.ending.done, qPrintable(clean.ending.message));
-        QCOMPARE(clean.state.verdict, QStringLiteral("ok"));
-        QVERIFY(clean.writes > 0);
+        const Run clean = cleanRun(op, before);
+        if (QTest::currentTestFailed()) return;
         const State& after = clean.state;
 
         // Every write of a small run; a spread of them in a large one.
@@ -395,6 +433,70 @@ private slots:
               "after the change was in), %d done anyway; %d journals left",
               op.name, clean.writes, qint64(trials.size()), failed, toldFailedButDone, doneAnyway,
               journalsLeft);
+    }
+
+    void eachKillLeavesTheOperationWhollyDoneOrUndone_data() {
+        eachFaultLeavesTheOperationWhollyDoneOrUndone_data();
+    }
+
+    // The process killed at a write of an operation, as by a power cut: the project (a
+    // transfer's destination with it) opens, passes the check, and is either as it was or as a
+    // clean run leaves it; a backup that is there is whole. When it is as it was, running the
+    // operation again does it all and leaves no file of the cut run behind. Every write is cut when
+    // ZEL_KILL_POINTS is "all" (scripts/soak), a spread of a dozen otherwise.
+    void eachKillLeavesTheOperationWhollyDoneOrUndone() {
+        QFETCH(int, operation);
+        const Operation& op = operations()[size_t(operation)];
+        State before;
+        const Run clean = cleanRun(op, before);
+        if (QTest::currentTestFailed()) return;
+        const State& after = clean.state;
+
+        const bool all = qEnvironmentVariable("ZEL_KILL_POINTS") == QLatin1String("all");
+        const qint64 step = all ? 1 : qMax<qint64>(1, clean.writes / 12);
+        QList<qint64> points;
+        for (qint64 k = 1; k <= clean.writes; k += step)
+            points << k;
+        if (points.last() != clean.writes) points << clean.writes;
+
+        int killed = 0, asBeforeCount = 0, asAfterCount = 0;
+        for (const qint64 k : points) {
+            const QByteArray what = QByteArray(op.name) + ", killed at write " +
+                                    QByteArray::number(k) + " of " +
+                                    QByteArray::number(clean.writes);
+            ChildEnd end = ChildEnd::Failed;
+            Run again;
+            const Run r = runKilled(op, k, before, end, again);
+            QVERIFY2(end != ChildEnd::Failed, what + ": the child failed");
+            QVERIFY2(r.state.verdict == QLatin1String("ok"),
+                     what + ": " + r.state.verdict.toUtf8());
+            // Done means the project and its folder are as a clean run leaves them; a backup
+            // or compaction leaves the project's rows as they were, so its files tell.
+            const bool asAfter =
+                r.state.snapshot == after.snapshot && r.state.files == after.files;
+            const bool asBefore = !asAfter && r.state.snapshot == before.snapshot;
+            QVERIFY2(asBefore || asAfter, what + ", changed from before:\n" +
+                                              r.state.snapshot.diff(before.snapshot).toUtf8() +
+                                              "\nchanged from after:\n" +
+                                              r.state.snapshot.diff(after.snapshot).toUtf8() +
+                                              "\nfiles: " +
+                                              r.state.files.join(QLatin1Char(' ')).toUtf8());
+            QVERIFY2(r.state.backupFault.isEmpty(), what + ": " + r.state.backupFault.toUtf8());
+            if (asBefore) {
+                // Run again after the restart, the operation does its whole work, and clears
+                // what the cut one left behind.
+                QVERIFY2(again.ending.done, what + ", run again: " + again.ending.message.toUtf8());
+                QVERIFY2(again.state.snapshot == after.snapshot,
+                         what + ", run again:\n" + again.state.snapshot.diff(after.snapshot).toUtf8());
+                QVERIFY2(again.state.files == after.files,
+                         what + ", run again: " + again.state.files.join(QLatin1Char(' ')).toUtf8());
+            }
+            killed += end == ChildEnd::Killed;
+            asBeforeCount += asBefore;
+            asAfterCount += asAfter;
+        }
+        qInfo("%s: %lld writes, killed at %d points: %d found as before, %d as after",
+              op.name, clean.writes, killed, asBeforeCount, asAfterCount);
     }
 };
 
