@@ -127,6 +127,10 @@ void checkCopy(const QString& copy, Check check = Check::Full) {
 } // namespace
 
 DbError FileNotFoundError(const QString& path) {
+    // A folder where the file should be is as good as missing, but the user is told why.
+    if (QFileInfo(path).isDir())
+        return DbError(DbError::kFileNotFound,
+                       QStringLiteral("'%1' is a folder, not a project file.").arg(path), kSource);
     return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
                    kSource);
 }

@@ -13,7 +13,8 @@ inline constexpr long kProjectInUse = 3356;
 // The error number when a compacted copy fails its check.
 inline constexpr long kCompactedCopyDamaged = 3049;
 
-// The error of a missing project file or folder: 53, "File not found: '<path>'.".
+// The error of a missing project file or folder: 53, "File not found: '<path>'.", or for a
+// folder where the file should be, "'<path>' is a folder, not a project file.".
 DbError FileNotFoundError(const QString& path);
 
 // Whole-file operations on project files. None of them prompts; all throw DbError: 53 for a
