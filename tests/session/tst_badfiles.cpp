@@ -246,6 +246,110 @@ private slots:
         QCOMPARE(difference(before, snapshot(f.dir.path())), changes);
     }
 
+    // New and Save As copy the open project onto the file chosen; the dialog has asked
+    // before replacing one. What cannot be written is named in the message.
+    void copyDestination_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("changes");
+        const auto cannot = [](const char* how, const QString& file, const QString& why) {
+            return QStringLiteral("ZelCards | ") +
+                   unexpected(
+                       QStringLiteral("The file '%1' cannot be written: %2., 75").arg(file, why),
+                       qstrcmp(how, "new") == 0 ? QStringLiteral("Create New Project")
+                                                : QStringLiteral("Save The Project"));
+        };
+        const QString inUse = QStringLiteral(
+            "Save As: This File Exists And Is In Use! | It would appear that another person is "
+            "using this file so you cant SAVE.\nAre you trying to OPEN or SAVE, if its SAVE ask "
+            "them to exit and try again");
+        for (const char* how : {"new", "save as"}) {
+            const auto row = [&](const char* target) -> QTestData& {
+                return QTest::addRow("%s: %s", how, target)
+                       << QString::fromLatin1(how) << QString::fromLatin1(target);
+            };
+            const bool saveAs = qstrcmp(how, "save as") == 0;
+            row("folder") << QStringList{cannot(how, "@/Copy.mdb", "it is a folder")}
+                          << QStringList{};
+            row("read-only file") << QStringList{cannot(how, "@/Copy.mdb", "it is read-only")}
+                                  << QStringList{};
+            row("read-only folder")
+                << QStringList{cannot(how, "@/locked/Copy.mdb", "its folder cannot be written")}
+                << QStringList{};
+            row("missing folder") << QStringList{"ZelCards | " +
+                                                 unexpected("File not found: '@/gone'., 53",
+                                                            saveAs ? "Save The Project"
+                                                                   : "Create New Project")}
+                                  << QStringList{};
+            for (const char* target : {"busy", "in use"})
+                row(target) << QStringList{saveAs ? inUse
+                                                  : cannot(how, "@/Copy.mdb",
+                                                           "it is in use by another program")}
+                            << QStringList{};
+            // Left by a program that ended without closing the project: nobody holds it.
+            row("stale lock file")
+                << (saveAs ? QStringList{" | The Project has been Saved as: \n@/Copy.mdb\n and "
+                                         "can now be opened",
+                                         "Open Project Cancelled | You have chosen to Cancel "
+                                         "Open a Project"}
+                           : QStringList{" | All done, the project will now load!",
+                                         "ZelCards | Do you want to clear down the existing "
+                                         "ZelCards?",
+                                         " | All ZelCards deleted!",
+                                         "ZelCards | Keep Existing Settings click [Yes], Restore "
+                                         "Default Settings click [No]",
+                                         " | A new Project @/Copy.mdb\nhas been created with "
+                                         "Existing Settings"})
+                << QStringList{"-Copy.ldb", "~Copy.mdb"};
+        }
+    }
+    void copyDestination() {
+        QFETCH(QString, how);
+        QFETCH(QString, target);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, changes);
+        if (modesIgnored(target))
+            QSKIP("run as a superuser, who writes read-only files and folders all the same");
+        ProjectFixture f;
+        QString destination = f.file(QStringLiteral("Copy.mdb"));
+        Holder holder;
+        std::unique_ptr<ReadOnlyFolder> locked;
+        if (target == u"folder") {
+            make(Kind::Folder, destination, holder);
+        } else if (target == u"read-only file") {
+            make(Kind::ReadOnly, destination, holder);
+        } else if (target == u"read-only folder") {
+            locked = std::make_unique<ReadOnlyFolder>(f.file(QStringLiteral("locked")));
+            destination = f.file(QStringLiteral("locked/Copy.mdb"));
+        } else if (target == u"missing folder") {
+            destination = f.file(QStringLiteral("gone/Copy.mdb"));
+        } else if (target == u"busy") {
+            make(Kind::Busy, destination, holder);
+        } else if (target == u"in use") {
+            make(Kind::InUse, destination, holder);
+        } else {
+            CreateProject(destination);
+            writeFile(f.file(QStringLiteral("Copy.ldb")), {});
+        }
+        const Snapshot before = snapshot(f.dir.path());
+
+        f.prompter.answers << destination;
+        if (how == u"new")
+            NewProject(f.ctx);
+        else
+            SaveProjectAs(f.ctx);
+        f.close();
+
+        QCOMPARE(shown(f), messages);
+        QCOMPARE(difference(before, snapshot(f.dir.path())), changes);
+        if (changes.isEmpty()) {
+            QCOMPARE(f.ctx.session.ProjectPath, f.path);
+            QCOMPARE(f.requested("reload"), 0);
+            QCOMPARE(f.requested("open"), 0);
+        }
+    }
+
     // The files the program writes for the user: the report builder's CSV file, a card's
     // details and the board's picture. A failure names the file and leaves an older one whole.
     void outputFile_data() {
