@@ -35,6 +35,15 @@ QStringList shown(const ProjectFixture& f) {
     return out;
 }
 
+// As the Transfer window runs it.
+void transfer(ProjectFixture& f, const TransferRequest& r) {
+    try {
+        RunTransfer(f.ctx, r);
+    } catch (const DbError& e) {
+        ReportError(f.ctx, e, QStringLiteral("OK Transfer ZelCards"));
+    }
+}
+
 // A read-only folder the test can still clear away.
 struct ReadOnlyFolder {
     QString path;
@@ -200,6 +209,15 @@ private slots:
         row(Kind::Truncated) << QStringList{refused + "The file '@/Bad.mdb' is not a project "
                                                       "database or is damaged."}
                              << QStringList{};
+        row(Kind::ReadOnly) << QStringList{"Transfer Destination not chosen | @/Bad.mdb cannot be "
+                                           "a destination: it cannot be written.",
+                                           "Transfer ZelCards | You are about to transfer 1 "
+                                           "ZelCards, to the @/Bad.mdb project. Continue?",
+                                           "ZelCards database | " +
+                                               unexpected("The file '@/Bad.mdb' cannot be "
+                                                          "written: it is read-only., 75",
+                                                          "OK Transfer ZelCards")}
+                            << QStringList{};
         row(Kind::Busy) << asked + QStringList{"ZelCards database | " +
                                                unexpected("Could not update; the record is "
                                                           "currently locked by another user., 541",
@@ -233,12 +251,15 @@ private slots:
             r.destination = chosen->path;
             r.destinationPanels = int(chosen->panels.size());
             f.prompter.answers << int(Prompter::No) << int(Prompter::Yes);
-            try {
-                RunTransfer(f.ctx, r);
-            } catch (const DbError& e) {
-                // As the window reports it.
-                ReportError(f.ctx, e, QStringLiteral("OK Transfer ZelCards"));
-            }
+            transfer(f, r);
+        } else if (Kind(kind) == Kind::ReadOnly) {
+            // Made read-only after it was chosen.
+            TransferRequest r;
+            r.destination = bad;
+            r.destinationPanels = 8;
+            r.selection.kind = TransferSelection::Kind::OneCard;
+            f.prompter.answers << QStringLiteral("1") << int(Prompter::Yes);
+            transfer(f, r);
         }
         f.close();
 
