@@ -229,21 +229,34 @@ Replacement RunReplace(AppContext& ctx, ReplaceRequest r) {
 
     Connection& db = EnsureConnectionOpen(ctx);
     ReplaceStore store(db);
-    const std::vector<ReplaceRow> rows = store.matching(ReplaceStatement(r));
+    const QString statement = ReplaceStatement(r);
+    const auto noneFound = [] {
+        return Message(QStringLiteral(" No ZelCards found. Try again"),
+                       QStringLiteral("Find and Replace"));
+    };
+    bool keep = false;
+    if (IsDateOrTime(r.position)) {
+        if (store.matching(statement).empty()) {
+            co_await noneFound();
+            co_return ReplaceOutcome{ReplaceEnd::NoneFound};
+        }
+        keep = co_await YesNo(QStringLiteral("Maintain Date/Time Difference?")) == Prompter::Yes;
+    }
+
+    // The cards are read inside the transaction that writes them: a card another user
+    // changed while a question was up is replaced as it now stands, or not at all when it
+    // no longer matches.
+    Transaction transaction(db);
+    const std::vector<ReplaceRow> rows = store.matching(statement);
     const int count = int(rows.size());
     if (rows.empty()) {
-        co_await Message(QStringLiteral(" No ZelCards found. Try again"),
-                         QStringLiteral("Find and Replace"));
+        transaction.rollback();
+        co_await noneFound();
         co_return ReplaceOutcome{ReplaceEnd::NoneFound};
     }
-    bool keep = false;
-    if (IsDateOrTime(r.position))
-        keep = co_await YesNo(QStringLiteral("Maintain Date/Time Difference?")) == Prompter::Yes;
-
     const QString column = ChangedColumn(r.position, r.column);
     // The selected column's place after the reference: the date and time fields read both.
     const int own = r.position == P::End || r.position == P::EndTime ? 1 : 0;
-    Transaction transaction(db);
     bool mismatch = false;
     {
         WaitCursor wait;

@@ -10,6 +10,7 @@
 #include "store/UserOptionsRow.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -210,13 +211,15 @@ void setViewTexts(AppContext& ctx) {
 
 void readPanelCounts(AppContext& ctx, Connection& db, bool overridden, int panels, int slotCount) {
     BoardSettings& b = ctx.board;
+    const PanelStore::Last last = PanelStore(db).last();
+    b.PanelCount = last.panel;
+    b.SlotCount = last.slotCount;
+    // The build asked for by a board short of slots or panels is a larger one: a count it
+    // asks for below the stored one (the panels were renumbered by another user meanwhile)
+    // would hide cards, and a panel inserted on that board would keep the smaller count.
     if (overridden) {
-        b.PanelCount = panels;
-        b.SlotCount = slotCount;
-    } else {
-        const PanelStore::Last last = PanelStore(db).last();
-        b.PanelCount = last.panel;
-        b.SlotCount = last.slotCount;
+        b.PanelCount = std::max(b.PanelCount, panels);
+        b.SlotCount = std::max(b.SlotCount, slotCount);
     }
     if (b.SlotCount > kDenseSlotCount) b.SlotSpacing = kDenseSlotSpacing;
 }

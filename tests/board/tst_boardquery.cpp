@@ -1,5 +1,7 @@
 #include "FakeSurface.h"
 #include "ProjectFixture.h"
+#include "store/PanelStore.h"
+#include "store/BoardSettingsLoad.h"
 #include "board/BoardQuery.h"
 #include "board/RefreshBoard.h"
 #include "db/DbError.h"
@@ -450,6 +452,21 @@ private slots:
         // 11:15 is 195 minutes in: band 6, so 7 bands of 2 slots.
         QCOMPARE(b.settings.read("bob", "Slots_num"), QStringLiteral("14"));
         QCOMPARE(b.settings.read("bob", "Panels_num"), QStringLiteral("3"));
+    }
+
+    // The larger build asked for by a board short of slots or panels never makes the board
+    // smaller than its panels: a panel inserted meanwhile would keep the smaller count.
+    void requiredBuildNeverShrinksTheBoard() {
+        Board b;
+        const PanelStore::Last stored = PanelStore(b.db()).last();
+        QVERIFY(stored.panel > 2 && stored.slotCount > 8);
+        b.settings.write("bob", "Reload", "True");
+        b.settings.write("bob", "Slots_num", "8");
+        b.settings.write("bob", "Panels_num", QString::number(stored.panel + 3));
+        LoadBoardSettings(b.ctx);
+        QCOMPARE(b.ctx.board.SlotCount, stored.slotCount);
+        QCOMPARE(b.ctx.board.PanelCount, stored.panel + 3);
+        QVERIFY(b.settings.read("bob", "Reload").isEmpty());
     }
 
     void slotsRequiredErrorAndRefreshPath() {

@@ -1,6 +1,7 @@
 #include "FailingWrite.h"
 #include "ProjectFixture.h"
 #include "bulk/FindReplace.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "store/ReplaceStore.h"
@@ -99,6 +100,7 @@ private slots:
     void replacesInEachKindOfField();
     void datesAndTimesKeepTheirSpanWhenAsked_data();
     void datesAndTimesKeepTheirSpanWhenAsked();
+    void changesMadeMeanwhileByAnotherUserAreKept();
     void unsuitableReplaceChangesNothing();
     void noToTheSaveQuestionChangesNothing();
     void failureMidRunChangesNothing();
@@ -248,6 +250,35 @@ void tst_replace::datesAndTimesKeepTheirSpanWhenAsked() {
              after);
     QCOMPARE(board.prompter.calls.first().text, "Maintain Date/Time Difference?");
     QCOMPARE(board.prompter.calls.first().buttons, Prompter::Yes | Prompter::No);
+}
+
+// While the user answers the date question another user moves card b to another day and
+// lengthens card a: the replace changes the cards as they are when it writes, so b is left
+// alone and a keeps the span the other user gave it.
+void tst_replace::changesMadeMeanwhileByAnotherUserAreKept() {
+    Board board;
+    ReplaceRequest r = request(P::Start, "", "%", "2007-03-20");
+    r.usePanel = true;
+    r.panel = 3;
+    board.prompter.answers << int(Prompter::Yes) << int(Prompter::Yes);
+    board.prompter.whileNextMessage = [&] {
+        Connection other;
+        other.open(board.path);
+        other.execute(QString("UPDATE tblZelCards SET Zel_Start = %1 WHERE Zel_Ref = %2")
+                          .arg(dateLiteral(QDate(2007, 4, 1)))
+                          .arg(board.b));
+        other.execute(QString("UPDATE tblZelCards SET Zel_End = %1 WHERE Zel_Ref = %2")
+                          .arg(dateLiteral(QDate(2007, 3, 25)))
+                          .arg(board.a));
+    };
+
+    const ReplaceOutcome out = board.run(r);
+
+    QCOMPARE(out.end, ReplaceEnd::Saved);
+    QCOMPARE(out.count, 1);
+    QCOMPARE(board.shown(board.b, "Zel_Start"), "2007-04-01");
+    QCOMPARE(board.shown(board.a, "Zel_Start"), "2007-03-20");
+    QCOMPARE(board.shown(board.a, "Zel_End"), "2007-03-31");
 }
 
 void tst_replace::unsuitableReplaceChangesNothing() {
