@@ -1,6 +1,8 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "FaultInjection.h"
+#include "FileSteps.h"
 #include "JetFunctions.h"
 #include "LockFile.h"
 #include "RealPath.h"
@@ -146,6 +148,7 @@ void Connection::raise(int rc, const QString& context) const {
 }
 
 void Connection::open(const QString& path, Access access) {
+    faults::install();
     close();
     const QFileInfo info(path);
     if (info.isDir())
@@ -210,6 +213,7 @@ void Connection::open(const QString& path, Access access) {
 }
 
 void Connection::create(const QString& name) {
+    faults::install();
     close();
     // The engine reads a name such as "file:x.mdb" as an address of another file; an absolute
     // path is always just the file it names.
@@ -567,13 +571,24 @@ Connection::ChangeMark Connection::changeMark() {
     return mark;
 }
 
+namespace {
+
+// A copy the engine was writing, removed after a failure: with its journal, which the engine
+// leaves behind when the disk failed as it would have deleted it.
+void removeCopy(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
 bool Connection::backupTo(const QString& destination,
                           const std::function<bool(int done, int total)>& step) {
     if (!db_)
         throw DbError(DbError::kUnspecified, QStringLiteral("The connection to the project is closed."));
     // Written beside the destination first, so a failed backup never leaves a torn file.
     const QString temp = destination + QStringLiteral(".part");
-    QFile::remove(temp);
+    removeCopy(temp);
     sqlite3* out = nullptr;
     bool stopped = false;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &out,
@@ -609,17 +624,17 @@ bool Connection::backupTo(const QString& destination,
     }
     sqlite3_close(out);
     if (stopped) {
-        QFile::remove(temp);
+        removeCopy(temp);
         return false;
     }
     if (rc != SQLITE_OK) {
-        QFile::remove(temp);
+        removeCopy(temp);
         throw DbError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::kRowLocked : DbError::kUnspecified,
                       QStringLiteral("The backup to '%1' failed: %2.").arg(destination, sqlite3_errstr(rc)));
     }
-    QFile::remove(destination);
-    if (!QFile::rename(temp, destination)) {
-        QFile::remove(temp);
+    // One step: an earlier backup of the same name is never gone before the new one is there.
+    if (!ReplaceFile(temp, destination)) {
+        removeCopy(temp);
         throw DbError(DbError::kPermissionDenied,
                       QStringLiteral("The backup could not be written to '%1'.").arg(destination));
     }
@@ -650,7 +665,7 @@ void Connection::compactTo(const QString& destination, const std::function<bool(
     if (keepGoing)
         sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     if (rc != SQLITE_DONE) {
-        QFile::remove(destination);
+        removeCopy(destination);
         raise(rc, QStringLiteral("compact"));
     }
 }

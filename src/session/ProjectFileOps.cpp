@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/FileSteps.h"
 #include "db/RealPath.h"
 #include "db/Transaction.h"
 
@@ -12,9 +13,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace zel {
@@ -87,22 +86,12 @@ struct RemoveUnlessKept {
 
 // The data is on the disk before a rename makes it the project, so a crash never leaves a
 // project whose name points at unwritten blocks.
-bool syncPath(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
+bool syncPath(const QString& path) { return SyncFile(path); }
 
-// rename(2) replaces an existing target in one step; QFile::rename would remove it first.
 void replaceFile(const QString& from, const QString& to,
                  DbError (*failed)(const QString&, const QString&) = notWritable) {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), ec);
-    if (ec) throw failed(to, QString::fromStdString(ec.message()));
-    syncPath(QFileInfo(to).absolutePath());
+    QString why;
+    if (!ReplaceFile(from, to, &why)) throw failed(to, why);
 }
 
 // A name in `folder` that nothing uses yet.

@@ -10,6 +10,7 @@
 // compare the project file at the end with every write the program said it had made:
 //   ack      KIND BEGUN ENDED KEY COLUMN VALUE COUNT   a write the program reported done
 //   refused  KIND TEXT                                 a documented refusal, with its message
+//   note     KIND TEXT                                 a question or note of a normal run
 //   error    KIND TEXT                                 anything else the user was told
 //   op       KIND                                      an action begun
 // BEGUN and ENDED are nanoseconds of the system clock around the write, so that two users'
@@ -50,6 +51,9 @@ public:
     }
     void refused(const QString& kind, const QString& text) {
         line({QStringLiteral("refused"), kind, escaped(text)});
+    }
+    void note(const QString& kind, const QString& text) {
+        line({QStringLiteral("note"), kind, escaped(text)});
     }
     void error(const QString& kind, const QString& text) {
         line({QStringLiteral("error"), kind, escaped(text)});

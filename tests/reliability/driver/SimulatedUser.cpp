@@ -28,18 +28,19 @@ struct CardOpen {
 
 namespace {
 
-// Messages a user of a shared project is told when another user got there first. They are
-// the documented refusals; anything else that is not an ordinary question is an error.
+// Messages a user of a shared project is told when another user got there first or holds
+// what they need: the documented refusals.
 const QRegularExpression kRefusal(QStringLiteral(
     "has been changed by another user|^Cant lock the record|has this ZelCard|"
-    "^The project is busy|locked by another user"));
-// Questions and notes of a normal run.
+    "locked by another user|^No ZelCards were added: the copies could not all be written"));
+// The questions and notes of a normal run on a busy board. Anything else is an error.
 const QRegularExpression kOrdinary(QStringLiteral(
-    "ZelCards are about to be changed|ZelCards have been replaced|No ZelCards found|"
-    "too many panels|^Replicate|copies|Conflict|conflict|booked|Booking|"
-    "DATE will NOT be DEDUCED|already|ZelCards added for|increase the number of slots|"
-    "can not be the same|requires at least|too many cards in one of the panels|"
-    "outside the scope of your panel|panel is out of Range"));
+    "^\\d+ ZelCards are about to be changed|^\\d+ ZelCards have been replaced|"
+    "No ZelCards found|^ZelCards added for \\d+ Days?$|^You already have \\d+ booking|"
+    "^You need to increase your slot spacing|^You need to increase the number of slots|"
+    "^You have too many cards in one of the panels|^The display for .* requires at least|"
+    "too many panels for your choice of panel width|can not be the same|"
+    "panel is out of Range|DATE will NOT be DEDUCED|outside the scope of your panel"));
 
 } // namespace
 
@@ -134,9 +135,11 @@ QString SimulatedUser::token() { return o_.login + QLatin1Char('-') + QString::n
 bool SimulatedUser::logMessages(const QString& kind) {
     bool error = false;
     for (const QString& text : std::exchange(prompts_->shown, {})) {
-        if (kRefusal.match(text).hasMatch())
+        if (kRefusal.match(text).hasMatch()) {
             log_.refused(kind, text);
-        else if (!kOrdinary.match(text).hasMatch()) {
+        } else if (kOrdinary.match(text).hasMatch()) {
+            log_.note(kind, text);
+        } else {
             log_.error(kind, text);
             error = true;
         }
