@@ -63,7 +63,16 @@ std::optional<TransferDestination> ChooseTransferDestination(AppContext& ctx) {
         return std::nullopt;
     }
     try {
-        return TransferDestination{chosen, DestinationPanels(chosen)};
+        TransferDestination destination{chosen, DestinationPanels(chosen)};
+        // Asked now: the copy would fail only after the cards were chosen and the user asked.
+        const QFileInfo file(chosen);
+        if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) {
+            say(ctx,
+                QStringLiteral("%1 cannot be a destination: it cannot be written.").arg(chosen),
+                QStringLiteral("Transfer Destination not chosen"), Prompter::Warning);
+            return std::nullopt;
+        }
+        return destination;
     } catch (const DbError& e) {
         say(ctx,
             QStringLiteral("%1 cannot be a destination: it is not a ZelCards project or it "

@@ -151,6 +151,9 @@ void Connection::open(const QString& path, Access access) {
     faults::install();
     close();
     const QFileInfo info(path);
+    if (info.isDir())
+        throw DbError(DbError::kUnspecified,
+                      QStringLiteral("'%1' is a folder, not a project file.").arg(path));
     if (!info.exists() || !info.isFile())
         throw DbError(DbError::kUnspecified, QStringLiteral("Could not find file '%1'.").arg(path));
     path_ = info.absoluteFilePath();

@@ -5,8 +5,11 @@
 #include "store/BoardSettingsLoad.h"
 #include "store/FindIndex.h"
 #include "store/ChangeJournal.h"
+#include "store/Schema.h"
 #include "store/Upgrades.h"
 #include "db/DbError.h"
+
+#include <QFileInfo>
 
 namespace zel {
 
@@ -37,13 +40,16 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
                std::optional<DailyBackupJob>& dailyBackup) {
     dailyBackup.reset();
     try {
+        ctx.connection.replace();
+        // A file that cannot be opened or is no project fails here, before the backup folder
+        // is made beside it or the upgrades below write to it; the user is told what to do
+        // about it below. A missing file is the backup's to report.
+        if (QFileInfo(ctx.session.ProjectPath).isFile())
+            RequireProjectTables(EnsureConnectionOpen(ctx));
         // Only the cheap checks here; the backup itself waits until the board is drawn.
         dailyBackup = PlanDailyBackup(ctx);
-        ctx.connection.replace();
         if (!ctx.view.KeepDate || !ctx.view.SelectedDate.isValid())
             ctx.view.SelectedDate = ctx.clock.today();
-        // A file that cannot be opened fails at its first statement, below, where the
-        // user is told what to do about it.
         try {
             // Files made before the board's index get it here, once; a file that cannot
             // be written (read-only, or busy) still loads without it.

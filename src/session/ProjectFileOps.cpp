@@ -27,6 +27,15 @@ DbError notWritable(const QString& path, const QString& why) {
                    QStringLiteral("The file '%1' cannot be written: %2.").arg(path, why), kSource);
 }
 
+// The file system's "path/file access error": a copy's destination that cannot be written.
+// Not 70, which the error report takes to mean the open project is out of reach.
+constexpr long kFileAccess = 75;
+
+DbError cannotWrite(const QString& path, const QString& why) {
+    return DbError(kFileAccess,
+                   QStringLiteral("The file '%1' cannot be written: %2.").arg(path, why), kSource);
+}
+
 DbError inUse(const QString& path) {
     return DbError(
         kProjectInUse,
@@ -79,9 +88,10 @@ struct RemoveUnlessKept {
 // project whose name points at unwritten blocks.
 bool syncPath(const QString& path) { return SyncFile(path); }
 
-void replaceFile(const QString& from, const QString& to) {
+void replaceFile(const QString& from, const QString& to,
+                 DbError (*failed)(const QString&, const QString&) = notWritable) {
     QString why;
-    if (!ReplaceFile(from, to, &why)) throw notWritable(to, why);
+    if (!ReplaceFile(from, to, &why)) throw failed(to, why);
 }
 
 // A name in `folder` that nothing uses yet.
@@ -130,6 +140,10 @@ void checkCopy(const QString& copy, Check check = Check::Full) {
 } // namespace
 
 DbError FileNotFoundError(const QString& path) {
+    // A folder where the file should be is as good as missing, but the user is told why.
+    if (QFileInfo(path).isDir())
+        return DbError(DbError::kFileNotFound,
+                       QStringLiteral("'%1' is a folder, not a project file.").arg(path), kSource);
     return DbError(DbError::kFileNotFound, QStringLiteral("File not found: '%1'.").arg(path),
                    kSource);
 }
@@ -142,10 +156,16 @@ void CopyProjectFile(const QString& source, const QString& destination) {
     // A destination that is a link keeps being one: the file it leads to is replaced.
     const QFileInfo dst(RealFilePath(destination));
     if (dst.filePath() == RealFilePath(source))
-        throw notWritable(destination, QStringLiteral("it is the project being copied"));
+        throw cannotWrite(destination, QStringLiteral("it is the project being copied"));
+    // Asked before the lock file is made: where it cannot be, the reason is not someone else.
+    if (dst.isDir()) throw cannotWrite(destination, QStringLiteral("it is a folder"));
+    if (dst.exists() && !dst.isWritable())
+        throw cannotWrite(destination, QStringLiteral("it is read-only"));
+    if (!QFileInfo(dst.absolutePath()).isWritable())
+        throw cannotWrite(destination, QStringLiteral("its folder cannot be written"));
     // Held until the copy is in place, so no one's save to the destination is replaced.
     const auto alone = Connection::holdAlone(dst.filePath());
-    if (!alone) throw notWritable(destination, QStringLiteral("it is in use by another program"));
+    if (!alone) throw cannotWrite(destination, QStringLiteral("it is in use by another program"));
 
     // An open read transaction keeps every writer from committing, so the copy is never torn.
     Connection reader;
@@ -155,7 +175,7 @@ void CopyProjectFile(const QString& source, const QString& destination) {
 
     QTemporaryFile out(dst.absolutePath() + QStringLiteral("/~") + dst.completeBaseName() +
                        QStringLiteral("-XXXXXX.tmp"));
-    if (!out.open()) throw notWritable(destination, out.errorString());
+    if (!out.open()) throw cannotWrite(destination, out.errorString());
     QFile in(src.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly))
         throw DbError(
@@ -172,14 +192,14 @@ void CopyProjectFile(const QString& source, const QString& destination) {
                 kSource);
         if (n == 0) break;
         if (out.write(buffer.constData(), n) != n)
-            throw notWritable(destination, out.errorString());
+            throw cannotWrite(destination, out.errorString());
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw notWritable(destination, out.errorString());
+        throw cannotWrite(destination, out.errorString());
     reader.close();
     out.setPermissions(src.permissions());
     out.close();
-    replaceFile(out.fileName(), dst.filePath());
+    replaceFile(out.fileName(), dst.filePath(), cannotWrite);
     out.setAutoRemove(false);
 }
 

@@ -13,7 +13,8 @@ inline constexpr long kProjectInUse = 3356;
 // The error number when a compacted copy fails its check.
 inline constexpr long kCompactedCopyDamaged = 3049;
 
-// The error of a missing project file or folder: 53, "File not found: '<path>'.".
+// The error of a missing project file or folder: 53, "File not found: '<path>'.", or for a
+// folder where the file should be, "'<path>' is a folder, not a project file.".
 DbError FileNotFoundError(const QString& path);
 
 // Whole-file operations on project files. None of them prompts; all throw DbError: 53 for a
@@ -23,7 +24,8 @@ DbError FileNotFoundError(const QString& path);
 // Copies a project to `destination`, replacing a file of that name in one step: the copy is
 // written under a temporary name in the destination's folder while the source is held
 // against writers, and renamed into place only when complete. Refuses a destination that
-// is the source itself or that another program has open.
+// is the source itself, that another program has open, that is a folder or read-only, or
+// whose folder cannot be written: 75, "The file '<destination>' cannot be written: <why>.".
 void CopyProjectFile(const QString& source, const QString& destination);
 
 // A consistent copy of a project through the engine's online backup, safe while other

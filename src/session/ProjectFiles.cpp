@@ -184,7 +184,8 @@ void SaveProjectAs(AppContext& ctx) {
                                  QStringLiteral("Sorry No Can Do!"), Prompter::Critical);
             return;
         }
-        if (QFile::exists(Connection::lockFilePath(chosen))) {
+        // A lock file left by a program that ended without closing the project is no user.
+        if (Connection::isInUse(chosen)) {
             ctx.prompter.message(
                 QStringLiteral(
                     "It would appear that another person is using this file so you cant SAVE.") +

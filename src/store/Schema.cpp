@@ -188,6 +188,14 @@ QString CardIndexStatement() {
     return QStringLiteral("CREATE INDEX CardsByDay ON tblZelCards (Zel_Start, Owning_Panel)");
 }
 
+void RequireProjectTables(Connection& db) {
+    for (const char* table : {"tblOrg", "tblPanel", "tblTCA", "tblUsers", "tblZelCards"})
+        if (!db.isTable(QLatin1String(table)))
+            throw DbError(
+                DbError::kObjectNotFound,
+                QStringLiteral("The file '%1' is not a ZelCards project.").arg(db.path()));
+}
+
 void CreateProject(const QString& path, const QString& loginId, const QDateTime& now) {
     if (QFileInfo::exists(path))
         throw DbError(kProjectFileExists, QStringLiteral("The file %1 already exists.").arg(path));

@@ -5,6 +5,8 @@
 
 namespace zel {
 
+class Connection;
+
 // Error number when the file to create is already there (the platform's "File already exists").
 inline constexpr long kProjectFileExists = 58;
 
@@ -19,6 +21,11 @@ QString CardIndexStatement();
 // The text Find searches in a card, as an expression over tblZelCards: every text field and
 // the memo joined with spaces. `row` prefixes each column ("new." in a trigger).
 QString SearchTextExpression(const QString& row);
+
+// Refuses an open database that lacks a table every board reads: another program's
+// database, or a file too old for this program. Throws DbError (kObjectNotFound, "The file
+// '<path>' is not a ZelCards project."), so nothing is written to such a file.
+void RequireProjectTables(Connection& db);
 
 void CreateProject(const QString& path, const QString& loginId = QStringLiteral("admin"),
                    const QDateTime& now = QDateTime::currentDateTime());

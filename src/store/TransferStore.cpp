@@ -61,6 +61,14 @@ DbError notAProject(const QString& path) {
                    QStringLiteral("The file '%1' is not a ZelCards project.").arg(path));
 }
 
+// The file system's "path/file access error".
+constexpr long kFileAccess = 75;
+
+DbError readOnly(const QString& path) {
+    return DbError(kFileAccess,
+                   QStringLiteral("The file '%1' cannot be written: it is read-only.").arg(path));
+}
+
 QString refList(const std::vector<int>& refs, size_t first, size_t last) {
     QStringList out;
     for (size_t i = first; i < last; ++i)
@@ -112,6 +120,8 @@ int TransferStore::copy(const TransferPlan& plan, const std::vector<int>& refs,
     Connection destination;
     destination.open(plan.destination);
     if (!destination.isTable(QStringLiteral("tblZelCards"))) throw notAProject(plan.destination);
+    // Found here rather than by the copy, whose failure would name the open project.
+    if (destination.isReadOnly()) throw readOnly(plan.destination);
     // An older file may lack columns a newer one has: those stay out of the copy.
     const QSet<QString> present = cardColumnsOf(destination);
     QStringList columns, values;

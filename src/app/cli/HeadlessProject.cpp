@@ -2,6 +2,7 @@
 
 #include "core/Rights.h"
 #include "store/BoardSettingsLoad.h"
+#include "store/Schema.h"
 
 #include <QDir>
 
@@ -19,7 +20,10 @@ HeadlessProject::HeadlessProject(Prompter& prompter, const QString& project, con
 }
 
 void HeadlessProject::open() {
-    ctx_.connection.get().open(ctx_.session.ProjectPath, Connection::Access::ReadOnly);
+    Connection& db = ctx_.connection.get();
+    db.open(ctx_.session.ProjectPath, Connection::Access::ReadOnly);
+    // Said of the file, rather than of the first table the settings miss.
+    RequireProjectTables(db);
     LoadBoardSettings(ctx_);
 }
 
