@@ -42,6 +42,28 @@ namespace {
 // Whether `later` may have been committed after `w`: their times do not rule it out.
 bool mayFollow(const Ack& later, const Ack& w) { return &later != &w && later.ended > w.begun; }
 
+// Answers "did any write of this group but w end after w began?" at once for groups of
+// thousands: the two latest ends are enough.
+class LatestEnds {
+public:
+    void add(const Ack& a) {
+        if (!first_ || a.ended > first_->ended) {
+            second_ = first_;
+            first_ = &a;
+        } else if (!second_ || a.ended > second_->ended) {
+            second_ = &a;
+        }
+    }
+    bool anyMayFollow(const Ack& w) const {
+        const Ack* other = first_ == &w ? second_ : first_;
+        return other && other->ended > w.begun;
+    }
+
+private:
+    const Ack* first_ = nullptr;
+    const Ack* second_ = nullptr;
+};
+
 QString describe(const Ack& a) {
     return QStringLiteral("%1's %2 of %3 %4 = %5").arg(a.user, a.kind, a.key, a.column, a.value);
 }
@@ -50,11 +72,11 @@ QString describe(const Ack& a) {
 void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
                      const ProjectState& after, QStringList& faults) {
     QHash<QString, std::vector<const Ack*>> byCell;
-    std::vector<const Ack*> panelOps;
+    LatestEnds panelOps;
     for (const Ack& a : acks) {
         if (a.kind.startsWith(QLatin1String("save")) || a.kind == QLatin1String("drop"))
             byCell[a.key + QLatin1Char('/') + a.column].push_back(&a);
-        if (a.kind.startsWith(QLatin1String("panel-"))) panelOps.push_back(&a);
+        if (a.kind.startsWith(QLatin1String("panel-"))) panelOps.add(a);
     }
     for (auto it = byCell.cbegin(); it != byCell.cend(); ++it) {
         for (const Ack* w : it.value()) {
@@ -65,8 +87,7 @@ void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
                 replaced = replaced || (mayFollow(*other, *w) && other->value == now);
             // Inserting or moving a panel renumbers every card's panel.
             if (w->column == QLatin1String("Owning_Panel"))
-                for (const Ack* p : panelOps)
-                    replaced = replaced || mayFollow(*p, *w);
+                replaced = replaced || panelOps.anyMayFollow(*w);
             if (!replaced)
                 faults << QStringLiteral("lost: %1; the file holds %2").arg(describe(*w), now);
         }
@@ -85,25 +106,34 @@ void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
     }
 }
 
-// How many cards hold `value` in `column`, leaving out the copies replicate made.
-int countHolding(const ProjectState& state, const QString& column, const QString& value,
-                 const QSet<QString>& copies) {
-    int n = 0;
+// How many cards hold each value of `column`, leaving out the copies replicate made.
+QHash<QString, int> countsOf(const ProjectState& state, const QString& column,
+                             const QSet<QString>& copies) {
+    QHash<QString, int> counts;
     for (const auto& card : state.cards)
-        if (card.value(column) == value && !copies.contains(card.value(QStringLiteral("Zel6"))))
-            ++n;
-    return n;
+        if (!copies.contains(card.value(QStringLiteral("Zel6")))) ++counts[card.value(column)];
+    return counts;
 }
 
 // Replicate and Find and Replace: tokens in a column of many cards.
 void checkTokens(const std::vector<Ack>& acks, const ProjectState& after, QStringList& faults) {
     QSet<QString> copies, told;
-    for (const Ack& a : acks)
+    LatestEnds replaces, datedDrops;
+    QHash<QString, LatestEnds> replacesOfDay;
+    for (const Ack& a : acks) {
         if (a.kind == QLatin1String("replicate")) copies << a.value;
+        if (a.kind == QLatin1String("replace")) {
+            replaces.add(a);
+            replacesOfDay[a.key].add(a);
+        }
+        if (a.column == QLatin1String("Zel_Start")) datedDrops.add(a);
+    }
+    const QHash<QString, int> copyCounts = countsOf(after, QStringLiteral("Zel6"), {});
+    const QHash<QString, int> replaceCounts = countsOf(after, QStringLiteral("Zel7"), copies);
     for (const Ack& a : acks) {
         if (a.kind == QLatin1String("replicate")) {
             told << a.value;
-            const int n = countHolding(after, a.column, a.value, {});
+            const int n = copyCounts.value(a.value);
             if (n != a.count)
                 faults << QStringLiteral("%1 wrote %2 copies; the file holds %3")
                               .arg(describe(a))
@@ -111,17 +141,11 @@ void checkTokens(const std::vector<Ack>& acks, const ProjectState& after, QStrin
                               .arg(n);
         } else if (a.kind == QLatin1String("replace")) {
             told << a.value;
-            const int n = countHolding(after, a.column, a.value, copies);
+            const int n = replaceCounts.value(a.value);
             // A later replace overwrites the cards of its day, which may by then include
             // cards this one changed and another user dropped on that day.
-            bool movedAfter = false;
-            for (const Ack& drop : acks)
-                movedAfter = movedAfter ||
-                             (drop.column == QLatin1String("Zel_Start") && mayFollow(drop, a));
-            bool replaced = false;
-            for (const Ack& other : acks)
-                replaced = replaced || (other.kind == a.kind && mayFollow(other, a) &&
-                                        (other.key == a.key || movedAfter));
+            const bool replaced = replacesOfDay[a.key].anyMayFollow(a) ||
+                                  (datedDrops.anyMayFollow(a) && replaces.anyMayFollow(a));
             if (n != a.count && !(replaced && n < a.count))
                 faults << QStringLiteral("%1 changed %2 cards; the file holds %3")
                               .arg(describe(a))
