@@ -1,3 +1,5 @@
+#include "RunProgram.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -5,11 +7,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString out, err;
-};
+using Run = ProgramRun;
 
 } // namespace
 
@@ -19,21 +17,7 @@ class TestCli : public QObject {
     QTemporaryDir dir_;
     QString project_;
 
-    static Run zelcards(const QStringList& args) {
-        QProcess process;
-        process.start(qEnvironmentVariable("ZEL_BIN_DIR") + QStringLiteral("/zelcards"), args);
-        Run run;
-        if (!process.waitForFinished(30000)) {
-            run.err = QStringLiteral("did not finish: ") + process.errorString();
-            process.kill();
-            return run;
-        }
-        run.exitCode = process.exitCode();
-        run.status = process.exitStatus();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
+    static Run zelcards(const QStringList& args) { return RunZelcards(args); }
 
     Run sql(const QString& statement) { return zelcards({"sql", project_, statement}); }
 

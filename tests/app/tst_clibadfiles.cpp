@@ -1,4 +1,5 @@
 #include "BadFiles.h"
+#include "RunProgram.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,28 +9,13 @@ using namespace badfiles;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
+using Run = ProgramRun;
 
 Run zelcards(const QStringList& args, const QString& runtimeFolder) {
-    QProcess process;
     // A drawing subcommand warns on stderr without a runtime folder of its own.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("ZEL_BIN_DIR") + QStringLiteral("/zelcards"), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = QStringLiteral("did not finish: ") + process.errorString();
-        process.kill();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunZelcards(args, env);
 }
 
 // The subcommands that read a project and write a file, with "@project" and "@output" for

@@ -1,4 +1,5 @@
 #include "ProjectFixture.h"
+#include "RunProgram.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -21,14 +22,7 @@ class TestHeadless : public QObject {
     ProjectFixture board_;
 
     int zelcards(const QStringList& args) {
-        QProcess process;
-        process.start(qEnvironmentVariable("ZEL_BIN_DIR") + QStringLiteral("/zelcards"),
-                      QStringList{QStringLiteral("board"), board_.path} + args);
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            return -1;
-        }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return RunZelcards(QStringList{QStringLiteral("board"), board_.path} + args).exitCode;
     }
     QJsonObject board(const QStringList& args) {
         const QString out = board_.dir.filePath(QStringLiteral("board.json"));

@@ -1,3 +1,5 @@
+#include "RunProgram.h"
+
 #include <QDate>
 #include <QFile>
 #include <QProcess>
@@ -8,29 +10,9 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
+using Run = ProgramRun;
 
-Run program(const QString& path, const QStringList& args) {
-    QProcess process;
-    process.start(path, args);
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        run.err = QStringLiteral("did not finish: ") + process.errorString();
-        process.kill();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-Run zelcards(const QStringList& args) {
-    return program(qEnvironmentVariable("ZEL_BIN_DIR") + QStringLiteral("/zelcards"), args);
-}
+Run zelcards(const QStringList& args) { return RunZelcards(args); }
 
 } // namespace
 
@@ -43,7 +25,7 @@ class TestReportCli : public QObject {
     QString today_ = QDate::currentDate().toString(Qt::ISODate);
 
     QString pdfText(const QString& pdf, const QStringList& pages = {}) {
-        const Run run = program(QStandardPaths::findExecutable("pdftotext"),
+        const Run run = RunProgram(QStandardPaths::findExecutable("pdftotext"),
                                 pages + QStringList{"-layout", pdf, "-"});
         return run.out;
     }
