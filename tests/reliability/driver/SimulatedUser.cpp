@@ -10,6 +10,7 @@
 #include "card/Replicate.h"
 #include "core/Conversation.h"
 #include "core/ReportError.h"
+#include "core/UnattendedPrompter.h"
 #include "db/DbError.h"
 #include "panels/PanelCommands.h"
 #include "session/BoardLoad.h"
@@ -17,6 +18,7 @@
 #include "store/CardStore.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QThread>
 
 using namespace zel;
@@ -45,31 +47,9 @@ const QRegularExpression kOrdinary(QStringLiteral(
 
 } // namespace
 
-// Keeps every message of the action under way and gives each its first button, as a user
-// who says Yes and OK to everything would.
-class SimulatedUser::Prompts : public Prompter {
-public:
-    QStringList shown;
-    int message(const QString& text, const QString&, Icon, int buttons) override {
-        shown << text;
-        for (int b : {Yes, Ok, Retry, No, Cancel, Abort, Ignore})
-            if (buttons & b) return b;
-        return Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<long> chooseColour(long, const QString&) override { return std::nullopt; }
-    std::optional<PrinterSetup> setUpPrinter(const PrinterSetup&, const QString&) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-};
 
 SimulatedUser::SimulatedUser(const Options& options, soak::LogWriter& log)
-    : o_(options), log_(log), prompts_(std::make_unique<Prompts>()),
+    : o_(options), log_(log), prompts_(std::make_unique<UnattendedPrompter>()),
       clock_(QDateTime(options.today, QTime(9, 0))), ctx_(*prompts_, settings_, clock_),
       random_(options.seed) {
     ctx_.session.ProjectPath = o_.project;
@@ -135,7 +115,8 @@ QString SimulatedUser::token() { return o_.login + QLatin1Char('-') + QString::n
 
 bool SimulatedUser::logMessages(const QString& kind) {
     bool error = false;
-    for (const QString& text : std::exchange(prompts_->shown, {})) {
+    for (const UnattendedPrompter::Shown& shown : std::exchange(prompts_->shown, {})) {
+        const QString& text = shown.text;
         if (kRefusal.match(text).hasMatch()) {
             log_.refused(kind, text);
         } else if (kOrdinary.match(text).hasMatch()) {
@@ -259,7 +240,9 @@ void SimulatedUser::dropCard(bool onAnotherDay) {
         const DropOutcome outcome = AskThrough(ctx_.prompter, DropCard(ctx_, index, panel, y));
         ack.ended = soak::nowNs();
         const bool deduced =
-            day.isValid() && !prompts_->shown.join(QString()).contains(QLatin1String("NOT be DEDUCED"));
+            day.isValid() && std::none_of(prompts_->shown.cbegin(), prompts_->shown.cend(), [](const auto& m) {
+                return m.text.contains(QLatin1String("NOT be DEDUCED"));
+            });
         if (outcome == DropOutcome::Saved) {
             log_.ack(ack);
             if (deduced) {

@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
+#include "core/UnattendedPrompter.h"
 
 #include <QDate>
 #include <QStringList>
@@ -37,8 +38,6 @@ public:
     int actions() const { return actions_; }
 
 private:
-    class Prompts;
-
     void refresh(bool byTimer);
     void showBoard(bool byTimer);
     void saveCard(bool pause);
@@ -60,7 +59,9 @@ private:
 
     Options o_;
     soak::LogWriter& log_;
-    std::unique_ptr<Prompts> prompts_;
+    // Every message of the action under way, each given its first button, as a user who
+    // says Yes and OK to everything would.
+    std::unique_ptr<zel::UnattendedPrompter> prompts_;
     zel::MemorySettingsStore settings_;
     zel::FixedClock clock_;
     zel::AppContext ctx_;
