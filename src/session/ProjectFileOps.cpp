@@ -86,7 +86,9 @@ struct RemoveUnlessKept {
 
 // The data is on the disk before a rename makes it the project, so a crash never leaves a
 // project whose name points at unwritten blocks.
-bool syncPath(const QString& path) { return SyncFile(path); }
+bool syncPath(const QString& path) {
+    return SyncFile(path);
+}
 
 void replaceFile(const QString& from, const QString& to,
                  DbError (*failed)(const QString&, const QString&) = notWritable) {
@@ -108,8 +110,8 @@ QString freshName(const QString& folder, const QString& stem) {
 // the project is held alone: no other program then has it open, so none is compacting it.
 void removeLeftoverCopies(const QFileInfo& project, const QString& keep = {}) {
     const QDir folder = project.absoluteDir();
-    const QString stem = QStringLiteral("~") + project.completeBaseName() +
-                         QStringLiteral("-compact-??????.tmp");
+    const QString stem =
+        QStringLiteral("~") + project.completeBaseName() + QStringLiteral("-compact-??????.tmp");
     for (const QString& name :
          folder.entryList({stem, stem + QStringLiteral("-journal")}, QDir::Files | QDir::Hidden)) {
         const QString path = folder.filePath(name);

@@ -1,13 +1,13 @@
 #include "FakeSurface.h"
 #include "ProjectFixture.h"
-#include "panels/PanelCommands.h"
-#include "store/BoardSettingsLoad.h"
-#include "store/PanelStore.h"
 #include "board/BoardQuery.h"
 #include "board/RefreshBoard.h"
 #include "db/DbError.h"
 #include "db/ForwardCursor.h"
 #include "db/Transaction.h"
+#include "panels/PanelCommands.h"
+#include "store/BoardSettingsLoad.h"
+#include "store/PanelStore.h"
 
 #include <QLocale>
 #include <QTest>

@@ -8,7 +8,8 @@ bool SoakRecord::read(const QString& path, const QString& user) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     while (!file.atEnd()) {
-        const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
+        const QStringList f =
+            QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
         if (f[0] == QLatin1String("op")) {
             ++actions;
             ++actionsByKind[f.value(1)];
@@ -18,8 +19,8 @@ bool SoakRecord::read(const QString& path, const QString& user) {
         } else if (f[0] == QLatin1String("error")) {
             errors << user + QStringLiteral(" (") + f.value(1) + QStringLiteral("): ") + f.value(2);
         } else if (f[0] == QLatin1String("ack") && f.size() == 8) {
-            acks.push_back({user, f[1], f[2].toLongLong(), f[3].toLongLong(), f[4], f[5], f[6],
-                            f[7].toInt()});
+            acks.push_back(
+                {user, f[1], f[2].toLongLong(), f[3].toLongLong(), f[4], f[5], f[6], f[7].toInt()});
             ++acksByKind[f[1]];
         }
     }
@@ -40,7 +41,9 @@ QStringList SoakRecord::figures() const {
 namespace {
 
 // Whether `later` may have been committed after `w`: their times do not rule it out.
-bool mayFollow(const Ack& later, const Ack& w) { return &later != &w && later.ended > w.begun; }
+bool mayFollow(const Ack& later, const Ack& w) {
+    return &later != &w && later.ended > w.begun;
+}
 
 // Answers "did any write of this group but w end after w began?" at once for groups of
 // thousands: the two latest ends are enough.

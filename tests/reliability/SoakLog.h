@@ -32,7 +32,8 @@ struct Ack {
 };
 
 inline QString escaped(QString text) {
-    return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
 }
 
 class LogWriter {

@@ -472,31 +472,32 @@ private slots:
                      what + ": " + r.state.verdict.toUtf8());
             // Done means the project and its folder are as a clean run leaves them; a backup
             // or compaction leaves the project's rows as they were, so its files tell.
-            const bool asAfter =
-                r.state.snapshot == after.snapshot && r.state.files == after.files;
+            const bool asAfter = r.state.snapshot == after.snapshot && r.state.files == after.files;
             const bool asBefore = !asAfter && r.state.snapshot == before.snapshot;
-            QVERIFY2(asBefore || asAfter, what + ", changed from before:\n" +
-                                              r.state.snapshot.diff(before.snapshot).toUtf8() +
-                                              "\nchanged from after:\n" +
-                                              r.state.snapshot.diff(after.snapshot).toUtf8() +
-                                              "\nfiles: " +
-                                              r.state.files.join(QLatin1Char(' ')).toUtf8());
+            QVERIFY2(asBefore || asAfter,
+                     what + ", changed from before:\n" +
+                         r.state.snapshot.diff(before.snapshot).toUtf8() +
+                         "\nchanged from after:\n" +
+                         r.state.snapshot.diff(after.snapshot).toUtf8() +
+                         "\nfiles: " + r.state.files.join(QLatin1Char(' ')).toUtf8());
             QVERIFY2(r.state.backupFault.isEmpty(), what + ": " + r.state.backupFault.toUtf8());
             if (asBefore) {
                 // Run again after the restart, the operation does its whole work, and clears
                 // what the cut one left behind.
                 QVERIFY2(again.ending.done, what + ", run again: " + again.ending.message.toUtf8());
                 QVERIFY2(again.state.snapshot == after.snapshot,
-                         what + ", run again:\n" + again.state.snapshot.diff(after.snapshot).toUtf8());
+                         what + ", run again:\n" +
+                             again.state.snapshot.diff(after.snapshot).toUtf8());
                 QVERIFY2(again.state.files == after.files,
-                         what + ", run again: " + again.state.files.join(QLatin1Char(' ')).toUtf8());
+                         what +
+                             ", run again: " + again.state.files.join(QLatin1Char(' ')).toUtf8());
             }
             killed += end == ChildEnd::Killed;
             asBeforeCount += asBefore;
             asAfterCount += asAfter;
         }
-        qInfo("%s: %lld writes, killed at %d points: %d found as before, %d as after",
-              op.name, clean.writes, killed, asBeforeCount, asAfterCount);
+        qInfo("%s: %lld writes, killed at %d points: %d found as before, %d as after", op.name,
+              clean.writes, killed, asBeforeCount, asAfterCount);
     }
 };
 

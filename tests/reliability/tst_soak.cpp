@@ -29,7 +29,8 @@ ProjectState readState(const QString& path) {
         for (int i = 3; i <= 5; ++i)
             card[QStringLiteral("Zel%1").arg(i + 2)] = rs.value(i).toString();
     }
-    for (Recordset rs(db, QStringLiteral("SELECT Panel, Slots_Number FROM tblPanel ORDER BY Panel"));
+    for (Recordset rs(db,
+                      QStringLiteral("SELECT Panel, Slots_Number FROM tblPanel ORDER BY Panel"));
          !rs.eof(); rs.moveNext()) {
         s.panelNumbers << rs.value(0).toString();
         s.panelSlots << rs.value(1).toString();
@@ -93,9 +94,8 @@ private slots:
             QCOMPARE(c.integrityCheck(), QStringLiteral("ok"));
         }
         const QStringList faults = CheckSoak(record, before, readState(project));
-        qInfo("%d users, %d s: %d actions, %d writes acknowledged and checked, %d refusals",
-              users, seconds, record.actions, int(record.acks.size()),
-              int(record.refusals.size()));
+        qInfo("%d users, %d s: %d actions, %d writes acknowledged and checked, %d refusals", users,
+              seconds, record.actions, int(record.acks.size()), int(record.refusals.size()));
         for (const QString& line : record.figures())
             qInfo("  %s", qPrintable(line));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));

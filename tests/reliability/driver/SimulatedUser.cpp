@@ -18,8 +18,8 @@
 #include "store/CardStore.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QThread>
+#include <algorithm>
 
 using namespace zel;
 
@@ -46,7 +46,6 @@ const QRegularExpression kOrdinary(QStringLiteral(
     "^There are insufficient slots for time banding"));
 
 } // namespace
-
 
 SimulatedUser::SimulatedUser(const Options& options, soak::LogWriter& log)
     : o_(options), log_(log), prompts_(std::make_unique<UnattendedPrompter>()),
@@ -111,7 +110,9 @@ void SimulatedUser::step() {
         panelCommand(false);
 }
 
-QString SimulatedUser::token() { return o_.login + QLatin1Char('-') + QString::number(++tokens_); }
+QString SimulatedUser::token() {
+    return o_.login + QLatin1Char('-') + QString::number(++tokens_);
+}
 
 bool SimulatedUser::logMessages(const QString& kind) {
     bool error = false;
@@ -142,8 +143,7 @@ void SimulatedUser::showBoard(bool byTimer) {
 }
 
 int SimulatedUser::pickCard() {
-    ctx_.view.SelectedDate =
-        o_.today.addDays(std::uniform_int_distribution<int>(-2, 3)(random_));
+    ctx_.view.SelectedDate = o_.today.addDays(std::uniform_int_distribution<int>(-2, 3)(random_));
     showBoard(false);
     if (surface_.shown.empty() || surface_.shown.back().cards.empty()) return 0;
     const auto& cards = surface_.shown.back().cards;
@@ -202,8 +202,9 @@ void SimulatedUser::saveCard(bool pause) {
     }
     // A user who reads the card for a while gives others the time to change it.
     if (pause) QThread::msleep(std::uniform_int_distribution<int>(5, 60)(random_));
-    soak::Ack ack{o_.login, kind, soak::nowNs(), 0,
-                  QString::number(card.ref), QStringLiteral("Zel5"), token(), 1};
+    soak::Ack ack{
+        o_.login, kind, soak::nowNs(), 0, QString::number(card.ref), QStringLiteral("Zel5"),
+        token(),  1};
     card.form.fields[2] = ack.value;
     SaveOutcome outcome = SaveOutcome::Stopped;
     try {
@@ -235,12 +236,19 @@ void SimulatedUser::dropCard(bool onAnotherDay) {
         const int ref = ctx_.view.CardRefs[size_t(index)];
         const QDate day = onAnotherDay ? PanelDate(ctx_, panel) : QDate();
         PointToBand(ctx_, y);
-        soak::Ack ack{o_.login, kind, soak::nowNs(), 0, QString::number(ref),
-                      QStringLiteral("Owning_Panel"), QString::number(panel), 1};
+        soak::Ack ack{o_.login,
+                      kind,
+                      soak::nowNs(),
+                      0,
+                      QString::number(ref),
+                      QStringLiteral("Owning_Panel"),
+                      QString::number(panel),
+                      1};
         const DropOutcome outcome = AskThrough(ctx_.prompter, DropCard(ctx_, index, panel, y));
         ack.ended = soak::nowNs();
         const bool deduced =
-            day.isValid() && std::none_of(prompts_->shown.cbegin(), prompts_->shown.cend(), [](const auto& m) {
+            day.isValid() &&
+            std::none_of(prompts_->shown.cbegin(), prompts_->shown.cend(), [](const auto& m) {
                 return m.text.contains(QLatin1String("NOT be DEDUCED"));
             });
         if (outcome == DropOutcome::Saved) {
@@ -274,8 +282,8 @@ void SimulatedUser::replicate() {
     request.by = RepeatBy::Copy;
     request.countText = QString::number(std::uniform_int_distribution<int>(1, 3)(random_));
     request.start = o_.today.addDays(std::uniform_int_distribution<int>(60, 90)(random_));
-    soak::Ack ack{o_.login, QStringLiteral("replicate"), soak::nowNs(), 0, QString(),
-                  QStringLiteral("Zel6"), token(), 0};
+    soak::Ack ack{o_.login,  QStringLiteral("replicate"), soak::nowNs(), 0,
+                  QString(), QStringLiteral("Zel6"),      token(),       0};
     card.form.fields[3] = ack.value;
     ReplicateOutcome outcome;
     try {
@@ -299,8 +307,14 @@ void SimulatedUser::replace() {
     r.find = QStringLiteral("%");
     r.date = o_.today.addDays(std::uniform_int_distribution<int>(-2, 3)(random_));
     r.useDate = true;
-    soak::Ack ack{o_.login, QStringLiteral("replace"), soak::nowNs(), 0,
-                  r.date.toString(Qt::ISODate), QStringLiteral("Zel7"), token(), 0};
+    soak::Ack ack{o_.login,
+                  QStringLiteral("replace"),
+                  soak::nowNs(),
+                  0,
+                  r.date.toString(Qt::ISODate),
+                  QStringLiteral("Zel7"),
+                  token(),
+                  0};
     r.replace = ack.value;
     ReplaceOutcome outcome;
     try {
@@ -322,8 +336,9 @@ void SimulatedUser::panelCommand(bool insert) {
         return QString::number(std::uniform_int_distribution<int>(2, std::max(2, count))(random_));
     };
     PanelCommand command{insert ? PanelCommand::Insert : PanelCommand::Move, panel(), panel()};
-    soak::Ack ack{o_.login, kind, soak::nowNs(), 0, QString(),
-                  QStringLiteral("Owning_Panel"), QString(), insert ? 1 : 0};
+    soak::Ack ack{o_.login,  kind,          soak::nowNs(),
+                  0,         QString(),     QStringLiteral("Owning_Panel"),
+                  QString(), insert ? 1 : 0};
     const PanelCommandOutcome outcome = RunPanelCommand(ctx_, command);
     ack.ended = soak::nowNs();
     if (outcome == PanelCommandOutcome::Done) log_.ack(ack);

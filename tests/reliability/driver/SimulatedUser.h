@@ -24,7 +24,7 @@ class SimulatedUser {
 public:
     struct Options {
         QString project, login;
-        QDate today;      // the board's busy day; the user works the days around it
+        QDate today; // the board's busy day; the user works the days around it
         quint32 seed = 1;
     };
     SimulatedUser(const Options& options, soak::LogWriter& log);
