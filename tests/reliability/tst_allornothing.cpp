@@ -352,6 +352,16 @@ class tst_allornothing : public QObject {
         return r;
     }
 
+    // About `count` of the writes 1 to `writes`, evenly spread, the last always among them.
+    static QList<qint64> pointsOf(qint64 writes, qint64 count) {
+        QList<qint64> points;
+        const qint64 step = qMax<qint64>(1, writes / qMax<qint64>(1, count));
+        for (qint64 k = 1; k <= writes; k += step)
+            points << k;
+        if (points.isEmpty() || points.last() != writes) points << writes;
+        return points;
+    }
+
     // What a clean run of the operation leaves, with what it starts from and its writes.
     Run cleanRun(const Operation& op, State& before) {
         Run clean = runOnce(op, 0, faults::Action::Fail, &before);
@@ -384,11 +394,7 @@ private slots:
         const State& after = clean.state;
 
         // Every write of a small run; a spread of them in a large one.
-        QList<qint64> points;
-        const qint64 step = qMax<qint64>(1, clean.writes / 40);
-        for (qint64 k = 1; k <= clean.writes; k += step)
-            points << k;
-        if (points.last() != clean.writes) points << clean.writes;
+        const QList<qint64> points = pointsOf(clean.writes, 40);
         struct Trial {
             qint64 k;
             faults::Action action;
@@ -453,11 +459,7 @@ private slots:
         const State& after = clean.state;
 
         const bool all = qEnvironmentVariable("ZEL_KILL_POINTS") == QLatin1String("all");
-        const qint64 step = all ? 1 : qMax<qint64>(1, clean.writes / 12);
-        QList<qint64> points;
-        for (qint64 k = 1; k <= clean.writes; k += step)
-            points << k;
-        if (points.last() != clean.writes) points << clean.writes;
+        const QList<qint64> points = pointsOf(clean.writes, all ? clean.writes : 12);
 
         int killed = 0, asBeforeCount = 0, asAfterCount = 0;
         for (const qint64 k : points) {
