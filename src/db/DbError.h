@@ -24,6 +24,7 @@ public:
     static constexpr long kNoSuchField = 3265;           // name not in the set's fields
     static constexpr long kFileNotFound = 53;
     static constexpr long kPermissionDenied = 70;
+    static constexpr long kFileAccess = 75;              // a file that cannot be written
 
     DbError(long number, QString description, QString source = QStringLiteral("ZelCards database"));
 

@@ -9,9 +9,6 @@ namespace zel {
 
 namespace {
 
-// The file system's "path/file access error": a picture that could not be written.
-constexpr long kFileAccess = 75;
-
 void abandon(AppContext& ctx) {
     ctx.prompter.show(ScreenPrintAbandoned());
 }
@@ -29,7 +26,8 @@ ScreenPrintOutcome saveToFile(AppContext& ctx, BoardPicture& board,
     {
         const WaitCursor wait;
         if (!board.image().save(name, "BMP"))
-            throw DbError(kFileAccess, QStringLiteral("The picture could not be saved as ") + name,
+            throw DbError(DbError::kFileAccess,
+                          QStringLiteral("The picture could not be saved as ") + name,
                           QStringLiteral("ZelCards"));
     }
     open(name);
@@ -47,7 +45,7 @@ ScreenPrintOutcome printDirect(AppContext& ctx, BoardPicture& board, PrinterSetu
     const WaitCursor wait;
     // Half a panel short of the right edge, as the board has always printed.
     const QString failed = board.print(printer, ctx.board.PanelWidth / 2);
-    if (!failed.isEmpty()) throw DbError(kFileAccess, failed, QStringLiteral("ZelCards"));
+    if (!failed.isEmpty()) throw DbError(DbError::kFileAccess, failed, QStringLiteral("ZelCards"));
     return ScreenPrintOutcome::Printed;
 }
 

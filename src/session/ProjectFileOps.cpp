@@ -27,12 +27,10 @@ DbError notWritable(const QString& path, const QString& why) {
                    QStringLiteral("The file '%1' cannot be written: %2.").arg(path, why), kSource);
 }
 
-// The file system's "path/file access error": a copy's destination that cannot be written.
-// Not 70, which the error report takes to mean the open project is out of reach.
-constexpr long kFileAccess = 75;
-
+// A copy's destination that cannot be written: the file access error, not 70, which the
+// error report takes to mean the open project is out of reach.
 DbError cannotWrite(const QString& path, const QString& why) {
-    return DbError(kFileAccess,
+    return DbError(DbError::kFileAccess,
                    QStringLiteral("The file '%1' cannot be written: %2.").arg(path, why), kSource);
 }
 
@@ -83,12 +81,6 @@ struct RemoveUnlessKept {
         if (!keep) QFile::remove(path);
     }
 };
-
-// The data is on the disk before a rename makes it the project, so a crash never leaves a
-// project whose name points at unwritten blocks.
-bool syncPath(const QString& path) {
-    return SyncFile(path);
-}
 
 void replaceFile(const QString& from, const QString& to,
                  DbError (*failed)(const QString&, const QString&) = notWritable) {
@@ -234,7 +226,9 @@ void CompactProjectFile(const QString& path,
         c.compactTo(copy.path);
     }
     if (beforeCheck) beforeCheck(copy.path);
-    if (!syncPath(copy.path))
+    // The data is on the disk before a rename makes it the project, so a crash never leaves
+    // a project whose name points at unwritten blocks.
+    if (!SyncFile(copy.path))
         throw notWritable(copy.path, QStringLiteral("it could not be flushed to disk"));
     checkCopy(copy.path);
     // A program that writes the file without going through the lock file still is not undone.
@@ -261,7 +255,9 @@ CompactedCopy MakeCompactedCopy(const QString& path,
         if (keepGoing) ask = [&] { return keepGoing(QFileInfo(copy.path).size()); };
         c.compactTo(copy.path, ask);
     }
-    if (!syncPath(copy.path))
+    // The data is on the disk before a rename makes it the project, so a crash never leaves
+    // a project whose name points at unwritten blocks.
+    if (!SyncFile(copy.path))
         throw notWritable(copy.path, QStringLiteral("it could not be flushed to disk"));
     checkCopy(copy.path, Check::Quick);
     copy.keep = true;

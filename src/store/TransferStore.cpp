@@ -61,11 +61,8 @@ DbError notAProject(const QString& path) {
                    QStringLiteral("The file '%1' is not a ZelCards project.").arg(path));
 }
 
-// The file system's "path/file access error".
-constexpr long kFileAccess = 75;
-
 DbError readOnly(const QString& path) {
-    return DbError(kFileAccess,
+    return DbError(DbError::kFileAccess,
                    QStringLiteral("The file '%1' cannot be written: it is read-only.").arg(path));
 }
 

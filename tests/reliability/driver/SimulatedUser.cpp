@@ -48,9 +48,8 @@ const QRegularExpression kOrdinary(QStringLiteral(
 } // namespace
 
 SimulatedUser::SimulatedUser(const Options& options, soak::LogWriter& log)
-    : o_(options), log_(log), prompts_(std::make_unique<UnattendedPrompter>()),
-      clock_(QDateTime(options.today, QTime(9, 0))), ctx_(*prompts_, settings_, clock_),
-      random_(options.seed) {
+    : o_(options), log_(log), clock_(QDateTime(options.today, QTime(9, 0))),
+      ctx_(prompts_, settings_, clock_), random_(options.seed) {
     ctx_.session.ProjectPath = o_.project;
     ctx_.session.LoginId = o_.login;
     ctx_.session.Strength = Rights::fullUser();
@@ -58,8 +57,6 @@ SimulatedUser::SimulatedUser(const Options& options, soak::LogWriter& log)
     QObject::connect(&ctx_.controller, &BoardController::reloadRequested,
                      [this] { reloadAsked_ = true; });
 }
-
-SimulatedUser::~SimulatedUser() = default;
 
 bool SimulatedUser::start() {
     loaded_ = reload();
@@ -116,7 +113,7 @@ QString SimulatedUser::token() {
 
 bool SimulatedUser::logMessages(const QString& kind) {
     bool error = false;
-    for (const UnattendedPrompter::Shown& shown : std::exchange(prompts_->shown, {})) {
+    for (const UnattendedPrompter::Shown& shown : std::exchange(prompts_.shown, {})) {
         const QString& text = shown.text;
         if (kRefusal.match(text).hasMatch()) {
             log_.refused(kind, text);
@@ -248,7 +245,7 @@ void SimulatedUser::dropCard(bool onAnotherDay) {
         ack.ended = soak::nowNs();
         const bool deduced =
             day.isValid() &&
-            std::none_of(prompts_->shown.cbegin(), prompts_->shown.cend(), [](const auto& m) {
+            std::none_of(prompts_.shown.cbegin(), prompts_.shown.cend(), [](const auto& m) {
                 return m.text.contains(QLatin1String("NOT be DEDUCED"));
             });
         if (outcome == DropOutcome::Saved) {

@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QStringList>
-#include <memory>
 #include <random>
 
 struct CardOpen;
@@ -28,7 +27,6 @@ public:
         quint32 seed = 1;
     };
     SimulatedUser(const Options& options, soak::LogWriter& log);
-    ~SimulatedUser();
 
     // Loads the board as the window does; false when it cannot be loaded.
     bool start();
@@ -61,7 +59,7 @@ private:
     soak::LogWriter& log_;
     // Every message of the action under way, each given its first button, as a user who
     // says Yes and OK to everything would.
-    std::unique_ptr<zel::UnattendedPrompter> prompts_;
+    zel::UnattendedPrompter prompts_;
     zel::MemorySettingsStore settings_;
     zel::FixedClock clock_;
     zel::AppContext ctx_;
