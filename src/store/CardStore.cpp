@@ -7,6 +7,9 @@
 #include "db/SqlText.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace zel {
 
 namespace {
@@ -86,12 +89,24 @@ std::vector<CardImage> CardStore::addCards(const std::vector<CardColumns>& cards
 }
 
 std::vector<CardImage> CardStore::images(const std::vector<int>& refs) {
-    std::vector<CardImage> out;
-    out.reserve(refs.size());
-    for (const int ref : refs) {
-        const std::unique_ptr<Recordset> card = row(ref);
-        if (!card->eof()) out.push_back(ImageOf(*card));
+    // Read a few hundred at a time: a Find and Replace may touch thousands of cards.
+    constexpr size_t kBatch = 500;
+    std::unordered_map<int, CardImage> read;
+    for (size_t from = 0; from < refs.size(); from += kBatch) {
+        QStringList list;
+        for (size_t i = from; i < std::min(refs.size(), from + kBatch); ++i)
+            list << QString::number(refs[i]);
+        Recordset rows(db_, QStringLiteral("Select * from tblZelCards where Zel_Ref In (") +
+                                list.join(QLatin1Char(',')) + QLatin1Char(')'));
+        for (; !rows.eof(); rows.moveNext()) {
+            CardImage image = ImageOf(rows);
+            read.emplace(image.ref, std::move(image));
+        }
     }
+    std::vector<CardImage> out;
+    out.reserve(read.size());
+    for (const int ref : refs)
+        if (const auto it = read.find(ref); it != read.end()) out.push_back(it->second);
     return out;
 }
 
