@@ -8,6 +8,7 @@
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
 #include "undo/CardChanges.h"
+#include "undo/History.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -242,6 +243,7 @@ Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx) {
     const int shift = answer == Prompter::Yes ? S : -S;
     try {
         CardStore(EnsureConnectionOpen(ctx)).shiftCardsFrom(qint64(ctx.card.ClickedY), shift);
+        EndHistory(ctx);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
         co_return false;

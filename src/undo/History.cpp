@@ -30,6 +30,10 @@ void RecordChange(AppContext& ctx, std::unique_ptr<EditCommand> change) {
     ctx.history.push(change.release());
 }
 
+void EndHistory(AppContext& ctx) {
+    ctx.history.clear();
+}
+
 Conversation<PromptCall, bool> UndoChange(AppContext& ctx) {
     return step(ctx, EditCommand::Way::Back);
 }

@@ -19,4 +19,9 @@ void RecordChange(AppContext& ctx, std::unique_ptr<EditCommand> change);
 Conversation<PromptCall, bool> UndoChange(AppContext& ctx);
 Conversation<PromptCall, bool> RedoChange(AppContext& ctx);
 
+// A change that cannot be taken back (removing old cards, a transfer, the project settings,
+// a row of slots inserted or deleted) ends the history: the changes before it would find their
+// rows changed, and could only be refused as another user's doing.
+void EndHistory(AppContext& ctx);
+
 } // namespace zel

@@ -1,4 +1,5 @@
 #include "UndoBoard.h"
+#include "bulk/RemoveOld.h"
 #include "panels/PanelLabels.h"
 
 #include <QLocale>
@@ -200,6 +201,18 @@ private slots:
         b.other()->db().execute(putBack);
         QVERIFY(b.undo());
         QCOMPARE(b.state(), before);
+    }
+
+    // Removing old cards cannot be taken back, and ends the history before it: the drop of a
+    // card it deleted could only be refused.
+    void removingOldCardsEndsTheHistory() {
+        UndoBoard b;
+        QVERIFY(change("drop on another panel")(b));
+        OldCardSelection all;
+        all.panel = 4;
+        all.from = all.to = QDate(2009, 1, 14);
+        QVERIFY(AskThrough(b.prompter, RunRemoveOld(b.ctx, all)).deleted);
+        QCOMPARE(b.ctx.history.count(), 0);
     }
 
     // Redo is held to the same rule: a card changed after its change was taken back stays as
