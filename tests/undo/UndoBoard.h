@@ -20,7 +20,7 @@ struct UndoBoard : PanelBoard {
                          .arg(literal(QDate(2009, 1, 14))));
         ctx.board.SlotSpacing = 350;
         ctx.view.CardRefs.assign(700, 0);
-        for (const QString& name : {"a", "b", "c", "d", "e"})
+        for (const QString& name : QStringList{"a", "b", "c", "d", "e"})
             ctx.view.CardRefs[size_t(panelOf(name) * 100 + 1)] = ref(name);
         db().execute(QStringLiteral("UPDATE tblZelCards SET Start_Time = %1, End_Time = %2, "
                                     "Y_Coord = 1300 WHERE Zel3 = 'd'")
