@@ -228,7 +228,10 @@ void Connection::create(const QString& name) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA application_id = 1514490947", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(
+            db,
+            QByteArray("PRAGMA application_id = " + QByteArray::number(kApplicationId)).constData(),
+            nullptr, nullptr, nullptr);
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
     if (rc != SQLITE_OK) {
@@ -538,24 +541,34 @@ QString Connection::quickCheck() {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
 }
 
-Connection::Space Connection::space() {
-    auto number = [this](const char* pragma) {
-        auto ps = prepare(pragma);
-        Stepper s{ps->stmt};
-        if (sqlite3_step(ps->stmt) != SQLITE_ROW)
-            raise(sqlite3_errcode(db_));
-        return sqlite3_column_int64(ps->stmt, 0);
-    };
-    const qint64 pageSize = number("PRAGMA page_size");
-    return {number("PRAGMA page_count") * pageSize, number("PRAGMA freelist_count") * pageSize};
-}
-
-qint64 Connection::dataVersion() {
-    auto ps = prepare("PRAGMA data_version");
+qint64 Connection::pragmaNumber(const char* pragma) {
+    auto ps = prepare(pragma);
     Stepper s{ps->stmt};
     if (sqlite3_step(ps->stmt) != SQLITE_ROW)
         raise(sqlite3_errcode(db_));
     return sqlite3_column_int64(ps->stmt, 0);
+}
+
+Connection::Space Connection::space() {
+    const qint64 pageSize = pragmaNumber("PRAGMA page_size");
+    return {pragmaNumber("PRAGMA page_count") * pageSize,
+            pragmaNumber("PRAGMA freelist_count") * pageSize};
+}
+
+qint64 Connection::dataVersion() {
+    return pragmaNumber("PRAGMA data_version");
+}
+
+int Connection::formatVersion() {
+    return int(pragmaNumber("PRAGMA user_version"));
+}
+
+void Connection::setFormatVersion(int version) {
+    exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
+}
+
+qint64 Connection::applicationId() {
+    return pragmaNumber("PRAGMA application_id");
 }
 
 Connection::ChangeMark Connection::changeMark() {

@@ -92,6 +92,14 @@ public:
     // Changes whenever another connection commits a change to the file.
     qint64 dataVersion();
 
+    // The project format the file is marked with, 0 for a file made before formats were
+    // numbered; and the mark. Throw DbError.
+    int formatVersion();
+    void setFormatVersion(int version);
+    // The program the file's header names as its maker: kApplicationId for ours, 0 for none.
+    qint64 applicationId();
+    static constexpr qint64 kApplicationId = 1514490947; // "ZELC"
+
     // Differs from a mark taken earlier on this connection whenever the file may have changed
     // in between: another connection committed, this one wrote rows, or the schema changed.
     // Marks of one opening never equal another's, so a reopened file never looks unchanged.
@@ -155,6 +163,7 @@ private:
     void runSelectInto(const Translation& t);
     void runAlterColumn(const Translation& t);
     void exec(const char* sql);
+    qint64 pragmaNumber(const char* pragma);
     // Prepares exactly one statement and runs it; any text after it is an error.
     void execOne(const QString& statement);
 

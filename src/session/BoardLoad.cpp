@@ -63,6 +63,11 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
             ChangeJournal(EnsureConnectionOpen(ctx)).install();
         } catch (const DbError&) {
         }
+        try {
+            MarkProjectFormat(EnsureConnectionOpen(ctx));
+        } catch (const DbError&) {
+            // A file that cannot be written keeps its old mark; it opens as it is.
+        }
         LoadBoardSettings(ctx);
         buildBoard();
         return true;

@@ -155,6 +155,7 @@ QStringList aliasRowNames() {
 }
 
 void fillProject(Connection& db, const QString& loginId, const QDateTime& now) {
+    db.setFormatVersion(kProjectFormat);
     Transaction t(db);
     for (const QString& statement : schemaStatements())
         db.execute(statement);
@@ -189,11 +190,25 @@ QString CardIndexStatement() {
 }
 
 void RequireProjectTables(Connection& db) {
+    const qint64 maker = db.applicationId();
+    bool ours = maker == 0 || maker == Connection::kApplicationId;
     for (const char* table : {"tblOrg", "tblPanel", "tblTCA", "tblUsers", "tblZelCards"})
-        if (!db.isTable(QLatin1String(table)))
-            throw DbError(
-                DbError::kObjectNotFound,
-                QStringLiteral("The file '%1' is not a ZelCards project.").arg(db.path()));
+        ours = ours && db.isTable(QLatin1String(table));
+    if (!ours)
+        throw DbError(DbError::kObjectNotFound,
+                      QStringLiteral("The file '%1' is not a ZelCards project.").arg(db.path()));
+    if (const int format = db.formatVersion(); format > kProjectFormat)
+        throw DbError(DbError::kObjectNotFound,
+                      QStringLiteral("The file '%1' was made by a newer version of ZelCards "
+                                     "(project format %2; this version opens format %3 and "
+                                     "older). Open it with the newer version.")
+                          .arg(db.path())
+                          .arg(format)
+                          .arg(kProjectFormat));
+}
+
+void MarkProjectFormat(Connection& db) {
+    if (db.formatVersion() < kProjectFormat) db.setFormatVersion(kProjectFormat);
 }
 
 void CreateProject(const QString& path, const QString& loginId, const QDateTime& now) {

@@ -22,10 +22,20 @@ QString CardIndexStatement();
 // the memo joined with spaces. `row` prefixes each column ("new." in a trigger).
 QString SearchTextExpression(const QString& row);
 
-// Refuses an open database that lacks a table every board reads: another program's
-// database, or a file too old for this program. Throws DbError (kObjectNotFound, "The file
-// '<path>' is not a ZelCards project."), so nothing is written to such a file.
+// The project format this program writes. A file of a later format was made by a newer
+// version, whose changes this one might undo or damage.
+inline constexpr int kProjectFormat = 1;
+
+// Refuses an open database that another program marked as its own, or that lacks a table
+// every board reads: another program's database, or a file too old for this program (DbError
+// kObjectNotFound, "The file '<path>' is not a ZelCards project."); and a project of a later
+// format (kObjectNotFound, saying a newer version made it). So nothing is written to such a
+// file.
 void RequireProjectTables(Connection& db);
+
+// Marks a project of an earlier format, whose tables the board load has brought up to date,
+// with this program's format. Throws DbError, also when the file cannot be written.
+void MarkProjectFormat(Connection& db);
 
 void CreateProject(const QString& path, const QString& loginId = QStringLiteral("admin"),
                    const QDateTime& now = QDateTime::currentDateTime());

@@ -107,10 +107,18 @@ private slots:
                                              "exists and that its name is spelled correctly.\n")
                                        : notProject)
                                << QStringList{};
-            if (sql)
+            if (sql) {
                 row(Kind::TooOld) << 0 << QString() << QStringList{};
-            else
+            } else {
                 row(Kind::TooOld) << 2 << notProject << QStringList{};
+                row(Kind::Newer) << 2
+                                 << QStringLiteral(
+                                        "Error -2147217865: The file '@/Bad.mdb' was made "
+                                        "by a newer version of ZelCards (project format "
+                                        "2; this version opens format 1 and older). "
+                                        "Open it with the newer version.\n")
+                                 << QStringList{};
+            }
         }
     }
     void projectGiven() {

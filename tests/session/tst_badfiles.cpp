@@ -123,6 +123,12 @@ private slots:
             row(Kind::Foreign) << QStringList{notProject} << false << QStringList{};
             row(Kind::Older) << QStringList{} << true << QStringList{"+AutoBackup", "~Bad.mdb"};
             row(Kind::TooOld) << QStringList{notProject} << false << QStringList{};
+            row(Kind::Newer) << QStringList{load + "An error was encountered code -2147217865 The "
+                                                   "file '@/Bad.mdb' was made by a newer version "
+                                                   "of ZelCards (project format 2; this version "
+                                                   "opens format 1 and older). Open it with the "
+                                                   "newer version."}
+                             << false << QStringList{};
         }
     }
     void projectTaken() {

@@ -100,7 +100,19 @@ inline bool writesIgnoreModes(const QString& folder) {
 }
 
 // The kinds of file a user can hand the program where it wants a project.
-enum class Kind { Junk, Empty, Truncated, ReadOnly, Busy, InUse, Folder, Foreign, Older, TooOld };
+enum class Kind {
+    Junk,
+    Empty,
+    Truncated,
+    ReadOnly,
+    Busy,
+    InUse,
+    Folder,
+    Foreign,
+    Older,
+    TooOld,
+    Newer
+};
 
 inline const char* kindName(Kind k) {
     switch (k) {
@@ -124,6 +136,8 @@ inline const char* kindName(Kind k) {
         return "older project";
     case Kind::TooOld:
         return "too old";
+    case Kind::Newer:
+        return "newer project";
     }
     return "";
 }
@@ -183,7 +197,8 @@ inline void make(Kind k, const QString& path, Holder& holder) {
         break;
     case Kind::Older: {
         zel::CreateProject(path);
-        native(path, "DROP INDEX CardsByDay;"
+        native(path, "PRAGMA user_version = 0;"
+                     "DROP INDEX CardsByDay;"
                      "ALTER TABLE tblPanel DROP COLUMN Panel_Colour;"
                      "ALTER TABLE tblOrg DROP COLUMN Showdaysvert;");
         break;
@@ -192,11 +207,15 @@ inline void make(Kind k, const QString& path, Holder& holder) {
         zel::CreateProject(path);
         native(path, "DROP TABLE tblOrg;");
         break;
+    case Kind::Newer:
+        zel::CreateProject(path);
+        native(path, "PRAGMA user_version = 2;");
+        break;
     }
 }
 
-inline const QList<Kind> kAllKinds = {Kind::Junk,  Kind::Empty, Kind::Truncated, Kind::ReadOnly,
-                                      Kind::Busy,  Kind::InUse, Kind::Folder,    Kind::Foreign,
-                                      Kind::Older, Kind::TooOld};
+inline const QList<Kind> kAllKinds = {Kind::Junk,  Kind::Empty,  Kind::Truncated, Kind::ReadOnly,
+                                      Kind::Busy,  Kind::InUse,  Kind::Folder,    Kind::Foreign,
+                                      Kind::Older, Kind::TooOld, Kind::Newer};
 
 } // namespace badfiles
