@@ -266,9 +266,11 @@ void frmMDIMain::buildMenus() {
     QMenu* help = addMenu(nullptr, "mnuHelp", QStringLiteral("&Help"));
     connect(help, &QMenu::aboutToShow, this,
             [this, suspend] { guarded(QStringLiteral("Help Menu"), suspend); });
-    addItem(
+    QAction* helpPage = addItem(
         help, "mnuHelpT", QStringLiteral("ZelCards Help"), [this] { onHelp(); },
         QStringLiteral("Help File"));
+    helpPage->setShortcut(QKeySequence::HelpContents); // F1, in every window of the program
+    helpPage->setShortcutContext(Qt::ApplicationShortcut);
     addItem(
         help, "mnuHelpZ", QStringLiteral("Visit ") + QString::fromLatin1(kWebDomain),
         [this] { onVisit(); }, QStringLiteral("Visit Web Site"));

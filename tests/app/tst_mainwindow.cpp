@@ -385,6 +385,12 @@ private slots:
         QCOMPARE(opened.urls,
                  QList<QUrl>({QUrl::fromLocalFile(path), QUrl("https://www.zelcards.example")}));
         QCOMPARE(s.t.prompter.calls.size(), 1);
+        // F1 opens the page too.
+        s.win->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.win.get()));
+        QTest::keyClick(s.win.get(), Qt::Key_F1);
+        QCOMPARE(opened.urls.size(), 3);
+        QCOMPARE(opened.urls.last(), QUrl::fromLocalFile(path));
 
         // A desktop with nothing to open them says so to the user.
         opened.works = false;
