@@ -8,6 +8,8 @@ ZEL_PACKAGES=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev libsqlite3-dev libsodium-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    # the Debian package (scripts/package): its library dependencies and its desktop entry
+    dpkg-dev desktop-file-utils
     # drives the program on a virtual display when its windows are checked by hand
     xdotool
     # reads the text and pages of the PDF reports in their tests

@@ -1,6 +1,7 @@
 // Draws the toolbar pictures and the default move icon, so the program ships pictures of
 // its own. Usage: mkicons OUTPUT_FOLDER
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -139,15 +140,15 @@ bool save(const QString& folder, const QString& name, int size, const Draw& draw
         p.setRenderHint(QPainter::Antialiasing);
         draw(p);
     }
-    const bool ico = name.endsWith(QLatin1String(".ico"));
-    if (!ico) {
+    const QByteArray format = QFileInfo(name).suffix().toLatin1();
+    if (format == "bmp") {
         // Bitmaps carry no transparency: lay the picture on the light grey of a toolbar.
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(QColor(240, 240, 240));
         QPainter(&flat).drawImage(0, 0, image);
         image = flat;
     }
-    QImageWriter writer(QDir(folder).filePath(name), ico ? "ico" : "bmp");
+    QImageWriter writer(QDir(folder).filePath(name), format);
     if (!writer.write(image)) {
         std::fprintf(stderr, "mkicons: %s: %s\n", qPrintable(name),
                      qPrintable(writer.errorString()));
@@ -185,5 +186,12 @@ int main(int argc, char** argv) {
     for (const auto& [name, draw] : pictures)
         ok = save(folder, QString::fromLatin1(name), 24, draw) && ok;
     ok = save(folder, QStringLiteral("zeltray.ico"), 32, move) && ok;
+    // The program's own picture in the desktop's menu.
+    ok = save(folder, QStringLiteral("zelcards.png"), 256,
+              [](QPainter& p) {
+                  p.scale(256.0 / 24.0, 256.0 / 24.0);
+                  tcard(p, kCerise);
+              }) &&
+         ok;
     return ok ? 0 : 1;
 }

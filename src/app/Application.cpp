@@ -21,6 +21,7 @@
 #include "board/ui/RefreshTimer.h"
 #include "board/ui/frmMain.h"
 #include "card/ui/frmZelTop.h"
+#include "core/ShippedFiles.h"
 #include "session/BoardLoad.h"
 #include "session/DailyBackupWorker.h"
 #include "session/ProjectCompact.h"
@@ -42,7 +43,7 @@
 namespace zel {
 
 Application::Application(AppContext& ctx) : ctx_(ctx) {
-    ctx_.session.ProgramFolder = QCoreApplication::applicationDirPath();
+    ctx_.session.ProgramFolder = ShippedFilesFolder();
     connect(
         &ctx_.controller, &BoardController::openProjectRequested, this,
         [this] { fileAction([this] { OpenProject(ctx_); }); }, Qt::DirectConnection);

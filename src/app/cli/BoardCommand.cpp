@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "HeadlessProject.h"
+#include "core/ShippedFiles.h"
 
 #include "board/Placement.h"
 #include "board/ui/BoardScene.h"
@@ -141,7 +142,7 @@ int RunBoardCommand(const QStringList& args, CliStreams& io) {
     AppContext& ctx = project.ctx();
     ctx.session.LanguageAbbrev = LanguageAbbrev(QLocale());
     ctx.session.BoardFontName = ChooseBoardFont();
-    ctx.session.ProgramFolder = QCoreApplication::applicationDirPath() + QDir::separator();
+    ctx.session.ProgramFolder = ShippedFilesFolder() + QDir::separator();
     ctx.session.IconPath = ctx.session.ProgramFolder;
     if (a.zoom) ctx.options.Zoom = *a.zoom;
     project.open();

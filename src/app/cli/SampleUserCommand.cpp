@@ -2,6 +2,7 @@
 
 #include "core/Rights.h"
 #include "core/SettingsStore.h"
+#include "core/ShippedFiles.h"
 #include "session/Passwords.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ const QString kPassword = QStringLiteral("sample1");
 int RunSampleUserCommand(const QStringList&, CliStreams& io) {
     IniSettingsStore settings;
     const QString& section = UserSettings::kSection;
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString folder = ShippedFilesFolder() + QLatin1Char('/');
     if (settings.read(section, QStringLiteral("iconpath")).isEmpty()) {
         settings.write(section, QStringLiteral("iconpath"), folder);
         settings.write(section, QStringLiteral("MaxMRU"), QStringLiteral("4"));
