@@ -16,6 +16,7 @@
 #include "card/ui/frmZelTop.h"
 #include "panels/ui/frmPanelIDM.h"
 #include "panels/ui/frmPanelName.h"
+#include "reports/ui/frmReportPreview.h"
 #include "reports/ui/frmRptBuilder.h"
 #include "session/ui/frmFirstTimer.h"
 #include "session/ui/frmSetPassword.h"
@@ -187,10 +188,10 @@ private slots:
     void tabOrderIsTheVisualOrder_data() {
         QTest::addColumn<QString>("window");
         for (const char* name :
-             {"frmMDIMain", "frmSignOn", "frmSetPassword", "frmFirstTimer", "frmAbout",
-              "frmSettings", "frmDelete", "frmTransfer", "frmFlip", "frmReplace", "frmRptBuilder",
-              "frmSearch", "frmRefreshInt", "frmPanelIDM", "frmPanelName", "frmHover",
-              "frmReplicate", "frmZelTop", "frmZelBase"})
+             {"frmMDIMain",    "frmSignOn",    "frmSetPassword",   "frmFirstTimer", "frmAbout",
+              "frmSettings",   "frmDelete",    "frmTransfer",      "frmFlip",       "frmReplace",
+              "frmRptBuilder", "frmSearch",    "frmRefreshInt",    "frmPanelIDM",   "frmPanelName",
+              "frmHover",      "frmReplicate", "frmReportPreview", "frmZelTop",     "frmZelBase"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void tabOrderIsTheVisualOrder() {
@@ -222,6 +223,7 @@ private slots:
              }},
             {"frmHover", [&] { return new frmHover(s.ctx, nullptr); }},
             {"frmReplicate", [&] { return new frmReplicate(s.ctx, CardForm{}); }},
+            {"frmReportPreview", [&] { return new frmReportPreview(report::PageModel{}); }},
         };
         if (window.startsWith(QLatin1String("frmZel"))) {
             s.ctx.card.CardRef =
