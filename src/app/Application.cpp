@@ -1,32 +1,33 @@
 #include "Application.h"
 
-#include "session/BoardLoad.h"
-#include "app/QuitSignals.h"
-#include "session/DailyBackupWorker.h"
-#include "session/ProjectCompact.h"
-#include "session/ProjectFiles.h"
-#include "app/SignOn.h"
-#include "session/Startup.h"
-#include "ui/frmMDIMain.h"
-#include "session/ui/frmSetPassword.h"
-#include "app/NavigationWiring.h"
-#include "board/ui/RefreshTimer.h"
-#include "board/ui/BoardScene.h"
-#include "board/ui/frmMain.h"
 #include "app/CardEditorWiring.h"
 #include "app/FastCreateWiring.h"
 #include "app/FindWiring.h"
-#include "app/RemoveOldWiring.h"
-#include "app/TransferWiring.h"
+#include "app/NavigationWiring.h"
+#include "app/OpenCard.h"
+#include "app/PanelWiring.h"
+#include "app/QuitSignals.h"
 #include "app/ReanalyseWiring.h"
+#include "app/RemoveOldWiring.h"
 #include "app/ReplaceWiring.h"
 #include "app/ReportBuilderWiring.h"
 #include "app/ReportWiring.h"
 #include "app/ScreenPrintWiring.h"
-#include "app/OpenCard.h"
 #include "app/SettingsWiring.h"
-#include "app/PanelWiring.h"
+#include "app/SignOn.h"
+#include "app/TransferWiring.h"
+#include "app/UndoWiring.h"
+#include "board/ui/BoardScene.h"
+#include "board/ui/RefreshTimer.h"
+#include "board/ui/frmMain.h"
 #include "card/ui/frmZelTop.h"
+#include "session/BoardLoad.h"
+#include "session/DailyBackupWorker.h"
+#include "session/ProjectCompact.h"
+#include "session/ProjectFiles.h"
+#include "session/Startup.h"
+#include "session/ui/frmSetPassword.h"
+#include "ui/frmMDIMain.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -233,6 +234,7 @@ void Application::connectMenus() {
     ConnectTransfer(ctx_, *main_);
     ConnectReanalyse(ctx_, *main_);
     ConnectReplace(ctx_, *main_);
+    ConnectUndo(ctx_, *main_);
     ConnectDayReports(ctx_, *main_);
     ConnectReportBuilder(ctx_, *main_);
     ConnectScreenPrint(ctx_, *main_, [this] { return boardWindow(); });

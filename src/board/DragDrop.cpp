@@ -1,12 +1,14 @@
 #include "DragDrop.h"
 
-#include "core/ReportError.h"
 #include "card/PanelDate.h"
-#include "db/JetDate.h"
+#include "core/ReportError.h"
 #include "db/DbError.h"
+#include "db/JetDate.h"
 #include "db/Recordset.h"
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
+#include "undo/CardChanges.h"
+#include "undo/History.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -196,11 +198,16 @@ Conversation<PromptCall, DropOutcome> DropCard(AppContext& ctx, int index, int p
         const std::unique_ptr<Recordset> row = CardStore(db).row(ctx.card.CardRef);
         bool changed = row->eof(); // deleted since the board showed it
         if (!changed) {
+            const CardImage found = ImageOf(*row);
             // The row stays read while the user reads these: a change saved meanwhile is caught.
             const std::vector<PromptCall> notes = placeCard(ctx, *row, panel, y);
             for (const PromptCall& note : notes)
                 co_await note;
             changed = !WriteCardRow(*row);
+            if (!changed)
+                RecordCardChanges(ctx,
+                                  QStringLiteral("Move ZelCard #") + QString::number(found.ref),
+                                  {{found.ref, found, ImageOf(*row)}});
         }
         if (changed) co_await changedMeanwhile(ctx.card.CardRef);
         finishDrop(ctx);
@@ -236,6 +243,7 @@ Conversation<PromptCall, bool> InsertOrDeleteRow(AppContext& ctx) {
     const int shift = answer == Prompter::Yes ? S : -S;
     try {
         CardStore(EnsureConnectionOpen(ctx)).shiftCardsFrom(qint64(ctx.card.ClickedY), shift);
+        EndHistory(ctx);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Trying to insert or delete a row"));
         co_return false;

@@ -5,7 +5,9 @@
 #include "db/JetDate.h"
 #include "db/SqlText.h"
 #include "db/Transaction.h"
+#include "store/CardStore.h"
 #include "store/ReplaceStore.h"
+#include "undo/CardChanges.h"
 
 #include <QLocale>
 
@@ -258,8 +260,14 @@ Replacement RunReplace(AppContext& ctx, ReplaceRequest r) {
     // The selected column's place after the reference: the date and time fields read both.
     const int own = r.position == P::End || r.position == P::EndTime ? 1 : 0;
     bool mismatch = false;
+    std::vector<int> refs;
+    for (const ReplaceRow& row : rows)
+        refs.push_back(row.ref);
+    CardStore cards(db);
+    std::vector<CardImage> found;
     {
         WaitCursor wait;
+        found = cards.images(refs);
         for (const ReplaceRow& row : rows) {
             const QVariant& current = row.values[own];
             QVariant value;
@@ -291,7 +299,15 @@ Replacement RunReplace(AppContext& ctx, ReplaceRequest r) {
                                     QStringLiteral(" ZelCards are about to be changed, Save all "
                                                    "changes?"));
     if (save == Prompter::Yes) {
+        std::vector<CardImage> left = cards.images(refs);
         transaction.commit();
+        std::vector<CardChange> changes;
+        for (size_t i = 0; i < found.size() && i < left.size(); ++i)
+            changes.push_back({found[i].ref, std::move(found[i]), std::move(left[i])});
+        RecordCardChanges(ctx,
+                          QStringLiteral("Find and Replace (") + QString::number(count) +
+                              QStringLiteral(" ZelCards)"),
+                          std::move(changes));
         outcome.end = ReplaceEnd::Saved;
         co_await Message(QString::number(count) +
                              QStringLiteral(" ZelCards have been replaced "

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "session/DailyBackup.h"
+#include "undo/History.h"
 
 namespace zel {
 
@@ -52,6 +53,7 @@ RemoveOldRun RunRemoveOld(AppContext& ctx, OldCardSelection selection) {
     // Deleted cards are gone for good: a copy of the project as it stands comes first.
     BackupBeforeBulkChange(ctx);
     const int gone = store.remove(selection);
+    EndHistory(ctx);
     co_await deleted(gone);
     co_return RemoveOldOutcome{true, gone};
 }

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/RealPath.h"
+#include "undo/History.h"
 
 #include <QFileInfo>
 
@@ -151,6 +152,7 @@ TransferOutcome RunTransfer(AppContext& ctx, TransferRequest request, const Tran
     store.copy(plan, refs, [&](int done) {
         if (hooks.progress) hooks.progress(int(qint64(done) * 100 / n));
     });
+    EndHistory(ctx);
     if (hooks.copied) hooks.copied();
     say(ctx, QStringLiteral("%1 ZelCards have been transferred ").arg(n));
     const bool open = std::find(refs.begin(), refs.end(), ctx.card.CardRef) != refs.end();

@@ -1,15 +1,14 @@
 #include "card/CardSave.h"
 
-#include "core/ReportError.h"
 #include "board/BoardModel.h"
 #include "card/BookingConflicts.h"
 #include "card/DeducedPanel.h"
+#include "core/ReportError.h"
 #include "db/DbError.h"
-#include "db/JetDate.h"
 #include "store/CardStore.h"
 #include "store/OpenCardMarks.h"
+#include "undo/CardChanges.h"
 
-#include <QCryptographicHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -190,32 +189,6 @@ void stageColumns(const AppContext& ctx, const CardForm& form, Recordset& row, b
 
 } // namespace
 
-QString CardRowStamp(const Recordset& row) {
-    if (row.eof() || row.bof()) return {};
-    QStringList parts;
-    for (int i = 0; i < row.fieldCount(); ++i) {
-        const QVariant v = row.value(i);
-        QString text;
-        if (v.isNull())
-            text = QStringLiteral("N");
-        else if (v.typeId() == QMetaType::Bool)
-            text = v.toBool() ? QStringLiteral("V-1") : QStringLiteral("V0");
-        else if (const QString stored = storedDateText(v); !stored.isEmpty())
-            text = QLatin1Char('V') + stored;
-        else
-            text = QLatin1Char('V') + v.toString();
-        const QString name = row.field(i).name.toLower();
-        parts << QString::number(name.size()) + QLatin1Char(':') + name + QLatin1Char('=') + text;
-    }
-    std::sort(parts.begin(), parts.end());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& part : parts) {
-        const QByteArray bytes = part.toUtf8();
-        hash.addData(QByteArray::number(bytes.size()) + ':' + bytes);
-    }
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 CardSave SaveCard(AppContext& ctx, CardForm& form) {
     using Action = CardWindowsAction;
     bool hidden = false; // a question hid the windows and a Yes left them so
@@ -264,6 +237,8 @@ CardSave SaveCard(AppContext& ctx, CardForm& form) {
             co_return SaveOutcome::Stopped;
         }
         Recordset& row = *target.row;
+        const std::optional<CardImage> found =
+            existing ? std::optional<CardImage>(ImageOf(row)) : std::nullopt;
         const int written = stagePanel(ctx, form, row, existing);
         // The row stays read while the user reads these: a change saved meanwhile is caught.
         const DeducedPanel deduced = DeducePanel(ctx, form, written, existing);
@@ -274,6 +249,14 @@ CardSave SaveCard(AppContext& ctx, CardForm& form) {
             co_await tell(changedByAnotherUser());
             co_await windowsBack();
             co_return SaveOutcome::Stopped;
+        }
+        {
+            const CardImage left = ImageOf(row);
+            RecordCardChanges(
+                ctx,
+                (existing ? QStringLiteral("Save ZelCard #") : QStringLiteral("New ZelCard #")) +
+                    QString::number(left.ref),
+                {{left.ref, found, left}}, CardRules::Booked);
         }
         // Kept until the row is written, so that a save tried again still knows the press.
         ctx.card.ClickedY = 0;

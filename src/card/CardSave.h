@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Conversation.h"
 #include "db/Recordset.h"
+#include "store/CardImage.h"
 
 #include <QDate>
 #include <QString>
@@ -34,10 +35,6 @@ struct CardForm {
 
     bool operator==(const CardForm&) const = default;
 };
-
-// A digest of every column of the current row of `row` (a "Select * from tblZelCards ..."
-// set). Equal rows give equal stamps whatever the column order. Empty when there is no row.
-QString CardRowStamp(const Recordset& row);
 
 // What the save asks of the open card windows.
 enum class CardWindowsAction {

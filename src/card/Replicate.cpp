@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "store/CardStore.h"
+#include "undo/CardChanges.h"
 
 #include <algorithm>
 #include <array>
@@ -386,7 +387,14 @@ Replication Replicate(AppContext& ctx, const CardForm& card, ReplicateRequest re
     std::optional<DbError> failure;
     try {
         const WaitCursor wait;
-        CardStore(EnsureConnectionOpen(ctx)).addCards(rows);
+        std::vector<CardChange> made;
+        for (const CardImage& copy : CardStore(EnsureConnectionOpen(ctx)).addCards(rows))
+            made.push_back({copy.ref, std::nullopt, copy});
+        RecordCardChanges(ctx,
+                          QStringLiteral("Replicate ZelCard #") + card.zelRefText.trimmed() +
+                              QStringLiteral(" (") + QString::number(made.size()) +
+                              QStringLiteral(" copies)"),
+                          std::move(made));
     } catch (const DbError& e) {
         failure = e;
     }

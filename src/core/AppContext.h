@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QUndoStack>
 #include <array>
 #include <memory>
 #include <vector>
@@ -153,13 +154,18 @@ struct ShellTexts {
 // The run's services: the ways out to the user, the machine and the project, and the board
 // controller through which plain code asks the windows for a refresh or a reload.
 struct Services {
-    Services(Prompter& p, SettingsStore& s, Clock& c) : prompter(p), settings(s), clock(c) {}
+    Services(Prompter& p, SettingsStore& s, Clock& c) : prompter(p), settings(s), clock(c) {
+        history.setUndoLimit(kUndoLimit);
+    }
+    static constexpr int kUndoLimit = 100;
 
     Prompter& prompter;
     SettingsStore& settings;
     Clock& clock;
     ProjectConnection connection;
     BoardController controller;
+    // This user's changes to the open project, to undo and redo (src/undo).
+    QUndoStack history;
 };
 
 // What the run knows: the session, the board's settings and options, the view, the card

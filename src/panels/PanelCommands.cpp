@@ -2,7 +2,10 @@
 
 #include "core/ReportError.h"
 #include "core/WaitCursor.h"
+#include "db/Transaction.h"
+#include "store/CardStore.h"
 #include "store/PanelStore.h"
+#include "undo/PanelChanges.h"
 
 #include <QLocale>
 #include <cmath>
@@ -22,6 +25,20 @@ std::optional<int> panelNumber(const QString& text) {
 
 PromptCall info(const char* text, const char* title) {
     return {QString::fromUtf8(text), QString::fromUtf8(title), Prompter::Information};
+}
+
+QString layoutText(const PanelLayoutChange& change) {
+    const QString n = QString::number(change.panel);
+    switch (change.kind) {
+    case PanelLayoutChange::Insert:
+        return QStringLiteral("Insert panel ") + n;
+    case PanelLayoutChange::Delete:
+        return QStringLiteral("Delete panel ") + n;
+    case PanelLayoutChange::Move:
+        break;
+    }
+    return QStringLiteral("Move panel ") + n + QStringLiteral(" before ") +
+           QString::number(change.before);
 }
 
 } // namespace
@@ -63,24 +80,52 @@ PanelCommandOutcome RunPanelCommand(AppContext& ctx, const PanelCommand& command
         return PanelCommandOutcome::Refused;
     }
     const int n = *panelNumber(command.panel);
+    PanelLayoutChange change;
+    change.panel = n;
     try {
         WaitCursor wait;
-        PanelStore panels(EnsureConnectionOpen(ctx));
+        Connection& db = EnsureConnectionOpen(ctx);
+        // What the change found and left is read in its own transaction, so that the history
+        // holds exactly what it did.
+        Transaction transaction(db);
+        PanelStore panels(db);
+        CardStore cards(db);
+        change.panelsBefore = PanelsInOrder(panels);
         switch (command.kind) {
         case PanelCommand::Insert:
+            change.kind = PanelLayoutChange::Insert;
             panels.insertBefore(n, ctx.board.StoredSlotCount);
             break;
-        case PanelCommand::Delete:
+        case PanelCommand::Delete: {
+            change.kind = PanelLayoutChange::Delete;
+            const std::vector<int> refs = panels.cardRefsOn(n);
+            std::vector<CardImage> found = cards.images(refs);
             panels.remove(n, PanelDeleteReason(ctx.clock.today()));
-            break;
-        case PanelCommand::Move:
-            panels.move(n, *panelNumber(command.before));
+            std::vector<CardImage> left = cards.images(refs);
+            for (size_t i = 0; i < found.size() && i < left.size(); ++i)
+                change.cards.push_back({found[i].ref, std::move(found[i]), std::move(left[i])});
             break;
         }
+        case PanelCommand::Move: {
+            change.kind = PanelLayoutChange::Move;
+            change.before = *panelNumber(command.before);
+            // Cards parked on panel 0 join the moved panel; taking the move back parks them again.
+            const std::vector<int> refs = panels.cardRefsOn(0);
+            std::vector<CardImage> found = cards.images(refs);
+            panels.move(n, change.before);
+            std::vector<CardImage> left = cards.images(refs);
+            for (size_t i = 0; i < found.size() && i < left.size(); ++i)
+                change.cards.push_back({found[i].ref, std::move(found[i]), std::move(left[i])});
+            break;
+        }
+        }
+        change.panelsAfter = PanelsInOrder(panels);
+        transaction.commit();
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("PanelIDM Calculation"));
         return PanelCommandOutcome::Failed;
     }
+    RecordPanelLayout(ctx, layoutText(change), std::move(change));
     ctx.controller.reload();
     return PanelCommandOutcome::Done;
 }

@@ -4,6 +4,7 @@
 #include "core/ReportError.h"
 #include "store/PanelStore.h"
 #include "store/Upgrades.h"
+#include "undo/PanelChanges.h"
 
 namespace zel {
 
@@ -41,11 +42,28 @@ std::optional<PromptCall> CheckPanelNameOnOk(const QString& name) {
     return PromptCall{QStringLiteral("Length must be between 1 and 24 characters"), {}};
 }
 
+namespace {
+
+std::optional<StoredPanel> panelRow(PanelStore& store, int panel) {
+    for (const StoredPanel& row : store.panels())
+        if (row.panel == panel) return row;
+    return std::nullopt;
+}
+
+void recordRow(AppContext& ctx, const QString& what, const std::optional<StoredPanel>& before,
+               const std::optional<StoredPanel>& after) {
+    if (before && after) RecordPanelRow(ctx, what + QString::number(after->panel), *before, *after);
+}
+
+} // namespace
+
 bool SavePanelName(AppContext& ctx, int panel, const QString& name, bool stacked) {
     const bool empty = name == QLatin1String(" ");
     try {
-        PanelStore(EnsureConnectionOpen(ctx))
-            .setNameAndStack(panel, empty ? std::nullopt : std::optional<QString>(name), stacked);
+        PanelStore store(EnsureConnectionOpen(ctx));
+        const std::optional<StoredPanel> found = panelRow(store, panel);
+        store.setNameAndStack(panel, empty ? std::nullopt : std::optional<QString>(name), stacked);
+        recordRow(ctx, QStringLiteral("Rename panel "), found, panelRow(store, panel));
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Panel OK Click"));
         return false;
@@ -64,7 +82,10 @@ std::optional<long> ChoosePanelColour(AppContext& ctx, int panel, long current) 
     } catch (const DbError&) {
     }
     try {
-        PanelStore(EnsureConnectionOpen(ctx)).setColour(panel, *chosen);
+        PanelStore store(EnsureConnectionOpen(ctx));
+        const std::optional<StoredPanel> found = panelRow(store, panel);
+        store.setColour(panel, *chosen);
+        recordRow(ctx, QStringLiteral("Colour of panel "), found, panelRow(store, panel));
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Panel Label Right Click"));
         return std::nullopt;

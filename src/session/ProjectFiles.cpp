@@ -49,6 +49,7 @@ void resetView(AppContext& ctx) {
     ctx.texts.DownTip = QStringLiteral("Backwards One Day");
     ctx.texts.UpTip = QStringLiteral("Forwards One Day");
     ctx.options.Zoom = 1.0;
+    ctx.history.clear(); // changes to the project left behind are not this project's
 }
 
 // The save dialog's default extension.

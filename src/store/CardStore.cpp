@@ -7,6 +7,9 @@
 #include "db/SqlText.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace zel {
 
 namespace {
@@ -68,17 +71,64 @@ int CardStore::laterBookings(const BookingSpan& span) {
                     timeLiteral(span.endTime) + otherCards(span));
 }
 
-void CardStore::addCards(const std::vector<CardColumns>& cards) {
+std::vector<CardImage> CardStore::addCards(const std::vector<CardColumns>& cards) {
     // Some cards written and the rest not would leave the user unsure which to add again.
     Transaction transaction(db_);
     Recordset rows(db_, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref = 0"));
+    std::vector<CardImage> written;
+    written.reserve(cards.size());
     for (const CardColumns& card : cards) {
         rows.addNew();
         for (const auto& [name, value] : card)
             rows.setValue(name, value);
         rows.update();
+        written.push_back(ImageOf(rows));
     }
     transaction.commit();
+    return written;
+}
+
+std::vector<CardImage> CardStore::images(const std::vector<int>& refs) {
+    // Read a few hundred at a time: a Find and Replace may touch thousands of cards.
+    constexpr size_t kBatch = 500;
+    std::unordered_map<int, CardImage> read;
+    for (size_t from = 0; from < refs.size(); from += kBatch) {
+        QStringList list;
+        for (size_t i = from; i < std::min(refs.size(), from + kBatch); ++i)
+            list << QString::number(refs[i]);
+        Recordset rows(db_, QStringLiteral("Select * from tblZelCards where Zel_Ref In (") +
+                                list.join(QLatin1Char(',')) + QLatin1Char(')'));
+        for (; !rows.eof(); rows.moveNext()) {
+            CardImage image = ImageOf(rows);
+            read.emplace(image.ref, std::move(image));
+        }
+    }
+    std::vector<CardImage> out;
+    out.reserve(read.size());
+    for (const int ref : refs)
+        if (const auto it = read.find(ref); it != read.end()) out.push_back(it->second);
+    return out;
+}
+
+bool CardStore::restore(int ref, const std::optional<CardImage>& expected,
+                        const std::optional<CardImage>& target) {
+    std::unique_ptr<Recordset> card = row(ref);
+    const QString now = CardRowStamp(*card);
+    if (now != (expected ? expected->stamp : QString())) return false;
+    if (!target) {
+        card->deleteRow();
+        return true;
+    }
+    if (card->eof()) {
+        // The reference is the database's to fill in, so a card put back takes its own through
+        // a statement; the rest is written as any card is.
+        db_.execute(QStringLiteral("INSERT INTO tblZelCards (Zel_Ref) VALUES (%1)").arg(ref));
+        card = row(ref);
+    }
+    for (const auto& [name, value] : target->columns)
+        if (name.compare(QLatin1String("Zel_Ref"), Qt::CaseInsensitive) != 0)
+            card->setValue(name, value);
+    return WriteCardRow(*card);
 }
 
 void CardStore::shiftCardsFrom(qint64 y, int shift) {

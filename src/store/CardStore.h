@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardImage.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,6 @@ struct BookingSpan {
     int panel = 0;
     std::optional<int> exceptRef; // the card itself, once it is stored
 };
-
-// The columns of a new card, by name, with their values.
-using CardColumns = std::vector<std::pair<QString, QVariant>>;
 
 // How an earlier booking's start must lie against the span's start for it to count.
 enum class EarlierStart { Any, Before, AtOrBefore };
@@ -49,8 +47,18 @@ public:
     // The same cards that start after the span's start time and before its end time.
     int laterBookings(const BookingSpan& span);
 
-    // Adds a card for each entry, all of them or, when a write fails, none. Throws DbError.
-    void addCards(const std::vector<CardColumns>& cards);
+    // Adds a card for each entry, all of them or, when a write fails, none; returns the cards
+    // as written. Throws DbError.
+    std::vector<CardImage> addCards(const std::vector<CardColumns>& cards);
+
+    // The rows of the cards `refs` that are there, in the order given. Throws DbError.
+    std::vector<CardImage> images(const std::vector<int>& refs);
+    // Puts card `ref` back as `target` (nothing: the card goes) when its row is still
+    // `expected` (nothing: there is no such card). False, and nothing written, when it is
+    // not. Opens no transaction of its own: a caller putting back several cards holds one.
+    // Throws DbError.
+    bool restore(int ref, const std::optional<CardImage>& expected,
+                 const std::optional<CardImage>& target);
 
     // Moves every card stored at height `y` or below by `shift` twips, all of them or, when a
     // write fails, none. Throws DbError.

@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 
 #include <functional>
+#include <optional>
 
 namespace zel {
 
@@ -38,6 +39,20 @@ void setAll(Connection& db, const QString& sql, const QString& column, int value
     renumber(db, sql, column, [value](int) { return value; });
 }
 
+// A transaction of the operation's own, unless its caller holds one that it joins.
+std::optional<Transaction> ownTransaction(Connection& db) {
+    if (db.inTransaction()) return std::nullopt;
+    return std::optional<Transaction>(std::in_place, db);
+}
+
+void commit(std::optional<Transaction>& own) {
+    if (own) own->commit();
+}
+
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 } // namespace
 
 std::vector<StoredPanel> PanelStore::panels() {
@@ -50,6 +65,7 @@ std::vector<StoredPanel> PanelStore::panels() {
         row.name = rs.value(QStringLiteral("Display_name")).toString();
         row.suspended = rs.value(QStringLiteral("Suspended_flag")).toBool();
         if (hasColour) row.colour = rs.value(QStringLiteral("Panel_Colour")).toString();
+        row.slotCount = rs.value(QStringLiteral("Slots_Number")).toInt();
         rows.push_back(row);
     }
     return rows;
@@ -99,8 +115,25 @@ void PanelStore::setColour(int panel, long colour) {
     row.update();
 }
 
+void PanelStore::restore(const StoredPanel& panel) {
+    Recordset row(db_, kPanelRow + number(panel.panel));
+    row.setValue(QStringLiteral("Display_name"), textOrNull(panel.name));
+    row.setValue(QStringLiteral("Suspended_flag"), panel.suspended);
+    if (row.fieldIndex(QStringLiteral("Panel_Colour")) >= 0)
+        row.setValue(QStringLiteral("Panel_Colour"), textOrNull(panel.colour));
+    row.update();
+}
+
+std::vector<int> PanelStore::cardRefsOn(int n) {
+    Recordset rs(db_, "Select Zel_Ref from tblZelCards where Owning_panel = " + number(n));
+    std::vector<int> refs;
+    for (; !rs.eof(); rs.moveNext())
+        refs.push_back(rs.value(0).toInt());
+    return refs;
+}
+
 void PanelStore::insertBefore(int n, int slotCount) {
-    Transaction t(db_);
+    std::optional<Transaction> t = ownTransaction(db_);
     shift(db_, "Select Owning_Panel from tblZelCards where Owning_panel >= " + number(n),
           kOwningPanel, +1);
     shift(db_,
@@ -115,11 +148,11 @@ void PanelStore::insertBefore(int n, int slotCount) {
     table.update();
     table.close();
     renumberPanels();
-    t.commit();
+    commit(t);
 }
 
 void PanelStore::remove(int n, const QString& removedReason) {
-    Transaction t(db_);
+    std::optional<Transaction> t = ownTransaction(db_);
     {
         Recordset cards(db_,
                         "Select Removed, Removed_Reason from tblZelCards where Owning_panel = " +
@@ -135,7 +168,7 @@ void PanelStore::remove(int n, const QString& removedReason) {
     db_.execute("DELETE * from tblPanel where Panel = " + number(n));
     shift(db_, "SELECT Panel from tblPanel where tblPanel.Panel > " + number(n), kPanel, -1);
     renumberPanels();
-    t.commit();
+    commit(t);
 }
 
 void PanelStore::move(int n, int before) {
@@ -147,7 +180,7 @@ void PanelStore::move(int n, int before) {
         QStringLiteral("Select Owning_Panel from tblZelCards where Owning_panel = 0;");
     // Number 0, which no real panel has, parks the moving panel and its cards while the
     // others shift.
-    Transaction t(db_);
+    std::optional<Transaction> t = ownTransaction(db_);
     if (before > n) {
         setAll(db_, moving, kPanel, 0);
         shift(db_,
@@ -176,7 +209,7 @@ void PanelStore::move(int n, int before) {
         setAll(db_, parkedCards, kOwningPanel, before);
     }
     renumberPanels();
-    t.commit();
+    commit(t);
 }
 
 // Closes any gap in the panel numbers without a clash of keys: first out of the way, then

@@ -15,6 +15,9 @@ struct StoredPanel {
     QString name; // Display_name; empty when unset
     bool suspended = false;
     QString colour; // Panel_Colour; empty when unset or when the file lacks the column
+    int slotCount = 0;
+
+    bool operator==(const StoredPanel&) const = default;
 };
 
 // The panels of tblPanel.
@@ -45,9 +48,16 @@ public:
     // (EnsurePanelColourColumn). Throws DbError, also when there is no such panel.
     void setColour(int panel, long colour);
 
+    // Writes the name, stacking and label colour of `row.panel` as `row` holds them (empty:
+    // none). Throws DbError, also when there is no such panel.
+    void restore(const StoredPanel& row);
+    // The cards of panel `n`, removed ones too. Throws DbError.
+    std::vector<int> cardRefsOn(int n);
+
     // Insert, delete and move renumber panels and their cards through many rows. Each runs
     // in one transaction, its closing renumbering included, so a failure part way leaves the
-    // panels as they were and other users see either the old board or the new one. Throw
+    // panels as they were and other users see either the old board or the new one. A caller
+    // that holds a transaction already (to put more into it) has them run in that one. Throw
     // DbError.
 
     // A new empty panel "Inserted" of `slotCount` slots takes number `n`; panel `n` and those

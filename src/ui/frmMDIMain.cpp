@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolBar>
+#include <QUndoStack>
 #include <cmath>
 
 namespace zel {
@@ -93,6 +95,35 @@ QAction* frmMDIMain::addItem(QMenu* menu, const char* name, const QString& capti
     return action;
 }
 
+// Undo and Redo are available while the history holds a change to take back or make again;
+// their tips name it.
+void frmMDIMain::addHistoryItems(QMenu* edit) {
+    QAction* undo = addItem(
+        edit, "mnuUndo", QStringLiteral("&Undo"), [this] { emit undoRequested(); },
+        QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = addItem(
+        edit, "mnuRedo", QStringLiteral("R&edo"), [this] { emit redoRequested(); },
+        QStringLiteral("Redo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    const QUndoStack& history = ctx_.history;
+    const auto sync = [&history, undo, redo] {
+        undo->setEnabled(history.canUndo());
+        redo->setEnabled(history.canRedo());
+        undo->setToolTip(history.canUndo() ? QStringLiteral("Undo ") + history.undoText()
+                                           : QString());
+        redo->setToolTip(history.canRedo() ? QStringLiteral("Redo ") + history.redoText()
+                                           : QString());
+        undo->setStatusTip(undo->toolTip());
+        redo->setStatusTip(redo->toolTip());
+    };
+    connect(&history, &QUndoStack::indexChanged, this, sync);
+    connect(&history, &QUndoStack::cleanChanged, this, sync);
+    sync();
+    edit->addSeparator();
+}
+
 void frmMDIMain::buildMenus() {
     auto suspend = [this] { ctx_.controller.suspendRefresh(); };
 
@@ -124,6 +155,7 @@ void frmMDIMain::buildMenus() {
     QMenu* edit = addMenu(nullptr, "mnuEdit", QStringLiteral("&Edit"));
     connect(edit, &QMenu::aboutToShow, this,
             [this] { guarded(QStringLiteral("Edit Menu"), [this] { onEditMenu(); }); });
+    addHistoryItems(edit);
     addItem(
         edit, "mnuFandR", QStringLiteral("Find and &Replace"),
         [this] { emit findReplaceRequested(); }, QStringLiteral("Find and Replace"));

@@ -67,6 +67,8 @@ signals:
     void saveAsRequested();
     void recentProjectChosen(int index); // 0..3
     // Edit (toolbar buttons 8 and 9 too)
+    void undoRequested();
+    void redoRequested();
     void findReplaceRequested();
     void transferRequested();
     void removeOldCardsRequested();
@@ -107,6 +109,7 @@ protected:
 
 private:
     void buildMenus();
+    void addHistoryItems(QMenu* edit);
     void buildBar();
     QMenu* addMenu(QMenu* parent, const char* name, const QString& caption);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,

@@ -8,6 +8,7 @@
 #include "settings/SettingsLoad.h"
 #include "settings/SettingsOk.h"
 #include "settings/SettingsSave.h"
+#include "undo/History.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -294,6 +295,7 @@ void frmSettings::okClicked() {
         if (!AskThrough(ctx_.prompter,
                         SaveSettings(db, form_, decision.slotSpacing, ctx_.session.LoginId)))
             return;
+        EndHistory(ctx_);
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("Save Settings"));
         return;
