@@ -147,6 +147,7 @@ void Application::reloadBoard() {
     connect(board->boardScene(), &BoardScene::cardOpenRequested, this, [this](int index) {
         OpenCardFromBoard(ctx_, index, main_, [this] { return boardWindow(); });
     });
+    ConnectBoardDateKeys(*main_, *board->boardScene());
     connect(board->boardScene(), &BoardScene::panelDoubleClicked, this,
             [this](int) { OpenCard(ctx_, main_, [this] { return boardWindow(); }); });
     ConnectPanelLabels(ctx_, *main_, *board, panelClicks_);

@@ -71,4 +71,10 @@ RefreshTimer* ConnectNavigation(AppContext& ctx, frmMDIMain& main, std::function
     return timer;
 }
 
+void ConnectBoardDateKeys(frmMDIMain& main, BoardScene& scene) {
+    QObject::connect(&scene, &BoardScene::dateStepRequested, &main, [&main](int direction) {
+        (direction < 0 ? main.cmdDown() : main.cmdUp())->click();
+    });
+}
+
 } // namespace zel

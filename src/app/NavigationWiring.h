@@ -6,6 +6,7 @@
 
 namespace zel {
 
+class BoardScene;
 class RefreshTimer;
 class frmMDIMain;
 class frmMain;
@@ -18,5 +19,9 @@ class frmMain;
 // refresh timer, owned by `main`.
 RefreshTimer* ConnectNavigation(AppContext& ctx, frmMDIMain& main, std::function<frmMain*()> board,
                                 std::function<void()> reload);
+
+// Page Up and Page Down on the board `scene` step its date back and forward as the date
+// bar's step buttons do, and only while they are enabled.
+void ConnectBoardDateKeys(frmMDIMain& main, BoardScene& scene);
 
 } // namespace zel

@@ -5,22 +5,22 @@
 namespace zel {
 
 const ViewItem kPeriodItems[5] = {
-    {"qryByWeek", "View by Week", "w"},       {"qryByMonth", "View by Month", "m"},
-    {"qryByQuarter", "View by Quarter", "q"}, {"qryByYear", "View by Year", "y"},
-    {"qryClear", "Clear View", ""},
+    {"qryByWeek", "View by &Week", "w"},       {"qryByMonth", "View by &Month", "m"},
+    {"qryByQuarter", "View by &Quarter", "q"}, {"qryByYear", "View by &Year", "y"},
+    {"qryClear", "&Clear View", ""},
 };
 
 const ViewItem kDateItems[5] = {
-    {"qryEqual", "Date Only", " = "},
-    {"qryEqandLess", "Date and Prior", " <= "},
-    {"qryEqandGrtr", "Date and Future", " >= "},
-    {"qryLess", "Prior Only", " < "},
-    {"qryGrtr", "Future Only", " > "},
+    {"qryEqual", "&Date Only", " = "},
+    {"qryEqandLess", "Date and &Prior", " <= "},
+    {"qryEqandGrtr", "Date and &Future", " >= "},
+    {"qryLess", "Prior &Only", " < "},
+    {"qryGrtr", "Fut&ure Only", " > "},
 };
 
 const ZoomItem kZoomItems[5] = {
-    {"mnuzoom100", "100%", 1.0}, {"mnuzoom75", "75%", 0.75}, {"mnuzoom66", "66%", 0.66},
-    {"mnuzoom50", "50%", 0.5},   {"mnuzoom33", "33%", 0.33},
+    {"mnuzoom100", "&100%", 1.0}, {"mnuzoom75", "&75%", 0.75}, {"mnuzoom66", "&66%", 0.66},
+    {"mnuzoom50", "&50%", 0.5},   {"mnuzoom33", "&33%", 0.33},
 };
 
 std::vector<MenuItemRule> SettingsMenuRules(const BoardSettings& board,

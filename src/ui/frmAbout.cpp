@@ -1,4 +1,5 @@
 #include "frmAbout.h"
+#include "ui/VisualTabOrder.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 namespace zel {
 
 frmAbout::frmAbout(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ZelCards"));
     setModal(false);

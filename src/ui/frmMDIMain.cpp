@@ -1,4 +1,5 @@
 #include "frmMDIMain.h"
+#include "ui/VisualTabOrder.h"
 
 #include "board/BoardOptionTable.h"
 #include "bulk/Reanalyse.h"
@@ -56,9 +57,15 @@ const ToolButton kToolButtons[9] = {
     {"Disks04.ico", "Compact the Database", "Compact Errors"},
 };
 
+// A menu caption without its mnemonic's "&", as the errors of its item name it.
+QString plainCaption(const char* caption) {
+    return QString::fromLatin1(caption).remove(QLatin1Char('&'));
+}
+
 } // namespace
 
 frmMDIMain::frmMDIMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmMDIMain"));
     setWindowTitle(QStringLiteral("ZelCards"));
     mdiArea_ = new QMdiArea(this);
@@ -96,7 +103,7 @@ void frmMDIMain::addHistoryItems(QMenu* edit) {
         QStringLiteral("Undo"));
     undo->setShortcut(QKeySequence::Undo);
     QAction* redo = addItem(
-        edit, "mnuRedo", QStringLiteral("&Redo"), [this] { emit redoRequested(); },
+        edit, "mnuRedo", QStringLiteral("R&edo"), [this] { emit redoRequested(); },
         QStringLiteral("Redo"));
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -174,13 +181,13 @@ void frmMDIMain::buildMenus() {
     connect(reports, &QMenu::aboutToShow, this,
             [this, suspend] { guarded(QStringLiteral("Reports Menu"), suspend); });
     addItem(
-        reports, "mnuReportsT", QStringLiteral("ZelCards for the Day"),
+        reports, "mnuReportsT", QStringLiteral("&ZelCards for the Day"),
         [this] { emit dayCardsReportRequested(); }, QStringLiteral("ZelCards for the Day"));
     addItem(
-        reports, "mnuReportsZ", QStringLiteral("Listing for the Day"),
+        reports, "mnuReportsZ", QStringLiteral("&Listing for the Day"),
         [this] { emit dayListingReportRequested(); }, QStringLiteral("Listing for the Day"));
     addItem(
-        reports, "mnuRptBuilder", QStringLiteral("Report Builder"),
+        reports, "mnuRptBuilder", QStringLiteral("Report &Builder"),
         [this] { emit reportBuilderRequested(); }, QStringLiteral("Report Builder"));
 
     addItem(
@@ -195,11 +202,11 @@ void frmMDIMain::buildMenus() {
     connect(settings, &QMenu::aboutToShow, this,
             [this] { guarded(QStringLiteral("Settings Menu"), [this] { onSettingsMenu(); }); });
     addItem(
-        settings, "mnuSettingsProj", QStringLiteral("Project Settings"),
+        settings, "mnuSettingsProj", QStringLiteral("&Project Settings"),
         [this] { emit projectSettingsRequested(); }, QStringLiteral("Project Settings"));
     settings->addSeparator();
     // The view items show the view in force, which only the handler's choice changes.
-    QMenu* period = addMenu(settings, "mnuPerView", QStringLiteral("Period View"));
+    QMenu* period = addMenu(settings, "mnuPerView", QStringLiteral("Period &View"));
     for (const ViewItem& v : kPeriodItems) {
         QAction* a = addItem(
             period, v.name, QString::fromLatin1(v.caption),
@@ -207,10 +214,10 @@ void frmMDIMain::buildMenus() {
                 syncViewTicks();
                 emit periodChosen(QString::fromLatin1(v.value));
             },
-            QString::fromLatin1(v.caption));
+            plainCaption(v.caption));
         a->setCheckable(true);
     }
-    QMenu* date = addMenu(settings, "mnuDateDisp", QStringLiteral("Date View"));
+    QMenu* date = addMenu(settings, "mnuDateDisp", QStringLiteral("&Date View"));
     for (const ViewItem& v : kDateItems) {
         QAction* a = addItem(
             date, v.name, QString::fromLatin1(v.caption),
@@ -218,31 +225,31 @@ void frmMDIMain::buildMenus() {
                 syncViewTicks();
                 emit dateOperatorChosen(QString::fromLatin1(v.value));
             },
-            QString::fromLatin1(v.caption));
+            plainCaption(v.caption));
         a->setCheckable(true);
     }
     settings->addSeparator();
     for (const BoardOptionItem& option : kBoardOptionItems) {
         const QString name = QString::fromLatin1(option.objectName);
-        const QString caption = QString::fromLatin1(option.caption);
         addItem(
-            settings, option.objectName, caption,
-            [this, name] { emit optionToggled(name, items_.value(name)->isChecked()); }, caption)
+            settings, option.objectName, QString::fromLatin1(option.caption),
+            [this, name] { emit optionToggled(name, items_.value(name)->isChecked()); },
+            plainCaption(option.caption))
             ->setCheckable(true);
         // Choose Move Icon and Refresh Interval sit among the options, after the button swap.
         if (option.id != BoardOption::SwapButtons) continue;
         addItem(
-            settings, "mnuSettingsIcon", QStringLiteral("Choose Move Icon"),
+            settings, "mnuSettingsIcon", QStringLiteral("Choose &Move Icon"),
             [this] { emit moveIconRequested(); }, QStringLiteral("Choose Move Icon"));
         addItem(
-            settings, "mnuRefresh", QStringLiteral("Refresh Interval"),
+            settings, "mnuRefresh", QStringLiteral("&Refresh Interval"),
             [this] { emit refreshIntervalRequested(); }, QStringLiteral("Refresh Interval"));
     }
     items_.value(QStringLiteral("mnuStickyWW"))->setEnabled(false);
     settings->addSeparator();
     // Ticked while the hover list differs from the default, so a click must not flip it.
     QAction* hover = addItem(
-        settings, "mnuHoverText", QStringLiteral("Set Card  Hover Text"),
+        settings, "mnuHoverText", QStringLiteral("Set Card  &Hover Text"),
         [this] {
             QAction* h = items_.value(QStringLiteral("mnuHoverText"));
             h->setChecked(!h->isChecked());
@@ -267,15 +274,15 @@ void frmMDIMain::buildMenus() {
     connect(help, &QMenu::aboutToShow, this,
             [this, suspend] { guarded(QStringLiteral("Help Menu"), suspend); });
     QAction* helpPage = addItem(
-        help, "mnuHelpT", QStringLiteral("ZelCards Help"), [this] { onHelp(); },
+        help, "mnuHelpT", QStringLiteral("ZelCards &Help"), [this] { onHelp(); },
         QStringLiteral("Help File"));
     helpPage->setShortcut(QKeySequence::HelpContents); // F1, in every window of the program
     helpPage->setShortcutContext(Qt::ApplicationShortcut);
     addItem(
-        help, "mnuHelpZ", QStringLiteral("Visit ") + QString::fromLatin1(kWebDomain),
+        help, "mnuHelpZ", QStringLiteral("&Visit ") + QString::fromLatin1(kWebDomain),
         [this] { onVisit(); }, QStringLiteral("Visit Web Site"));
     addItem(
-        help, "mnuHelpA", QStringLiteral("About"), [this] { onAbout(); }, QStringLiteral("About"));
+        help, "mnuHelpA", QStringLiteral("&About"), [this] { onAbout(); }, QStringLiteral("About"));
 }
 
 void frmMDIMain::buildBar() {

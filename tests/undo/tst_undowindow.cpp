@@ -25,7 +25,7 @@ private slots:
         QAction* undo = main.item(QStringLiteral("mnuUndo"));
         QAction* redo = main.item(QStringLiteral("mnuRedo"));
         QCOMPARE(undo->text(), QStringLiteral("&Undo"));
-        QCOMPARE(redo->text(), QStringLiteral("&Redo"));
+        QCOMPARE(redo->text(), QStringLiteral("R&edo"));
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());
 
         QCOMPARE(b.drop("b", 4, 1650), DropOutcome::Saved);

@@ -11,6 +11,7 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,6 +27,8 @@ constexpr int kEdgeTickMs = 30;
 // its window, so a zone at the window's very edge could hardly be reached.
 constexpr int kNearEdge = 400, kFarEdge = 1000;
 constexpr int kHorizontalStep = 30, kVerticalStep = 50;
+constexpr double kSlotsTop = 600; // slot line 0 inside a panel
+constexpr int kKeptInView = 20;   // pixels the view keeps around the current card
 
 // Sizes and steps of at least one pixel, however few twips they are.
 int pixels(double twips) {
@@ -90,9 +93,43 @@ DropOutcome BoardInteraction::dropAt(int index, const QPointF& scenePos) {
     return AskThrough(ctx_.prompter, DropCard(ctx_, index, hit.panel, hit.inPanel.y()));
 }
 
+std::optional<QPointF> BoardInteraction::keyDropPoint(int index, BoardStep step) const {
+    const QGraphicsItem* card = scene_.cardItem(index);
+    if (!card || !card->parentItem()) return std::nullopt;
+    const BoardLayout& layout = scene_.layout();
+    const std::vector<double>& lines = layout.slotLineY;
+    const double spacing = lines.size() >= 2 ? lines[1] - lines[0] : ctx_.board.SlotSpacing;
+    if (lines.empty() || spacing <= 0) return std::nullopt;
+    // A banded card moves a whole band: its time changes only then.
+    const double slot =
+        spacing * (ctx_.board.Time_banding ? std::max(1, ctx_.board.Time_banding_units) : 1);
+    // Half a slot below the card's top: inside the slot, and the time band, the card starts in.
+    QPointF at = card->pos() + QPointF(card->boundingRect().width() / 2, spacing / 2);
+    int panel = card->parentItem()->data(0).toInt();
+    switch (step) {
+    case BoardStep::Up:
+        at.ry() -= slot;
+        if (at.y() <= kSlotsTop) return std::nullopt;
+        break;
+    case BoardStep::Down:
+        at.ry() += slot;
+        if (at.y() >= lines.back()) return std::nullopt;
+        break;
+    case BoardStep::Left:
+    case BoardStep::Right:
+        panel += step == BoardStep::Left ? -1 : 1;
+        break;
+    }
+    const QGraphicsItem* target = scene_.panelItem(panel);
+    if (!target) return std::nullopt;
+    return target->mapToScene(at);
+}
+
 bool BoardInteraction::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &scene_) return false;
     switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyPress(static_cast<QKeyEvent*>(event));
     case QEvent::GraphicsSceneMousePress:
         return mousePress(static_cast<QGraphicsSceneMouseEvent*>(event));
     case QEvent::GraphicsSceneMouseRelease:
@@ -127,6 +164,7 @@ bool BoardInteraction::mousePress(QGraphicsSceneMouseEvent* event) {
     const Hit hit = hitTest(event->scenePos());
     pressedPanel_ = 0;
     if (hit.cardIndex) {
+        scene_.setCurrentCard(hit.cardIndex);
         const bool swap = ctx_.options.SwapButtons;
         const Qt::MouseButton open = swap ? Qt::RightButton : Qt::LeftButton;
         const Qt::MouseButton drag = swap ? Qt::LeftButton : Qt::RightButton;
@@ -175,6 +213,67 @@ bool BoardInteraction::mouseDoubleClick(QGraphicsSceneMouseEvent* event) {
     else
         emit scene_.panelDoubleClicked(hit.panel);
     return true;
+}
+
+bool BoardInteraction::keyPress(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    std::optional<BoardStep> step;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        step = BoardStep::Up;
+        break;
+    case Qt::Key_Down:
+        step = BoardStep::Down;
+        break;
+    case Qt::Key_Left:
+        step = BoardStep::Left;
+        break;
+    case Qt::Key_Right:
+        step = BoardStep::Right;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers != Qt::NoModifier) return false;
+        // As the open button on the card does.
+        if (const int current = scene_.currentCard()) emit scene_.cardOpenRequested(current);
+        event->accept();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (modifiers != Qt::NoModifier) return false;
+        emit scene_.dateStepRequested(event->key() == Qt::Key_PageUp ? -1 : 1);
+        event->accept();
+        return true;
+    default:
+        return false;
+    }
+    if (modifiers == Qt::NoModifier)
+        makeCurrent(StepFrom(scene_.cardSpots(), scene_.currentCard(), *step));
+    else if (modifiers == Qt::ControlModifier)
+        moveCurrentCard(*step);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+void BoardInteraction::makeCurrent(int index) {
+    if (!index) return;
+    scene_.setCurrentCard(index);
+    if (QGraphicsItem* card = scene_.cardItem(index))
+        for (QGraphicsView* view : scene_.views())
+            view->ensureVisible(card->sceneBoundingRect(), kKeptInView, kKeptInView);
+}
+
+void BoardInteraction::moveCurrentCard(BoardStep step) {
+    const int index = scene_.currentCard();
+    const std::optional<QPointF> at = index ? keyDropPoint(index, step) : std::nullopt;
+    if (!at) return;
+    // As a drag does: no timer refresh while the drop may ask its questions.
+    ctx_.controller.suspendRefresh();
+    dropAt(index, *at);
+    ctx_.controller.resumeWhenIdle();
+    makeCurrent(scene_.currentCard()); // the refresh kept it current where it went
 }
 
 void BoardInteraction::startDrag(int index, QGraphicsSceneMouseEvent* event) {

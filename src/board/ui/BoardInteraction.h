@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/AppContext.h"
+#include "board/BoardKeys.h"
 #include "board/DragDrop.h"
+#include "core/AppContext.h"
 
 #include <QObject>
 #include <QPointF>
@@ -14,15 +15,18 @@ class QDrag;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
+class QKeyEvent;
 
 namespace zel {
 
 class BoardScene;
 class frmDraginfo;
 
-// The mouse on the board: card presses (open or drag), panel presses, clicks and
-// double-clicks, and dragging a card over the panels with the board scrolling at the view's
-// edges. Watches the scene's events; painting stays with the scene.
+// The mouse and the keyboard on the board: card presses (open or drag), panel presses, clicks
+// and double-clicks, and dragging a card over the panels with the board scrolling at the
+// view's edges; the arrow keys moving the current card, with Ctrl moving the card itself as a
+// drop does, Enter opening it, and Page Up and Page Down stepping the date. Watches the
+// scene's events; painting stays with the scene.
 class BoardInteraction : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +48,11 @@ public:
     // Drops the card of board index `index` at `scenePos`, as the end of a drag does.
     DropOutcome dropAt(int index, const QPointF& scenePos);
 
+    // Where Ctrl with an arrow key drops the card of board index `index`: one slot up or down
+    // in its panel, or the next panel left or right at the same height. None at the board's
+    // edges.
+    std::optional<QPointF> keyDropPoint(int index, BoardStep step) const;
+
     // Runs a card drag to its end. Tests put a scripted drag in its place.
     std::function<Qt::DropAction(QDrag&)> execDrag;
 
@@ -56,6 +65,11 @@ private:
     bool mousePress(QGraphicsSceneMouseEvent* event);
     bool mouseRelease(QGraphicsSceneMouseEvent* event);
     bool mouseDoubleClick(QGraphicsSceneMouseEvent* event);
+    bool keyPress(QKeyEvent* event);
+    // Makes the card of board index `index` current and scrolls it into view.
+    void makeCurrent(int index);
+    // Ctrl with an arrow key on the current card.
+    void moveCurrentCard(BoardStep step);
     void startDrag(int index, QGraphicsSceneMouseEvent* event);
     void dragMove(QGraphicsSceneDragDropEvent* event);
     bool scrollEdges(); // true when a bar moved

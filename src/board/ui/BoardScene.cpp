@@ -13,6 +13,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneHelpEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QToolTip>
 #include <QVarLengthArray>
@@ -193,6 +194,7 @@ public:
               const QPixmap* reminder) {
         // Item data lives in a variant map; most refreshes leave a pool's indexes as they were.
         if (card.index != index_) setData(0, index_ = card.index);
+        ref_ = card.ref;
         // Kept here rather than as the item's tool tip, which goes through the item's change
         // notices for every card; the scene shows it when one is asked for.
         hover_ = card.hover;
@@ -227,6 +229,7 @@ public:
     }
 
     QString tip() const { return CardTooltip(hover_); }
+    int ref() const { return ref_; }
 
     QRectF boundingRect() const override { return QRectF(QPointF(), size_); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
@@ -254,6 +257,7 @@ private:
     };
 
     int index_ = -1; // as in data(0)
+    int ref_ = 0;
     QStringList hover_;
 
     QRectF iconRect() const {
@@ -310,6 +314,33 @@ private:
     std::vector<Placed> placed_;
 };
 
+// The frame around the current card, a child of its item so that it moves and hides with
+// it: a dark line with a dotted light one inside, seen on a card of any colour.
+class FocusFrame : public QGraphicsItem {
+public:
+    static constexpr double kOutside = 45; // three pixels beyond the card's edge
+
+    void fit(const QRectF& card) {
+        const QRectF r = card.adjusted(-kOutside, -kOutside, kOutside, kOutside);
+        if (r == rect_) return;
+        prepareGeometryChange();
+        rect_ = r;
+    }
+    QRectF boundingRect() const override { return rect_; }
+    // Never under the mouse: a press on the framed card is the card's.
+    QPainterPath shape() const override { return {}; }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->setBrush(Qt::NoBrush);
+        p->setPen(cosmeticPen(Qt::black, 3));
+        p->drawRect(rect_.adjusted(15, 15, -15, -15));
+        p->setPen(cosmeticPen(Qt::white, 1, Qt::DotLine));
+        p->drawRect(rect_.adjusted(30, 30, -30, -30));
+    }
+
+private:
+    QRectF rect_;
+};
+
 BoardScene::BoardScene(AppContext& ctx, QObject* parent) : QGraphicsScene(parent), ctx_(ctx) {
     // Cards come and go in thousands at each refresh; a spatial index would cost more to
     // keep than it saves.
@@ -356,6 +387,8 @@ void BoardScene::clearStructure() {
     timeRight_.clear();
     cardPools_.clear();
     cardsByIndex_.clear();
+    framed_ = nullptr;
+    frame_ = nullptr; // a card's child, gone with it
     title_ = titleShadow_ = nullptr;
 }
 
@@ -492,6 +525,58 @@ void BoardScene::showCards(const PlacementResult& placement) {
                                   [](const auto& a, const auto& b) { return a.first == b.first; });
     cardsByIndex_.erase(cardsByIndex_.begin(), last.base());
     updateTexts();
+
+    // The current card stays current wherever the refresh put it.
+    if (current_ || currentRef_) {
+        int index = 0;
+        for (const auto& [i, item] : cardsByIndex_)
+            if (item->ref() == currentRef_) index = i;
+        setCurrentCard(index ? index : NearestCard(cardSpots(), currentPanel_, currentTop_));
+    }
+}
+
+void BoardScene::setCurrentCard(int index) {
+    auto* item = static_cast<CardItem*>(cardItem(index));
+    current_ = item ? index : 0;
+    if (item) {
+        currentRef_ = item->ref();
+        currentPanel_ = item->parentItem()->data(0).toInt();
+        currentTop_ = item->pos().y();
+    } else {
+        currentRef_ = currentPanel_ = 0;
+    }
+    placeFocusFrame();
+}
+
+void BoardScene::placeFocusFrame() {
+    auto* item = current_ ? static_cast<CardItem*>(cardItem(current_)) : nullptr;
+    if (framed_ && framed_ != item) framed_->setZValue(1);
+    framed_ = item;
+    if (!item) {
+        if (frame_) frame_->hide();
+        return;
+    }
+    if (!frame_) frame_ = new FocusFrame;
+    frame_->setParentItem(item);
+    frame_->fit(item->boundingRect());
+    frame_->show();
+    // Above the cards beside it, so its edge beyond the card is seen.
+    item->setZValue(1.5);
+}
+
+QGraphicsItem* BoardScene::focusFrame() const {
+    return framed_ && frame_ && frame_->isVisible() ? frame_ : nullptr;
+}
+
+std::vector<CardSpot> BoardScene::cardSpots() const {
+    std::vector<CardSpot> spots;
+    spots.reserve(cardsByIndex_.size());
+    for (const auto& [index, item] : cardsByIndex_) {
+        if (!item->isVisible()) continue; // its card window is open
+        spots.push_back({index, item->parentItem()->data(0).toInt(), item->pos().y(),
+                         item->pos().x(), item->boundingRect().height()});
+    }
+    return spots;
 }
 
 void BoardScene::rebuild() {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/AppContext.h"
+#include "board/BoardKeys.h"
 #include "board/BoardLayout.h"
 #include "board/BoardModel.h"
 #include "board/ui/ShapedLines.h"
+#include "core/AppContext.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,6 +20,7 @@ namespace zel {
 class BoardInteraction;
 class BoxTextItem;
 class CardItem;
+class FocusFrame;
 class PanelItem;
 
 // The board drawn in twips: panels with their name, totals and slot lines, the time lines
@@ -53,6 +55,16 @@ public:
     QGraphicsItem* panelLabelItem(int panel) const;
     int cardCount() const { return int(cardsByIndex_.size()); }
 
+    // The card the keyboard works on (its board index, 0 for none), framed on the board. A
+    // refresh keeps the same card current while it is shown, else makes the nearest card
+    // current.
+    int currentCard() const { return current_; }
+    void setCurrentCard(int index);
+    // The frame around the current card; null while there is none.
+    QGraphicsItem* focusFrame() const;
+    // The cards shown, for the arrow keys.
+    std::vector<CardSpot> cardSpots() const;
+
     // The whole canvas, scrolled parts included, at one pixel per 15 twips.
     QImage renderImage();
 
@@ -68,6 +80,8 @@ signals:
     void panelLabelPressed(int panel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // A double-click on the name label of `panel`.
     void panelLabelDoubleClicked(int panel);
+    // Page Up (-1) or Page Down (+1) on the board: the date one step back or forward.
+    void dateStepRequested(int direction);
 
 protected:
     void helpEvent(QGraphicsSceneHelpEvent* event) override;
@@ -78,6 +92,8 @@ private:
     };
     void buildFonts();
     void clearStructure();
+    // Puts the focus frame on the current card's item, or hides it.
+    void placeFocusFrame();
 
     AppContext& ctx_;
     BoardInteraction* interaction_ = nullptr;
@@ -95,6 +111,12 @@ private:
     // cards are hidden.
     std::vector<std::vector<CardItem*>> cardPools_;
     std::vector<std::pair<int, CardItem*>> cardsByIndex_; // by index, each index once
+    // The current card: its index, and its ref, panel and height to find it after a refresh.
+    int current_ = 0;
+    int currentRef_ = 0, currentPanel_ = 0;
+    double currentTop_ = 0;
+    CardItem* framed_ = nullptr; // the item that holds the focus frame
+    FocusFrame* frame_ = nullptr;
 };
 
 // Builds the board of the loaded settings onto `scene` for a window of outer width

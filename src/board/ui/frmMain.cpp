@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
@@ -117,6 +118,15 @@ void frmMain::applyScrollRanges() {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtDummy_ && event->type() == QEvent::FocusIn) DummyGotFocus(ctx_);
+    // The sink has the focus after a card window closed: the board's keys go on to the board.
+    if (watched == txtDummy_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+            view_->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(view_, event);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Wheel && watched == view_->viewport()) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint at = wheel->globalPosition().toPoint();

@@ -1,4 +1,5 @@
 #include "frmRefreshInt.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/ReportError.h"
 #include "core/Twips.h"
@@ -37,6 +38,7 @@ void SaveRefreshInterval(AppContext& ctx, int seconds) {
 
 frmRefreshInt::frmRefreshInt(AppContext& ctx, QWidget* mainWindow, QWidget* boardWindow)
     : QDialog(mainWindow), ctx_(ctx), main_(mainWindow), board_(boardWindow) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmRefreshInt"));
     setWindowTitle(QStringLiteral("Update Refresh Interval"));
 

@@ -1,4 +1,5 @@
 #include "frmDelete.h"
+#include "ui/VisualTabOrder.h"
 
 #include "bulk/ui/CardSelection.h"
 #include "core/ReportError.h"
@@ -26,6 +27,7 @@ const QString kTitle = QStringLiteral("Delete ZelCards");
 } // namespace
 
 frmDelete::frmDelete(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     buildControls(OpenCardSelectionDialog(*this, ctx_, QStringLiteral("frmDelete"), kTitle,
                                           QStringLiteral("Loading Delete Form")));
     enableSelection(false);

@@ -1,4 +1,5 @@
 #include "frmFlip.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/ReportError.h"
 #include "db/DbError.h"
@@ -19,6 +20,7 @@ frmFlip::frmFlip(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmFlip"));
     setWindowTitle(QStringLiteral("Re Analyse the Data"));
     buildControls();

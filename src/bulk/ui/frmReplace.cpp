@@ -1,4 +1,5 @@
 #include "frmReplace.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/Locale.h"
 #include "core/ReportError.h"
@@ -37,6 +38,7 @@ frmReplace::frmReplace(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmReplace"));
     setWindowTitle(QStringLiteral("ZelCards Find and Replace"));
     setModal(true);

@@ -1,4 +1,5 @@
 #include "frmSearch.h"
+#include "ui/VisualTabOrder.h"
 
 #include "FoundCardsModel.h"
 #include "core/ReportError.h"
@@ -33,6 +34,7 @@ frmSearch::frmSearch(AppContext& ctx, QWidget* mainWindow, std::function<QWidget
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx), main_(mainWindow), board_(std::move(board)) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Search ZelCards"));
     model_ = new FoundCardsModel(this);

@@ -1,4 +1,5 @@
 #include "frmTransfer.h"
+#include "ui/VisualTabOrder.h"
 
 #include "bulk/ui/CardSelection.h"
 #include "core/ReportError.h"
@@ -27,6 +28,7 @@ const QString kTitle = QStringLiteral("Transfer ZelCards");
 } // namespace
 
 frmTransfer::frmTransfer(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     buildControls(OpenCardSelectionDialog(*this, ctx_, QStringLiteral("frmTransfer"), kTitle,
                                           QStringLiteral("Transfer Form Load")));
     if (ctx_.card.CardRef > 0) {

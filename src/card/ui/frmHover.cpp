@@ -1,4 +1,5 @@
 #include "card/ui/frmHover.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/ReportError.h"
 #include "core/Twips.h"
@@ -25,6 +26,7 @@ QPushButton* button(const char* name, const QString& text, int top, QWidget* par
 } // namespace
 
 frmHover::frmHover(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmHover"));
     setWindowTitle(QStringLiteral("Set Hover Text"));
     setModal(false);

@@ -1,4 +1,5 @@
 #include "frmReplicate.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/ReportError.h"
 #include "core/Twips.h"
@@ -42,6 +43,7 @@ int atLeast(const QWidget* w, int twips) {
 
 frmReplicate::frmReplicate(AppContext& ctx, const CardForm& card, QWidget* parent)
     : QDialog(parent), ctx_(ctx), card_(card) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmReplicate"));
     setWindowTitle(QStringLiteral("Replicate a ZelCard"));
     setModal(true);

@@ -1,4 +1,5 @@
 #include "frmZelBase.h"
+#include "ui/VisualTabOrder.h"
 
 #include "card/LaunchTarget.h"
 #include "card/ui/CardFace.h"
@@ -17,6 +18,7 @@ namespace zel {
 
 frmZelBase::frmZelBase(AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmZelBase"));
     QFont small = font();
     small.setPointSize(7);

@@ -1,4 +1,5 @@
 #include "frmZelTop.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/Locale.h"
 #include "ui/NotYetAvailable.h"
@@ -95,6 +96,7 @@ QLineEdit* hiddenText(QWidget* parent, const char* name) {
 frmZelTop::frmZelTop(AppContext& ctx, QWidget* owner, BoardWindowSource board)
     : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx),
       owner_(owner), board_(std::move(board)) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmZelTop"));
     QWidget* parent = owner ? owner->window() : nullptr;
     topShadow_ = new CardShadow(parent, QStringLiteral("frmTopShadow"));

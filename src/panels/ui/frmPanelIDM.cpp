@@ -1,4 +1,5 @@
 #include "frmPanelIDM.h"
+#include "ui/VisualTabOrder.h"
 
 #include "panels/PanelCommands.h"
 
@@ -16,6 +17,7 @@ namespace zel {
 
 frmPanelIDM::frmPanelIDM(AppContext& ctx, int panel, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmPanelIDM"));
     setWindowTitle(QStringLiteral("Panel Insert Delete and Move"));
     setModal(false);

@@ -1,4 +1,5 @@
 #include "frmPanelName.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/Twips.h"
 #include "panels/PanelLabels.h"
@@ -19,6 +20,7 @@ frmPanelName::frmPanelName(AppContext& ctx, int panel, const QString& name, bool
                            QWidget* mainWindow, QWidget* boardWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx),
       panel_(panel), main_(mainWindow), board_(boardWindow) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmPanelName"));
     setWindowTitle(QStringLiteral("Update Panel Name"));
 

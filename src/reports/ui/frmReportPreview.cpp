@@ -1,4 +1,5 @@
 #include "frmReportPreview.h"
+#include "ui/VisualTabOrder.h"
 
 #include "reports/ReportPainter.h"
 
@@ -9,6 +10,7 @@ namespace zel {
 
 frmReportPreview::frmReportPreview(report::PageModel model, QWidget* parent)
     : QPrintPreviewDialog(parent), model_(std::move(model)) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmReportPreview"));
     setWindowTitle(model_.name);
     // The pages carry their margins, so the printer draws from the paper's corner.

@@ -1,4 +1,5 @@
 #include "frmRptBuilder.h"
+#include "ui/VisualTabOrder.h"
 
 #include "card/LaunchTarget.h"
 #include "core/ReportError.h"
@@ -43,6 +44,7 @@ frmRptBuilder::frmRptBuilder(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmRptBuilder"));
     setWindowTitle(QStringLiteral("ZelCards Report Designer"));
     ctx_.controller.suspendRefresh();

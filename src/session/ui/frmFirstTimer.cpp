@@ -1,4 +1,5 @@
 #include "frmFirstTimer.h"
+#include "ui/VisualTabOrder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +32,7 @@ QLineEdit* box(const char* name, bool password, QWidget* parent) {
 } // namespace
 
 frmFirstTimer::frmFirstTimer(AppContext& ctx, QWidget* parent) : QDialog(parent), logic_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmFirstTimer"));
     setWindowTitle(QStringLiteral("ZelCards Initial Set Up"));
     setModal(true);

@@ -1,4 +1,5 @@
 #include "frmSetPassword.h"
+#include "ui/VisualTabOrder.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -16,6 +17,7 @@ namespace zel {
 
 frmSetPassword::frmSetPassword(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), logic_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmSetPassword"));
     setWindowTitle(QStringLiteral("ZelCards Change Password"));
     setMinimumWidth(360);

@@ -1,4 +1,5 @@
 #include "frmSignOn.h"
+#include "ui/VisualTabOrder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 namespace zel {
 
 frmSignOn::frmSignOn(AppContext& ctx, QWidget* parent) : QDialog(parent), logic_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmSignOn"));
     setWindowTitle(QStringLiteral("ZelCards Sign On"));
     setModal(true);

@@ -1,4 +1,5 @@
 #include "frmSettings.h"
+#include "ui/VisualTabOrder.h"
 
 #include "core/ReportError.h"
 #include "core/WinColour.h"
@@ -32,6 +33,7 @@ const QString kDefaultsInUse = QStringLiteral("Currently Using Defaults");
 } // namespace
 
 frmSettings::frmSettings(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    KeepTabOrderVisual(this);
     setObjectName(QStringLiteral("frmSettings"));
     setModal(true);
     const QString owner = parent ? parent->window()->windowTitle() : QStringLiteral("ZelCards");
