@@ -14,6 +14,8 @@ ZEL_PACKAGES=(
     xdotool
     # reads the text and pages of the PDF reports in their tests
     poppler-utils
+    # takes and shrinks the help page's pictures (scripts/help-screenshots)
+    imagemagick
     # builds the fuzz targets (scripts/fuzz)
     clang libclang-rt-14-dev
 )
