@@ -55,22 +55,17 @@ int firstDifference(const std::vector<StoredPanel>& expected,
     return 0;
 }
 
-// Runs `write` in one transaction with the panels checked first. `write` returns the refusal
-// that stops it, having written nothing that is kept.
+// Runs `write` in one transaction and reloads the board. `write` checks what it needs first
+// and returns the refusal that stops it, having written nothing that is kept.
 template <class Write>
-Conversation<PromptCall, bool> writeChecked(AppContext& ctx, Way way,
-                                            const std::vector<StoredPanel>& expected, Write write) {
+Conversation<PromptCall, bool> writeChecked(AppContext& ctx, Way way, Write write) {
     std::optional<PromptCall> refusal;
     std::optional<DbError> failure;
     try {
         Connection& db = EnsureConnectionOpen(ctx);
         Transaction transaction(db);
         PanelStore panels(db);
-        const std::vector<StoredPanel> stored = PanelsInOrder(panels);
-        if (stored != expected)
-            refusal = panelChanged(firstDifference(expected, stored), way);
-        else
-            refusal = write(db, panels);
+        refusal = write(db, panels);
         if (!refusal) transaction.commit();
     } catch (const DbError& e) {
         failure = e;
@@ -93,45 +88,23 @@ public:
         : EditCommand(text), before_(before), after_(after) {}
 
     Conversation<PromptCall, bool> apply(AppContext& ctx, Way way) override {
-        const StoredPanel& expected = way == Way::Back ? after_ : before_;
-        const StoredPanel& target = way == Way::Back ? before_ : after_;
-        return writeRow(ctx, way, expected, target);
+        const StoredPanel expected = way == Way::Back ? after_ : before_;
+        const StoredPanel target = way == Way::Back ? before_ : after_;
+        return writeChecked(
+            ctx, way,
+            [expected, target, way](Connection&, PanelStore& panels) -> std::optional<PromptCall> {
+                const std::vector<StoredPanel> stored = panels.panels();
+                const auto at =
+                    std::find_if(stored.begin(), stored.end(),
+                                 [&](const StoredPanel& p) { return p.panel == expected.panel; });
+                if (at == stored.end() || !(*at == expected))
+                    return panelChanged(expected.panel, way);
+                panels.restore(target);
+                return std::nullopt;
+            });
     }
 
 private:
-    static Conversation<PromptCall, bool> writeRow(AppContext& ctx, Way way, StoredPanel expected,
-                                                   StoredPanel target) {
-        std::optional<PromptCall> refusal;
-        std::optional<DbError> failure;
-        try {
-            Connection& db = EnsureConnectionOpen(ctx);
-            Transaction transaction(db);
-            PanelStore panels(db);
-            const std::vector<StoredPanel> stored = panels.panels();
-            const auto at = std::find_if(stored.begin(), stored.end(), [&](const StoredPanel& p) {
-                return p.panel == expected.panel;
-            });
-            if (at == stored.end() || !(*at == expected)) {
-                refusal = panelChanged(expected.panel, way);
-            } else {
-                panels.restore(target);
-                transaction.commit();
-            }
-        } catch (const DbError& e) {
-            failure = e;
-        }
-        if (failure) {
-            ReportError(ctx, *failure, title(way));
-            co_return false;
-        }
-        ctx.controller.reload();
-        if (refusal) {
-            co_await *refusal;
-            co_return false;
-        }
-        co_return true;
-    }
-
     StoredPanel before_, after_;
 };
 
@@ -142,11 +115,14 @@ public:
 
     Conversation<PromptCall, bool> apply(AppContext& ctx, Way way) override {
         const bool back = way == Way::Back;
-        return writeChecked(ctx, way, back ? c_.panelsAfter : c_.panelsBefore,
-                            [this, back, way](Connection& db, PanelStore& panels) {
-                                return back ? takeBack(db, panels, way)
-                                            : makeAgain(db, panels, way);
-                            });
+        return writeChecked(
+            ctx, way,
+            [this, back, way](Connection& db, PanelStore& panels) -> std::optional<PromptCall> {
+                const std::vector<StoredPanel>& expected = back ? c_.panelsAfter : c_.panelsBefore;
+                const std::vector<StoredPanel> stored = PanelsInOrder(panels);
+                if (stored != expected) return panelChanged(firstDifference(expected, stored), way);
+                return back ? takeBack(db, panels, way) : makeAgain(db, panels, way);
+            });
     }
 
 private:
