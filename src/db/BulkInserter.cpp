@@ -3,7 +3,6 @@
 #include "DbError.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace zel {
 
@@ -28,7 +27,7 @@ BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringLi
     {
         auto read =
             db_.prepare(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)).toStdString());
-        columns_ = db_.describeColumns(read->stmt, 0);
+        columns_ = read->columns(0);
     }
     // The engine reads a quoted name that is no column as a text; only columns have origins.
     for (size_t i = 0; i < columns_.size(); ++i)
@@ -47,7 +46,7 @@ BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringLi
 }
 
 BulkInserter::~BulkInserter() {
-    if (insert_) sqlite3_clear_bindings(insert_->stmt);
+    if (insert_) insert_->reset();
 }
 
 void BulkInserter::set(int index, const QVariant& value) {
@@ -70,14 +69,15 @@ void BulkInserter::setText(int index, QByteArrayView utf8) {
 }
 
 void BulkInserter::insert() {
-    sqlite3_stmt* st = insert_->stmt;
+    // Every value is unset again, whether the row was written or not.
+    struct Unset {
+        BulkInserter& b;
+        ~Unset() { b.row_ = b.unset_; }
+    } unset{*this};
+    StatementRun run{*insert_};
     for (size_t i = 0; i < row_.size(); ++i)
-        BindStored(st, int(i + 1), row_[i]);
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    row_ = unset_;
-    if (rc != SQLITE_DONE) db_.raise(rc);
+        insert_->bind(int(i + 1), row_[i]);
+    insert_->step();
 }
 
 } // namespace zel

@@ -36,7 +36,7 @@ public:
 
 private:
     Connection& db_;
-    std::shared_ptr<PreparedStatement> insert_;
+    std::shared_ptr<Statement> insert_;
     std::vector<ColumnInfo> columns_;
     std::vector<StoredValue> unset_;
     std::vector<StoredValue> row_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnInfo.h"
+#include "Engine.h"
 #include "JetSql.h"
 #include "LockFile.h"
 
@@ -9,30 +11,11 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace zel {
 
-// Column facts derived once per prepared statement.
-struct ColumnInfo {
-    enum class Type { Text, Memo, Short, Long, Counter, Bit, DateTime, Double, Other };
-    QString name;
-    QString table;  // base table it comes from, if any
-    QString origin; // base column name, if any
-    Type type = Type::Other;
-    int definedSize = 0;
-};
-
-// A prepared statement kept by the connection for reuse; reset after every use.
-struct PreparedStatement {
-    sqlite3_stmt* stmt = nullptr;
-    ~PreparedStatement();
-};
-
-// One open project file. Opens only existing database files, keeps the "ldb" lock file
-// beside the project while open, runs statements of the program's dialect, and offers
-// transactions, compaction and online backups.
+// One open project. Runs statements of the program's dialect on the project's engine and
+// offers transactions, compaction and online backups. A project file is opened by the SQLite
+// engine, which keeps the "ldb" lock file beside it while open.
 class Connection {
 public:
     Connection();
@@ -43,13 +26,17 @@ public:
     // ReadOnly is for readings that must leave no trace: the file is opened so that nothing
     // can write it, and no lock file is made. ReadWrite falls back to reading a file that
     // cannot be written.
-    enum class Access { ReadWrite, ReadOnly };
+    // A `postgresql://` connection address names a project in a server database; anything
+    // else is a project file.
+    using Access = OpenAccess;
     void open(const QString& path, Access access = Access::ReadWrite); // throws DbError
-    // Creates a new, empty database file and opens it; refuses a file that exists.
+    // Creates a new, empty database file and opens it; refuses a file that exists. For a
+    // server database, which must be empty, makes the program's support in it and opens it.
     void create(const QString& path);
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return engine_ != nullptr; }
     bool isReadOnly() const;
     void close();
+    // The file's absolute path, or the server address without any password in it.
     const QString& path() const { return path_; }
 
     // Runs a statement that returns no rows; returns the number of rows changed.
@@ -84,9 +71,7 @@ public:
     QString quickCheck();
 
     // How much of the file holds data and how much is free pages a compaction would return.
-    struct Space {
-        qint64 fileBytes = 0, freeBytes = 0;
-    };
+    using Space = SpaceUse;
     Space space();
 
     // Changes whenever another connection commits a change to the file.
@@ -98,16 +83,12 @@ public:
     void setFormatVersion(int version);
     // The program the file's header names as its maker: kApplicationId for ours, 0 for none.
     qint64 applicationId();
-    static constexpr qint64 kApplicationId = 1514490947; // "ZELC"
+    static constexpr qint64 kApplicationId = kProjectApplicationId;
 
     // Differs from a mark taken earlier on this connection whenever the file may have changed
     // in between: another connection committed, this one wrote rows, or the schema changed.
     // Marks of one opening never equal another's, so a reopened file never looks unchanged.
-    struct ChangeMark {
-        quint64 opening = 0;
-        qint64 dataVersion = 0, ownChanges = 0, schemaVersion = 0;
-        bool operator==(const ChangeMark&) const = default;
-    };
+    using ChangeMark = zel::ChangeMark;
     ChangeMark changeMark();
 
     // Copies the open database, consistent even while others write, to a new file. With
@@ -132,25 +113,19 @@ public:
 
     // For the layer's own classes.
     JetSql::Ptr translate(const QString& text);
-    std::shared_ptr<PreparedStatement> prepare(const std::string& sql);
-    // Result columns of a stepped or prepared statement from column `first` on.
-    std::vector<ColumnInfo> describeColumns(sqlite3_stmt* stmt, int first);
+    std::shared_ptr<Statement> prepare(const std::string& sql);
     bool isTable(const QString& name);
-    [[noreturn]] void raise(int rc, const QString& context = {}) const;
+    Engine& engine();
 
 private:
     friend class Transaction;
-    // The engine's handle stays inside the layer: everything above goes through its classes.
-    friend class Recordset;
-    sqlite3* handle() const { return db_; }
-    void applyWatch();
-
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
     // Rolls back whatever is still open and reports nothing: for a guard that is unwinding,
     // where the engine may already have ended the transaction itself.
     void abandonTrans() noexcept;
+    void schemaChanged();
 
     // A table's column as a write sees it: its range when it holds whole numbers.
     struct WriteColumn {
@@ -160,23 +135,11 @@ private:
     };
     const std::vector<WriteColumn>& writeColumns(const QString& table);
     std::string withWholeNumbers(const Translation& t);
-    void runSelectInto(const Translation& t);
-    void runAlterColumn(const Translation& t);
-    void exec(const char* sql);
-    qint64 pragmaNumber(const char* pragma);
-    // Prepares exactly one statement and runs it; any text after it is an error.
-    void execOne(const QString& statement);
 
-    sqlite3* db_ = nullptr;
-    quint64 opening_ = 0;
+    std::unique_ptr<Engine> engine_;
     QString path_;
     JetSql jet_;
-    void schemaChanged();
-
-    QHash<QByteArray, std::shared_ptr<PreparedStatement>> statements_;
-    QHash<QString, bool> counters_; // "table.column" -> filled in by the engine
     QHash<QString, std::vector<WriteColumn>> writeColumns_; // lower-case table name
-    std::unique_ptr<LockFile> lock_;
     std::function<void(const QByteArray&)> watch_;
 };
 

@@ -2,38 +2,7 @@
 
 #include "JetDate.h"
 
-#include <sqlite3.h>
-
 namespace zel {
-
-EngineValue EngineValueAt(sqlite3_stmt* stmt, int column) {
-    // One look-up of the column, then plain reads of its value.
-    sqlite3_value* value = sqlite3_column_value(stmt, column);
-    EngineValue v;
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        v.kind = EngineValue::Integer;
-        v.integer = sqlite3_value_int64(value);
-        break;
-    case SQLITE_FLOAT:
-        v.kind = EngineValue::Real;
-        v.real = sqlite3_value_double(value);
-        break;
-    case SQLITE_TEXT:
-        v.kind = EngineValue::Text;
-        v.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        v.size = sqlite3_value_bytes(value);
-        break;
-    case SQLITE_BLOB:
-        v.kind = EngineValue::Blob;
-        v.bytes = static_cast<const char*>(sqlite3_value_blob(value));
-        v.size = sqlite3_value_bytes(value);
-        break;
-    default:
-        break;
-    }
-    return v;
-}
 
 QVariant ReadValue(const EngineValue& v, const ColumnInfo& col) {
     const auto text = [&] { return QString::fromUtf8(v.bytes, v.size); };

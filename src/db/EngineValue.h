@@ -1,14 +1,12 @@
 #pragma once
 
-#include "Connection.h"
+#include "ColumnInfo.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace zel {
 
@@ -23,9 +21,6 @@ struct EngineValue {
     const char* bytes = nullptr;
     int size = 0;
 };
-
-// Column `column` of the current row of a stepped statement.
-EngineValue EngineValueAt(sqlite3_stmt* stmt, int column);
 
 // The value as the program reads it, by the column's declared type: Yes/No as a boolean,
 // stored date text as a date, time or both, whole numbers of SHORT and LONG columns as int,

@@ -5,7 +5,6 @@
 #include "JetDate.h"
 
 #include <QDateTime>
-#include <sqlite3.h>
 
 namespace zel {
 
@@ -49,42 +48,40 @@ bool isWhole(ColumnInfo::Type type) {
 
 } // namespace
 
-ForwardCursor::ForwardCursor(Connection& connection, const QString& sql) : conn_(connection) {
+ForwardCursor::ForwardCursor(Connection& connection, const QString& sql) {
     const JetSql::Ptr t = connection.translate(sql);
     if (t->kind != Translation::Kind::Query) {
         connection.execute(sql);
-        state_ = SQLITE_DONE;
         firstStepped_ = true;
         return;
     }
     statement_ = connection.prepare(t->sql);
     // Column facts are read after the first step: a statement prepared before another user
     // changed the schema is prepared again by the engine during that step.
-    state_ = sqlite3_step(statement_->stmt);
-    if (state_ != SQLITE_ROW && state_ != SQLITE_DONE) {
-        const int rc = state_;
-        sqlite3_reset(statement_->stmt);
-        connection.raise(rc);
+    try {
+        onRow_ = statement_->step();
+    } catch (...) {
+        statement_->reset();
+        throw;
     }
-    cols_ = connection.describeColumns(statement_->stmt, 0);
+    cols_ = statement_->columns(0);
     byName_ = NameColumns(cols_);
     pools_.resize(cols_.size());
 }
 
 ForwardCursor::~ForwardCursor() {
-    if (statement_) sqlite3_reset(statement_->stmt);
+    if (statement_) statement_->reset();
 }
 
 bool ForwardCursor::next() {
     if (!firstStepped_) {
         firstStepped_ = true;
-        return state_ == SQLITE_ROW;
+        return onRow_;
     }
-    if (state_ != SQLITE_ROW) return false;
-    state_ = sqlite3_step(statement_->stmt);
-    if (state_ == SQLITE_ROW) return true;
-    if (state_ != SQLITE_DONE) conn_.raise(state_);
-    return false;
+    if (!onRow_) return false;
+    onRow_ = false;
+    onRow_ = statement_->step();
+    return onRow_;
 }
 
 const ColumnInfo& ForwardCursor::field(int index) const {
@@ -104,11 +101,11 @@ int ForwardCursor::definedSize(const QString& name) const {
 
 QVariant ForwardCursor::value(int index) const {
     const ColumnInfo& col = field(index);
-    if (state_ != SQLITE_ROW)
+    if (!onRow_)
         throw DbError(DbError::kNoCurrentRow,
                       QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                      "deleted. Requested operation requires a current record."));
-    const EngineValue v = EngineValueAt(statement_->stmt, index);
+    const EngineValue v = statement_->value(index);
     if (v.kind == EngineValue::Text &&
         (col.type == ColumnInfo::Type::Text || col.type == ColumnInfo::Type::Memo))
         return pooledText(index, v.bytes, v.size);
@@ -120,8 +117,8 @@ QVariant ForwardCursor::value(int index) const {
 }
 
 int ForwardCursor::toInt(int index) const {
-    if (index >= 0 && index < fieldCount() && state_ == SQLITE_ROW) {
-        const EngineValue v = EngineValueAt(statement_->stmt, index);
+    if (index >= 0 && index < fieldCount() && onRow_) {
+        const EngineValue v = statement_->value(index);
         if (v.kind == EngineValue::Null) return 0;
         if (v.kind == EngineValue::Integer && isWhole(cols_[size_t(index)].type))
             return int(v.integer);
@@ -130,8 +127,8 @@ int ForwardCursor::toInt(int index) const {
 }
 
 qint64 ForwardCursor::toLongLong(int index) const {
-    if (index >= 0 && index < fieldCount() && state_ == SQLITE_ROW) {
-        const EngineValue v = EngineValueAt(statement_->stmt, index);
+    if (index >= 0 && index < fieldCount() && onRow_) {
+        const EngineValue v = statement_->value(index);
         if (v.kind == EngineValue::Null) return 0;
         if (v.kind == EngineValue::Integer && isWhole(cols_[size_t(index)].type))
             return int(v.integer);
@@ -140,8 +137,8 @@ qint64 ForwardCursor::toLongLong(int index) const {
 }
 
 double ForwardCursor::toDouble(int index) const {
-    if (index >= 0 && index < fieldCount() && state_ == SQLITE_ROW) {
-        const EngineValue v = EngineValueAt(statement_->stmt, index);
+    if (index >= 0 && index < fieldCount() && onRow_) {
+        const EngineValue v = statement_->value(index);
         if (v.kind == EngineValue::Null) return 0;
         if (v.kind == EngineValue::Integer && isWhole(cols_[size_t(index)].type))
             return int(v.integer);
@@ -150,8 +147,8 @@ double ForwardCursor::toDouble(int index) const {
 }
 
 bool ForwardCursor::toBool(int index) const {
-    if (index >= 0 && index < fieldCount() && state_ == SQLITE_ROW) {
-        const EngineValue v = EngineValueAt(statement_->stmt, index);
+    if (index >= 0 && index < fieldCount() && onRow_) {
+        const EngineValue v = statement_->value(index);
         if (v.kind == EngineValue::Null) return false;
         if (v.kind == EngineValue::Integer && cols_[size_t(index)].type == ColumnInfo::Type::Bit)
             return v.integer != 0;
@@ -160,9 +157,9 @@ bool ForwardCursor::toBool(int index) const {
 }
 
 QDate ForwardCursor::toDate(int index) const {
-    if (index >= 0 && index < fieldCount() && state_ == SQLITE_ROW &&
+    if (index >= 0 && index < fieldCount() && onRow_ &&
         cols_[size_t(index)].type == ColumnInfo::Type::DateTime) {
-        const EngineValue v = EngineValueAt(statement_->stmt, index);
+        const EngineValue v = statement_->value(index);
         if (v.kind == EngineValue::Null) return {};
         // A date alone, or a time alone (which has no date).
         if (v.kind == EngineValue::Text && v.size == 10) return storedDay(v.bytes, v.size);
@@ -172,9 +169,9 @@ QDate ForwardCursor::toDate(int index) const {
 }
 
 QTime ForwardCursor::toTime(int index) const {
-    if (index >= 0 && index < fieldCount() && state_ == SQLITE_ROW &&
+    if (index >= 0 && index < fieldCount() && onRow_ &&
         cols_[size_t(index)].type == ColumnInfo::Type::DateTime) {
-        const EngineValue v = EngineValueAt(statement_->stmt, index);
+        const EngineValue v = statement_->value(index);
         if (v.kind == EngineValue::Null) return {};
         if (v.kind == EngineValue::Text && v.size == 8) return storedTime(v.bytes, v.size);
         if (v.kind == EngineValue::Text && v.size == 10) return {};
@@ -183,10 +180,10 @@ QTime ForwardCursor::toTime(int index) const {
 }
 
 QString ForwardCursor::toString(int index) const {
-    if (index >= 0 && index < fieldCount() && state_ == SQLITE_ROW) {
+    if (index >= 0 && index < fieldCount() && onRow_) {
         const ColumnInfo::Type type = cols_[size_t(index)].type;
         if (type == ColumnInfo::Type::Text || type == ColumnInfo::Type::Memo) {
-            const EngineValue v = EngineValueAt(statement_->stmt, index);
+            const EngineValue v = statement_->value(index);
             if (v.kind == EngineValue::Null) return {};
             if (v.kind == EngineValue::Text) return pooledText(index, v.bytes, v.size);
         }

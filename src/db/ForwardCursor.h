@@ -52,12 +52,11 @@ private:
     };
     QString pooledText(int index, const char* bytes, int size) const;
 
-    Connection& conn_;
-    std::shared_ptr<PreparedStatement> statement_;
+    std::shared_ptr<Statement> statement_;
     std::vector<ColumnInfo> cols_;
     QHash<QString, int> byName_;
     mutable std::vector<TextPool> pools_;
-    int state_ = 0; // the result of the last step
+    bool onRow_ = false; // the last step gave a row
     bool firstStepped_ = false;
 };
 

@@ -8,7 +8,7 @@
 
 #include <QHash>
 #include <bit>
-#include <sqlite3.h>
+#include <optional>
 
 namespace zel {
 
@@ -54,8 +54,8 @@ struct Recordset::Impl {
 
     int row() const { return pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1; }
 
-    void storeCell(Cell& c, sqlite3_stmt* st, int col) {
-        const EngineValue v = EngineValueAt(st, col);
+    void storeCell(Cell& c, const Statement& st, int col) {
+        const EngineValue v = st.value(col);
         switch (v.kind) {
         case EngineValue::Integer:
             c.kind = Cell::Integer;
@@ -136,23 +136,27 @@ struct Recordset::Impl {
         return c;
     }
 
-    void bind(sqlite3_stmt* st, int index, const Cell& c) const {
+    // The cell as a parameter; its text stays in the arena, which outlives the statement's run.
+    StoredValue stored(const Cell& c) const {
+        StoredValue v;
         switch (c.kind) {
         case Cell::Integer:
-            sqlite3_bind_int64(st, index, c.i);
+            v.kind = StoredValue::Integer;
+            v.integer = c.i;
             break;
         case Cell::Real:
-            sqlite3_bind_double(st, index, std::bit_cast<double>(c.i));
+            v.kind = StoredValue::Real;
+            v.real = std::bit_cast<double>(c.i);
             break;
         case Cell::Text:
-            sqlite3_bind_text(st, index, bytes(c), int(c.size), SQLITE_TRANSIENT);
-            break;
         case Cell::Blob:
-            sqlite3_bind_blob(st, index, bytes(c), int(c.size), SQLITE_TRANSIENT);
+            v.kind = c.kind == Cell::Text ? StoredValue::Text : StoredValue::Blob;
+            v.text = QByteArray::fromRawData(bytes(c), qsizetype(c.size));
             break;
         default:
-            sqlite3_bind_null(st, index);
+            break;
         }
+        return v;
     }
 
     static QString q(const QString& n) {
@@ -165,44 +169,61 @@ struct Recordset::Impl {
                cols[size_t(c)].table.compare(table, Qt::CaseInsensitive) == 0;
     }
 
-    // "... WHERE rowid = ? AND a IS ? AND ..." over every column read from the table, so
-    // that a row changed by someone else since it was read matches nothing.
+    // "... WHERE <the row's key> AND a is exactly ? AND ..." over every column read from the
+    // table, so that a row changed by someone else since it was read matches nothing.
     QString matchClause(int firstParam) const {
-        QString where = QStringLiteral(" WHERE rowid = ?%1").arg(firstParam);
+        Engine& e = conn->engine();
+        QString where = QLatin1String(" WHERE ") + e.rowKeyMatch(firstParam);
         int p = firstParam + 1;
         for (int c = 0; c < width; ++c)
             if (writable(c))
-                where += QStringLiteral(" AND %1 IS ?%2 COLLATE BINARY").arg(q(cols[size_t(c)].origin)).arg(p++);
+                where += QLatin1String(" AND ") + e.sameValue(q(cols[size_t(c)].origin), p++);
         return where;
     }
 
-    void bindMatch(sqlite3_stmt* st, int firstParam, int r) const {
-        sqlite3_bind_int64(st, firstParam, rowids[size_t(r)]);
-        int p = firstParam + 1;
+    // The values matchClause compares, from parameter `firstParam` on.
+    void matchValues(std::vector<StoredValue>& params, int r) const {
+        StoredValue key;
+        key.kind = StoredValue::Integer;
+        key.integer = rowids[size_t(r)];
+        params.push_back(key);
         for (int c = 0; c < width; ++c)
-            if (writable(c))
-                bind(st, p++, cells[size_t(r) * size_t(width) + size_t(c)]);
+            if (writable(c)) params.push_back(stored(cells[size_t(r) * size_t(width) + size_t(c)]));
+    }
+
+    // Runs a write of one row that reports the row's key; the key, or nothing when no row
+    // was written.
+    std::optional<std::int64_t> writeRow(const QString& sql,
+                                         const std::vector<StoredValue>& params) {
+        auto ps = conn->prepare(
+            (sql + QStringLiteral(" RETURNING ") + conn->engine().rowKey()).toStdString());
+        StatementRun run{*ps};
+        for (size_t k = 0; k < params.size(); ++k)
+            ps->bind(int(k + 1), params[k]);
+        if (!ps->step()) return std::nullopt;
+        const std::int64_t key = ps->value(0).integer;
+        while (ps->step()) {
+        }
+        return key;
     }
 
     [[noreturn]] void changedMeanwhile(int r) {
-        auto ps = conn->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(q(table)).toStdString());
-        sqlite3_bind_int64(ps->stmt, 1, rowids[size_t(r)]);
-        const bool exists = sqlite3_step(ps->stmt) == SQLITE_ROW;
-        sqlite3_reset(ps->stmt);
+        bool exists = false;
+        {
+            auto ps = conn->prepare((QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(q(table)) +
+                                     conn->engine().rowKeyMatch(1))
+                                        .toStdString());
+            StatementRun run{*ps};
+            StoredValue key;
+            key.kind = StoredValue::Integer;
+            key.integer = rowids[size_t(r)];
+            ps->bind(1, key);
+            exists = ps->step();
+        }
         throw DbError(DbError::kRowChanged,
                       exists ? QStringLiteral("Row cannot be located for updating. Some values may have been "
                                               "changed by another user since it was last read.")
                              : QStringLiteral("The row has been deleted by another user since it was read."));
-    }
-
-    int step(sqlite3_stmt* st) {
-        const int rc = sqlite3_step(st);
-        const int result = rc;
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        if (result != SQLITE_DONE && result != SQLITE_ROW)
-            conn->raise(result);
-        return result;
     }
 
     void readRow(std::int64_t rowid, int r) {
@@ -210,12 +231,17 @@ struct Recordset::Impl {
         for (int c = 0; c < width; ++c)
             list << (writable(c) ? q(cols[size_t(c)].origin) : QStringLiteral("NULL"));
         auto ps = conn->prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(list.join(QLatin1Char(',')), q(table)).toStdString());
-        sqlite3_bind_int64(ps->stmt, 1, rowid);
-        if (sqlite3_step(ps->stmt) == SQLITE_ROW)
+            (QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(list.join(QLatin1Char(',')), q(table)) +
+             conn->engine().rowKeyMatch(1))
+                .toStdString());
+        StatementRun run{*ps};
+        StoredValue key;
+        key.kind = StoredValue::Integer;
+        key.integer = rowid;
+        ps->bind(1, key);
+        if (ps->step())
             for (int c = 0; c < width; ++c)
-                storeCell(cells[size_t(r) * size_t(width) + size_t(c)], ps->stmt, c);
-        sqlite3_reset(ps->stmt);
+                storeCell(cells[size_t(r) * size_t(width) + size_t(c)], *ps, c);
     }
 };
 
@@ -230,25 +256,26 @@ Recordset::Recordset(Connection& connection, const QString& sqlOrTable) : d(std:
     d->hasRowid = !t.baseTable.isEmpty() && connection.isTable(t.baseTable);
     d->table = d->hasRowid ? t.baseTable : QString();
     auto ps = connection.prepare(d->hasRowid ? t.rowidSql : t.sql);
-    sqlite3_stmt* st = ps->stmt;
+    StatementRun run{*ps};
     const int first = d->hasRowid ? 1 : 0;
-    const int width = sqlite3_column_count(st) - first;
+    bool more = ps->step();
+    // Column facts are read after the first step: a statement prepared before another user
+    // changed the schema is prepared again by the engine during it.
+    d->cols = ps->columns(first);
+    // The writes back name the table as the engine spells it.
+    for (const ColumnInfo& c : d->cols)
+        if (!c.origin.isEmpty() && c.table.compare(d->table, Qt::CaseInsensitive) == 0) {
+            d->table = c.table;
+            break;
+        }
+    const int width = int(d->cols.size());
     d->width = width;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (d->hasRowid)
-            *d->rowids.grow(1) = sqlite3_column_int64(st, 0);
+    for (; more; more = ps->step()) {
+        if (d->hasRowid) *d->rowids.grow(1) = ps->value(0).integer;
         Cell* row = d->cells.grow(size_t(width));
         for (int c = 0; c < width; ++c)
-            d->storeCell(row[c], st, c + first);
+            d->storeCell(row[c], *ps, c + first);
     }
-    // Column facts are read after stepping: a statement prepared before another user
-    // changed the schema is prepared again by the engine during the first step.
-    d->cols = connection.describeColumns(st, first);
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE)
-        connection.raise(rc);
-    d->width = int(d->cols.size());
 
     d->byName = NameColumns(d->cols);
 
@@ -417,11 +444,13 @@ void Recordset::update() {
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
         }
-        auto ps = d->conn->prepare(sql.toStdString());
-        for (size_t k = 0; k < which.size(); ++k)
-            d->bind(ps->stmt, int(k + 1), d->pending[size_t(which[k])]);
-        d->step(ps->stmt);
-        const std::int64_t rowid = sqlite3_last_insert_rowid(d->conn->handle());
+        std::vector<StoredValue> params;
+        for (int c : which)
+            params.push_back(d->stored(d->pending[size_t(c)]));
+        const std::optional<std::int64_t> written = d->writeRow(sql, params);
+        if (!written)
+            throw DbError(DbError::kUnspecified, QStringLiteral("The new row was not written."));
+        const std::int64_t rowid = *written;
         const int r = int(d->rowids.size());
         *d->rowids.grow(1) = rowid;
         d->deleted.push_back(0);
@@ -437,14 +466,15 @@ void Recordset::update() {
         const int first = int(which.size()) + 1;
         const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QLatin1Char(','))) +
                             d->matchClause(first);
-        auto ps = d->conn->prepare(sql.toStdString());
-        for (size_t k = 0; k < which.size(); ++k)
-            d->bind(ps->stmt, int(k + 1), d->pending[size_t(which[k])]);
-        d->bindMatch(ps->stmt, first, r);
-        d->step(ps->stmt);
-        if (sqlite3_changes(d->conn->handle()) == 0)
-            d->changedMeanwhile(r);
-        d->readRow(d->rowids[size_t(r)], r);
+        std::vector<StoredValue> params;
+        for (int c : which)
+            params.push_back(d->stored(d->pending[size_t(c)]));
+        d->matchValues(params, r);
+        const std::optional<std::int64_t> written = d->writeRow(sql, params);
+        if (!written) d->changedMeanwhile(r);
+        // An engine whose row keys follow each change of a row gives the new one.
+        d->rowids[size_t(r)] = *written;
+        d->readRow(*written, r);
     }
     cancelUpdate();
 }
@@ -456,10 +486,10 @@ void Recordset::deleteRow() {
     const int r = d->row();
     if (r < 0 || d->deleted[size_t(r)])
         noCurrentRow();
-    auto ps = d->conn->prepare((QStringLiteral("DELETE FROM %1").arg(Impl::q(d->table)) + d->matchClause(1)).toStdString());
-    d->bindMatch(ps->stmt, 1, r);
-    d->step(ps->stmt);
-    if (sqlite3_changes(d->conn->handle()) == 0)
+    std::vector<StoredValue> params;
+    d->matchValues(params, r);
+    if (!d->writeRow(QStringLiteral("DELETE FROM %1").arg(Impl::q(d->table)) + d->matchClause(1),
+                     params))
         d->changedMeanwhile(r);
     d->deleted[size_t(r)] = 1;
 }

@@ -5,7 +5,6 @@
 #include "WholeNumber.h"
 
 #include <cmath>
-#include <sqlite3.h>
 
 namespace zel {
 
@@ -150,23 +149,6 @@ StoredValue ConvertForWrite(const ColumnInfo& col, const QVariant& v) {
         return null ? StoredValue{} : textOf(col, v);
     default:
         return null ? StoredValue{} : untyped(v);
-    }
-}
-
-void BindStored(sqlite3_stmt* stmt, int index, const StoredValue& value) {
-    switch (value.kind) {
-    case StoredValue::Integer:
-        sqlite3_bind_int64(stmt, index, value.integer);
-        break;
-    case StoredValue::Real:
-        sqlite3_bind_double(stmt, index, value.real);
-        break;
-    case StoredValue::Text:
-        sqlite3_bind_text(stmt, index, value.text.constData(), int(value.text.size()),
-                          SQLITE_STATIC);
-        break;
-    default:
-        sqlite3_bind_null(stmt, index);
     }
 }
 
