@@ -9,8 +9,14 @@ namespace zel {
 // is rebuilt exactly as written apart from the tokens that are rewritten.
 struct JetToken {
     enum Type { Space, Word, Bracketed, Number, String, DateLit, Symbol };
-    Type type;
+    JetToken() = default;
+    JetToken(Type type, QString text) : type(type), text(std::move(text)) {}
+
+    Type type = Space;
     QString text; // as written; for String the value without quotes, for DateLit the inside
+    // The text written for the token instead, when a dialect spells it otherwise (a quoted
+    // name, another function's name); empty for the token's own text.
+    QString engine;
 
     bool is(const char* word) const {
         return type == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;

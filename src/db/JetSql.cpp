@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "JetDate.h"
 #include "JetLexer.h"
+#include "PgDialect.h"
 #include "SqlText.h"
 
 #include <QSet>
@@ -15,6 +16,15 @@ namespace {
 
 using Tokens = std::vector<JetToken>;
 
+// The engine a statement is written for, and how it spells names.
+struct Dialect {
+    SqlDialect kind = SqlDialect::File;
+    const NameSpelling* spelling = nullptr;
+
+    bool server() const { return kind == SqlDialect::Server; }
+    QString name(const QString& n) const;
+};
+
 [[noreturn]] void syntax(const QString& what, const QString& text) {
     throw DbError(DbError::kSyntax, QStringLiteral("Syntax error (%1) in statement '%2'.").arg(what, text));
 }
@@ -23,6 +33,10 @@ QString quoteName(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString Dialect::name(const QString& n) const {
+    return server() ? ServerName(n, *spelling) : quoteName(n);
 }
 
 // Indexes of the significant (non-blank) tokens.
@@ -57,6 +71,8 @@ bool fuses(QChar a, QChar b) {
     for (const char* p : pairs)
         if (a == QLatin1Char(p[0]) && b == QLatin1Char(p[1]))
             return true;
+    if (a == QLatin1Char('"') && b == QLatin1Char('"')) // two quoted names
+        return true;
     return isNameChar(a) && (isNameChar(b) || b == QLatin1Char('\''));
 }
 
@@ -75,7 +91,8 @@ QString blank(const QString& space) {
 qsizetype append(QString& out, const JetToken& k) {
     // A date that no rewriting reached (a pragma's, say) is still one literal.
     const bool quoted = k.type == JetToken::String || k.type == JetToken::DateLit;
-    const QString piece = quoted                       ? literal(k.text)
+    const QString piece = !k.engine.isEmpty()         ? k.engine
+                          : quoted                    ? literal(k.text)
                           : k.type == JetToken::Space ? blank(k.text)
                                                       : k.text;
     if (!piece.isEmpty() && !out.isEmpty() && fuses(out.back(), piece.front()))
@@ -296,12 +313,13 @@ void endStatement(Tokens& t, const QString& text) {
 }
 
 // Tables whose stored order callers rely on when they give no ORDER BY.
-QString implicitOrder(const QString& table) {
+QString implicitOrder(const QString& table, const Dialect& d) {
     const QString t = table.toLower();
     if (t == QLatin1String("tblorg") || t == QLatin1String("tbltca"))
-        return QStringLiteral("rowid");
+        return d.server() ? ServerRowKey() : QStringLiteral("rowid");
     if (t == QLatin1String("tblpanel"))
-        return QStringLiteral("Panel");
+        return d.server() ? d.name(QStringLiteral("Panel")) + QStringLiteral(" NULLS FIRST")
+                          : QStringLiteral("Panel");
     return {};
 }
 
@@ -313,7 +331,7 @@ bool isAggregate(const JetToken& t) {
     return false;
 }
 
-void finishQuery(Translation& tr, Tokens& t, const QString& text) {
+void finishQuery(Translation& tr, Tokens& t, const QString& text, const Dialect& d) {
     auto sig = significant(t);
     const int select = sig.front();
     size_t k = 1;
@@ -373,7 +391,7 @@ void finishQuery(Translation& tr, Tokens& t, const QString& text) {
 
     QString tail;
     if (!ordered && !table.isEmpty()) {
-        const QString order = implicitOrder(table);
+        const QString order = implicitOrder(table, d);
         if (!order.isEmpty())
             tail += QStringLiteral(" ORDER BY ") + order;
     }
@@ -385,8 +403,10 @@ void finishQuery(Translation& tr, Tokens& t, const QString& text) {
     if (!table.isEmpty()) {
         tr.baseTable = table;
         Tokens withRowid = t;
-        withRowid[select].text += QLatin1Char(' ') + quoteName(table) +
-                                  QStringLiteral(".rowid AS zc_rowid,");
+        withRowid[select].text +=
+            QLatin1Char(' ') +
+            (d.server() ? ServerRowKey() : quoteName(table) + QStringLiteral(".rowid")) +
+            QStringLiteral(" AS zc_rowid,");
         tr.rowidSql = (stripEnd(render(withRowid)) + tail).toStdString();
     }
 }
@@ -407,7 +427,7 @@ void readTarget(const Tokens& t, const std::vector<int>& sig, size_t from, size_
     syntax(QStringLiteral("table name"), text);
 }
 
-bool trySelectInto(Translation& tr, const Tokens& t, const QString& text) {
+bool trySelectInto(Translation& tr, const Tokens& t, const QString& text, const Dialect& d) {
     const auto sig = significant(t);
     int depth = 0;
     size_t into = 0, from = 0;
@@ -434,6 +454,11 @@ bool trySelectInto(Translation& tr, const Tokens& t, const QString& text) {
     tr.selectList = render(t, sig[0] + 1, sig[into]).trimmed().toStdString();
     readTarget(t, sig, into + 1, from, tr.targetFile, tr.targetTable, text);
     readTarget(t, sig, from + 1, end, tr.sourceFile, tr.sourceTable, text);
+    if (d.server() && !(tr.targetFile.isEmpty() && tr.sourceFile.isEmpty()))
+        throw DbError(DbError::kUnspecified,
+                      QStringLiteral("A server project cannot reach the tables of another file; "
+                                     "copy a whole project with the copy-project command: '%1'.")
+                          .arg(text));
     if (end < sig.size())
         tr.whereClause = stripEnd(render(t, sig[end])).toStdString();
     tr.schemaChange = true;
@@ -455,7 +480,8 @@ QString readType(const Tokens& t, const std::vector<int>& sig, size_t& k, const 
 
 // One column definition of CREATE TABLE or ALTER TABLE ADD, from sig[k] to sig[end).
 QString columnFromTokens(const Tokens& t, const std::vector<int>& sig, size_t k, size_t end,
-                         const QString& text) {
+                         const QString& text, const Dialect& d, const QString& table,
+                         Translation& tr) {
     if (k >= end || !t[sig[k]].isName())
         syntax(QStringLiteral("field name"), text);
     const QString column = t[sig[k++]].name();
@@ -471,15 +497,18 @@ QString columnFromTokens(const Tokens& t, const std::vector<int>& sig, size_t k,
         options += QLatin1Char(' ') + render(t, sig[k], sig[k] + 1);
         ++k;
     }
-    return quoteName(column) + QLatin1Char(' ') +
-           QString::fromStdString(JetSql::columnDefinition(column, type, primary)) + options;
+    const QString def =
+        d.server() ? ServerColumnDefinition(table, column, type, primary, tr.before, tr.after)
+                   : QString::fromStdString(JetSql::columnDefinition(column, type, primary));
+    return quoteName(column) + QLatin1Char(' ') + def + options;
 }
 
-void translateCreateTable(Translation& tr, const Tokens& t, const QString& text) {
+void translateCreateTable(Translation& tr, const Tokens& t, const QString& text, const Dialect& d) {
     const auto sig = significant(t);
     // CREATE TABLE name ( ... )
     if (sig.size() < 5 || !t[sig[2]].isName() || !t[sig[3]].isSymbol("("))
         syntax(QStringLiteral("CREATE TABLE"), text);
+    const QString table = quoteName(t[sig[2]].name()); // a new table: as its maker spells it
     QStringList defs;
     int depth = 0;
     size_t start = 4, k = 4;
@@ -495,7 +524,7 @@ void translateCreateTable(Translation& tr, const Tokens& t, const QString& text)
                 head.is("foreign") || head.is("check"))
                 defs << render(t, sig[start], sig[k]).trimmed();
             else
-                defs << columnFromTokens(t, sig, start, k, text);
+                defs << columnFromTokens(t, sig, start, k, text, d, table, tr);
             start = k + 1;
             if (tok.isSymbol(")"))
                 break;
@@ -505,12 +534,12 @@ void translateCreateTable(Translation& tr, const Tokens& t, const QString& text)
         syntax(QStringLiteral("CREATE TABLE without closing bracket"), text);
     tr.kind = Translation::Kind::Command;
     tr.schemaChange = true;
-    tr.sql = (QStringLiteral("CREATE TABLE ") + quoteName(t[sig[2]].name()) + QStringLiteral(" (") +
+    tr.sql = (QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") +
               defs.join(QStringLiteral(", ")) + QLatin1Char(')'))
                  .toStdString();
 }
 
-void translateAlterTable(Translation& tr, const Tokens& t, const QString& text) {
+void translateAlterTable(Translation& tr, const Tokens& t, const QString& text, const Dialect& d) {
     const auto sig = significant(t);
     if (sig.size() < 5 || !t[sig[1]].is("table") || !t[sig[2]].isName())
         syntax(QStringLiteral("ALTER TABLE"), text);
@@ -525,8 +554,8 @@ void translateAlterTable(Translation& tr, const Tokens& t, const QString& text) 
         if (k < end && t[sig[k]].is("column"))
             ++k;
         tr.kind = Translation::Kind::Command;
-        tr.sql = (QStringLiteral("ALTER TABLE ") + quoteName(table) + QStringLiteral(" ADD COLUMN ") +
-                  columnFromTokens(t, sig, k, end, text))
+        tr.sql = (QStringLiteral("ALTER TABLE ") + d.name(table) + QStringLiteral(" ADD COLUMN ") +
+                  columnFromTokens(t, sig, k, end, text, d, d.name(table), tr))
                      .toStdString();
         return;
     }
@@ -544,6 +573,13 @@ void translateAlterTable(Translation& tr, const Tokens& t, const QString& text) 
         tr.kind = Translation::Kind::AlterColumn;
         tr.table = table;
         tr.newSize = type.mid(open + 1).chopped(1).toInt();
+        if (d.server()) {
+            tr.before.push_back(ServerTextDomain(tr.newSize));
+            tr.sql = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE zel_text_%3")
+                         .arg(d.name(table), d.name(tr.column))
+                         .arg(tr.newSize)
+                         .toStdString();
+        }
         return;
     }
     syntax(QStringLiteral("ALTER TABLE"), text);
@@ -716,7 +752,12 @@ std::string JetSql::columnDefinition(const QString& column, const QString& jetTy
     return def.toStdString();
 }
 
-Translation JetSql::translateUncached(const QString& text) {
+Translation JetSql::translateUncached(const QString& text, SqlDialect dialect,
+                                      const NameSpelling& spelling) {
+    const Dialect d{dialect, &spelling};
+    const auto forEngine = [&](Tokens& tokens) {
+        if (d.server()) ToServerTokens(tokens, spelling, text);
+    };
     Tokens t = lexJet(text);
     endStatement(t, text);
     auto sig = significant(t);
@@ -726,30 +767,35 @@ Translation JetSql::translateUncached(const QString& text) {
     // A bare table name opens the table.
     if (head.isName() && sig.size() == 1 && !head.is("select")) {
         Tokens table = lexJet(QStringLiteral("SELECT * FROM ") + head.text);
-        finishQuery(tr, table, text);
+        forEngine(table);
+        finishQuery(tr, table, text, d);
         return tr;
     }
     if (head.is("create") && sig.size() > 1 && t[sig[1]].is("table")) {
         rewriteValues(t, text);
         joinTexts(t, text);
-        translateCreateTable(tr, t, text);
+        forEngine(t);
+        translateCreateTable(tr, t, text, d);
         return tr;
     }
     if (head.is("alter")) {
-        translateAlterTable(tr, t, text);
+        translateAlterTable(tr, t, text, d);
         return tr;
     }
     if (head.is("pragma")) { // the engine's own questions, for admin tools
+        if (d.server())
+            throw DbError(DbError::kSyntax,
+                          QStringLiteral("A server project has no PRAGMA: '%1'.").arg(text));
         tr.kind = Translation::Kind::Query;
         tr.sql = stripEnd(render(t)).toStdString();
         return tr;
     }
     rewriteValues(t, text);
     joinTexts(t, text);
+    forEngine(t);
     sig = significant(t);
     if (head.is("select")) {
-        if (!trySelectInto(tr, t, text))
-            finishQuery(tr, t, text);
+        if (!trySelectInto(tr, t, text, d)) finishQuery(tr, t, text, d);
         return tr;
     }
     if (head.is("delete") && sig.size() > 2) {
@@ -793,11 +839,18 @@ Translation JetSql::translateUncached(const QString& text) {
     return tr;
 }
 
+JetSql::JetSql(SqlDialect dialect, NameSpelling spelling)
+    : dialect_(dialect), spelling_(std::move(spelling)) {}
+
+void JetSql::clearCache() {
+    cache_.clear();
+}
+
 JetSql::Ptr JetSql::translate(const QString& text) {
     const auto it = cache_.constFind(text);
     if (it != cache_.constEnd())
         return it.value();
-    auto p = std::make_shared<const Translation>(translateUncached(text));
+    auto p = std::make_shared<const Translation>(translateUncached(text, dialect_, spelling_));
     if (cache_.size() > 4096) // statements built from user input must not grow it forever
         cache_.clear();
     cache_.insert(text, p);

@@ -3,11 +3,19 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zel {
+
+// The engine a translation is written for: the project file's, or a database server's.
+enum class SqlDialect { File, Server };
+
+// The stored spelling of a table or column name, matched without regard to case; empty when
+// the name is unknown (an alias, a table not made yet).
+using NameSpelling = std::function<QString(const QString& name)>;
 
 // What one statement of the program's SQL dialect becomes on the storage engine.
 struct Translation {
@@ -28,6 +36,10 @@ struct Translation {
 
     bool schemaChange = false; // CREATE, ALTER, DROP: cached column facts are stale
 
+    // Statements run before `sql` and after it, in order. The server's column types are
+    // domains made on demand, and its counters need a trigger; the file needs neither.
+    std::vector<std::string> before, after;
+
     // Command: the table an INSERT or UPDATE writes and where each value it writes stands
     // in `sql` (bytes [begin, end)), named by its column or, for an INSERT without a column
     // list, by its position; the connection rounds the values that whole-number columns get.
@@ -43,7 +55,8 @@ struct Translation {
     QString targetFile, targetTable, sourceFile, sourceTable;
     std::string selectList, whereClause; // engine text after FROM source
 
-    // AlterColumn
+    // AlterColumn: the file engine rebuilds the table itself; for the server `sql` changes
+    // the column's type.
     QString table, column;
     int newSize = 0;
 };
@@ -56,8 +69,14 @@ class JetSql {
 public:
     using Ptr = std::shared_ptr<const Translation>;
 
+    JetSql() = default;
+    JetSql(SqlDialect dialect, NameSpelling spelling);
+
     Ptr translate(const QString& text);
-    static Translation translateUncached(const QString& text); // throws DbError
+    // Forgets every translation: names are spelled as the schema stood when they were made.
+    void clearCache();
+    static Translation translateUncached(const QString& text, SqlDialect dialect = SqlDialect::File,
+                                         const NameSpelling& spelling = {}); // throws DbError
 
     // The column definition the engine stores for a dialect type: "TEXT(50)" becomes
     // TEXT(50) COLLATE NOCASE with a size check, "BIT" a -1/0 number, and so on.
@@ -65,6 +84,8 @@ public:
                                         bool primaryKey);
 
 private:
+    SqlDialect dialect_ = SqlDialect::File;
+    NameSpelling spelling_;
     QHash<QString, Ptr> cache_;
 };
 
