@@ -14,4 +14,8 @@ struct ColumnInfo {
     int definedSize = 0;
 };
 
+// The type and defined size a column's declared type gives it: "TEXT(50)", "MEMO", "SHORT",
+// "LONG", "BIT", "DATETIME", "DOUBLE" and their synonyms; Other for anything else.
+ColumnInfo::Type TypeFromDeclaration(const QString& declaration, int& size);
+
 } // namespace zel

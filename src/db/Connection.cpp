@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "LockFile.h"
+#include "PgEngine.h"
 #include "RealPath.h"
 #include "SqlText.h"
 #include "SqliteEngine.h"
@@ -34,18 +35,36 @@ Engine& Connection::engine() {
 
 void Connection::open(const QString& path, Access access) {
     close();
-    auto engine = SqliteEngine::open(path, access);
-    path_ = engine->path();
-    engine_ = std::move(engine);
-    if (watch_) engine_->watchStatements(watch_);
+    if (IsServerProject(path)) {
+        auto engine = PgEngine::open(path, access);
+        path_ = engine->name();
+        engine_ = std::move(engine);
+    } else {
+        auto engine = SqliteEngine::open(path, access);
+        path_ = engine->path();
+        engine_ = std::move(engine);
+    }
+    started();
+}
+
+void Connection::started() {
+    Engine* e = engine_.get();
+    jet_ = JetSql(e->dialect(), [e](const QString& name) { return e->spelling(name); });
+    if (watch_) e->watchStatements(watch_);
 }
 
 void Connection::create(const QString& path) {
     close();
-    auto engine = SqliteEngine::create(path);
-    path_ = engine->path();
-    engine_ = std::move(engine);
-    if (watch_) engine_->watchStatements(watch_);
+    if (IsServerProject(path)) {
+        auto engine = PgEngine::create(path);
+        path_ = engine->name();
+        engine_ = std::move(engine);
+    } else {
+        auto engine = SqliteEngine::create(path);
+        path_ = engine->path();
+        engine_ = std::move(engine);
+    }
+    started();
 }
 
 bool Connection::isReadOnly() const {
@@ -54,6 +73,7 @@ bool Connection::isReadOnly() const {
 
 void Connection::close() {
     writeColumns_.clear();
+    jet_ = JetSql();
     engine_.reset();
 }
 
@@ -84,12 +104,14 @@ bool Connection::isTable(const QString& name) {
 
 void Connection::schemaChanged() {
     writeColumns_.clear();
+    jet_.clearCache();
     engine().schemaChanged();
 }
 
 void Connection::executeNative(const QString& statement) {
     engine().executeNative(statement);
     writeColumns_.clear();
+    jet_.clearCache();
 }
 
 int Connection::execute(const QString& statement) {
@@ -107,14 +129,20 @@ int Connection::execute(const QString& statement) {
     default:
         break;
     }
-    auto ps = e.prepare(t->written.empty() ? t->sql : withWholeNumbers(*t));
-    {
+    const auto runAll = [&](const std::string& sql) {
+        auto ps = e.prepare(sql);
         StatementRun run{*ps};
         while (ps->step()) {
         }
-    }
+    };
+    for (const std::string& before : t->before)
+        runAll(before);
+    runAll(t->written.empty() ? t->sql : withWholeNumbers(*t));
+    const qint64 changed = e.changes();
+    for (const std::string& after : t->after)
+        runAll(after);
     if (t->schemaChange) schemaChanged();
-    return t->kind == Translation::Kind::Query ? 0 : int(e.changes());
+    return t->kind == Translation::Kind::Query ? 0 : int(changed);
 }
 
 const std::vector<Connection::WriteColumn>& Connection::writeColumns(const QString& table) {

@@ -126,6 +126,8 @@ private:
     // where the engine may already have ended the transaction itself.
     void abandonTrans() noexcept;
     void schemaChanged();
+    // Speaks the new engine's dialect.
+    void started();
 
     // A table's column as a write sees it: its range when it holds whole numbers.
     struct WriteColumn {

@@ -2,6 +2,7 @@
 
 #include "ColumnInfo.h"
 #include "EngineValue.h"
+#include "JetSql.h"
 #include "StoredValue.h"
 
 #include <QByteArray>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace zel {
-
-struct Translation;
 
 // One prepared statement of an engine, kept by it for reuse. Parameters are written ?1, ?2 ...
 // in the statement's text.
@@ -73,6 +72,11 @@ public:
     virtual ~Engine() = default;
 
     virtual bool isReadOnly() const = 0;
+    // The SQL the engine speaks, and the stored spelling of a table's or column's name
+    // (matched without regard to case; empty when unknown) for engines whose names are
+    // matched exactly.
+    virtual SqlDialect dialect() const = 0;
+    virtual QString spelling(const QString& name) = 0;
     // The statement for `sql`, exactly one statement of the engine's SQL. Throws DbError.
     virtual std::shared_ptr<Statement> prepare(const std::string& sql) = 0;
     // Runs one statement of the engine's own SQL as it stands. Throws DbError.

@@ -752,6 +752,20 @@ std::string JetSql::columnDefinition(const QString& column, const QString& jetTy
     return def.toStdString();
 }
 
+namespace {
+
+// The server's record of the program's views (see zel_views in the server engine), kept with
+// each view made or dropped.
+void keepServerView(Translation& tr, bool made, const QString& name) {
+    tr.after.push_back((made ? QStringLiteral("SELECT zel_views_keep(%1, %2)")
+                                   .arg(quoteText(name), quoteText(QString::fromStdString(tr.sql)))
+                             : QStringLiteral("DELETE FROM zel_views WHERE lower(name) = lower(%1)")
+                                   .arg(quoteText(name)))
+                           .toStdString());
+}
+
+} // namespace
+
 Translation JetSql::translateUncached(const QString& text, SqlDialect dialect,
                                       const NameSpelling& spelling) {
     const Dialect d{dialect, &spelling};
@@ -780,6 +794,13 @@ Translation JetSql::translateUncached(const QString& text, SqlDialect dialect,
     }
     if (head.is("alter")) {
         translateAlterTable(tr, t, text, d);
+        // The server fixes a view's columns when it is made and will not change a column a
+        // view reads; its views are made again around a change of a table, so that they
+        // follow their tables as the file's do.
+        if (d.server()) {
+            tr.before.insert(tr.before.begin(), "SELECT zel_views_drop()");
+            tr.after.push_back("SELECT zel_views_make()");
+        }
         return tr;
     }
     if (head.is("pragma")) { // the engine's own questions, for admin tools
@@ -790,6 +811,8 @@ Translation JetSql::translateUncached(const QString& text, SqlDialect dialect,
         tr.sql = stripEnd(render(t)).toStdString();
         return tr;
     }
+    // The view's name as the program wrote it, before it is spelled for the engine.
+    const QString viewName = sig.size() > 2 && t[sig[1]].is("view") ? t[sig[2]].name() : QString();
     rewriteValues(t, text);
     joinTexts(t, text);
     forEngine(t);
@@ -813,6 +836,8 @@ Translation JetSql::translateUncached(const QString& text, SqlDialect dialect,
     tr.schemaChange = head.is("create") || head.is("drop");
     if (!head.is("insert") && !head.is("update")) {
         tr.sql = stripEnd(render(t)).toStdString();
+        if (d.server() && tr.schemaChange && sig.size() > 2 && t[sig[1]].is("view"))
+            keepServerView(tr, head.is("create"), viewName);
         return tr;
     }
     const std::vector<ValueTokens> values = writtenValues(t, tr.writeTable);

@@ -33,43 +33,6 @@ QString afterPrefix(const QString& msg, const char* prefix) {
     return msg.mid(int(qstrlen(prefix))).trimmed();
 }
 
-ColumnInfo::Type typeFromDecl(const QString& decl, int& size) {
-    const QString u = decl.toUpper();
-    size = 0;
-    auto starts = [&](const char* p) { return u.startsWith(QLatin1String(p)); };
-    if (starts("MEMO") || starts("LONGTEXT")) {
-        size = 536870910;
-        return ColumnInfo::Type::Memo;
-    }
-    if (starts("TEXT") || starts("VARCHAR") || starts("CHAR") || starts("NVARCHAR")) {
-        const int open = u.indexOf(QLatin1Char('('));
-        size = open >= 0 ? u.mid(open + 1, u.indexOf(QLatin1Char(')')) - open - 1).toInt() : 255;
-        return ColumnInfo::Type::Text;
-    }
-    if (starts("SHORT") || starts("SMALLINT") || starts("BYTE") || starts("TINYINT")) {
-        size = starts("BYTE") || starts("TINYINT") ? 1 : 2;
-        return ColumnInfo::Type::Short;
-    }
-    if (starts("LONG") || starts("INT")) {
-        size = 4;
-        return ColumnInfo::Type::Long;
-    }
-    if (starts("BIT")) {
-        size = 2;
-        return ColumnInfo::Type::Bit;
-    }
-    if (starts("DATE") || starts("TIME")) {
-        size = 8;
-        return ColumnInfo::Type::DateTime;
-    }
-    if (starts("DOUBLE") || starts("FLOAT") || starts("REAL") || starts("SINGLE") ||
-        starts("CURRENCY") || starts("NUMERIC") || starts("DECIMAL")) {
-        size = 8;
-        return ColumnInfo::Type::Double;
-    }
-    return ColumnInfo::Type::Other;
-}
-
 QString quoteName(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
            QLatin1Char('"');
@@ -397,8 +360,8 @@ std::vector<ColumnInfo> SqliteEngine::describeColumns(sqlite3_stmt* stmt, int fi
         if (table) c.table = QString::fromUtf8(table);
         if (origin) c.origin = QString::fromUtf8(origin);
         const char* decl = sqlite3_column_decltype(stmt, i);
-        c.type =
-            decl ? typeFromDecl(QString::fromUtf8(decl), c.definedSize) : ColumnInfo::Type::Other;
+        c.type = decl ? TypeFromDeclaration(QString::fromUtf8(decl), c.definedSize)
+                      : ColumnInfo::Type::Other;
         if (c.type == ColumnInfo::Type::Long && table && origin) {
             const QString key = (c.table + QLatin1Char('.') + c.origin).toLower();
             auto it = counters_.constFind(key);
@@ -491,7 +454,7 @@ std::vector<TableColumn> SqliteEngine::tableColumns(const QString& table) {
     while (sqlite3_step(ps->stmt) == SQLITE_ROW) {
         TableColumn c;
         c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 0)));
-        c.type = typeFromDecl(
+        c.type = TypeFromDeclaration(
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ps->stmt, 1))),
             c.size);
         columns.push_back(std::move(c));
@@ -828,9 +791,9 @@ void SqliteEngine::alterColumn(const Translation& t) {
         columnName =
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info->stmt, 0)));
         int size = 0;
-        if (typeFromDecl(QString::fromUtf8(
-                             reinterpret_cast<const char*>(sqlite3_column_text(info->stmt, 1))),
-                         size) == ColumnInfo::Type::Text)
+        if (TypeFromDeclaration(QString::fromUtf8(reinterpret_cast<const char*>(
+                                    sqlite3_column_text(info->stmt, 1))),
+                                size) == ColumnInfo::Type::Text)
             oldSize = size;
     }
     if (oldSize < 0)

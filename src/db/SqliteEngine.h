@@ -27,6 +27,8 @@ public:
     const QString& path() const { return path_; }
 
     bool isReadOnly() const override;
+    SqlDialect dialect() const override { return SqlDialect::File; }
+    QString spelling(const QString&) override { return {}; }
     std::shared_ptr<Statement> prepare(const std::string& sql) override;
     void executeNative(const QString& statement) override;
     qint64 changes() override;

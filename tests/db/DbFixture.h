@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestServer.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -7,6 +8,41 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTime>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+// The suites of the engine layer run each test on a project file and again on a database of
+// the test server: call from initTestCase_data().
+inline void engineRows() {
+    QTest::addColumn<bool>("server");
+    QTest::newRow("file") << false;
+    QTest::newRow("server") << true;
+}
+
+// Whether the running test is the server's run.
+inline bool onServer() {
+    QFETCH_GLOBAL(bool, server);
+    return server;
+}
+
+// Names of new projects on the running test's engine: a file in a folder of its own, or a new
+// empty database of the test server, dropped by clear() or at the end.
+class ProjectPlaces {
+public:
+    QString fresh(const QString& name) {
+        if (!onServer()) return dir_.filePath(name + QStringLiteral(".mdb"));
+        auto db = std::make_unique<TestDatabase>();
+        if (!db->ok()) qFatal("%s: %s", kNoTestServer, qPrintable(db->error()));
+        databases_.push_back(std::move(db));
+        return databases_.back()->uri();
+    }
+    void clear() { databases_.clear(); }
+
+private:
+    QTemporaryDir dir_;
+    std::vector<std::unique_ptr<TestDatabase>> databases_;
+};
 
 // A small card table, a re-analyse table and a settings table, built through the dialect.
 inline void buildFixture(zel::Connection& db) {

@@ -18,7 +18,7 @@ const QStringList kColumns = {"Owning_Panel", "Completed", "Removed",  "Y_Coord"
 
 class TestBulkInserter : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    ProjectPlaces places;
     int files = 0;
     Connection db;
 
@@ -34,13 +34,17 @@ class TestBulkInserter : public QObject {
     }
 
 private slots:
+    void initTestCase_data() { engineRows(); }
     void init() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        db.create(dir.filePath(QStringLiteral("%1.mdb").arg(++files)));
+        db.create(places.fresh(QString::number(++files)));
         buildFixture(db);
         db.execute(QStringLiteral("DELETE * FROM tblZelCards"));
     }
-    void cleanup() { db.close(); }
+    void cleanup() {
+        db.close();
+        places.clear();
+    }
 
     // Each value written both ways is stored alike: the same text for dates and times, -1/0
     // for Yes/No, whole numbers rounded halves to even.
@@ -120,7 +124,7 @@ private slots:
         QCOMPARE(errorOf([&] { out.set(4, QStringLiteral("not a date")); }),
                  DbError::kTypeMismatch);
         QCOMPARE(errorOf([&] { out.set(0, 40000); }), DbError::kTypeMismatch);
-        QCOMPARE(count(QStringLiteral("True")), 0);
+        QCOMPARE(count(QStringLiteral("Zel_Ref > 0")), 0);
 
         out.set(0, 2);
         out.set(8, QStringLiteral("first"));

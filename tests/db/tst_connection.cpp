@@ -2,10 +2,12 @@
 #include "ErrorOf.h"
 
 #include "db/DbError.h"
+#include "db/PgEngine.h"
 #include "db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -31,12 +33,16 @@ QString integrity(const QString& path) {
 
 } // namespace
 
+// Each test runs on a project file and again on a server database; what only a file has (its
+// lock file, backups, compaction, copies between files) is tried on the file alone.
 class TestConnection : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    ProjectPlaces places;
 
     QString project(const char* name) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
+        const QString path =
+            places.fresh(QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0));
         Connection c;
         c.create(path);
         buildFixture(c);
@@ -44,7 +50,10 @@ class TestConnection : public QObject {
     }
 
 private slots:
+    void initTestCase_data() { engineRows(); }
+    void cleanup() { places.clear(); }
     void filesThatAreNotProjects() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         QCOMPARE(openError(dir.filePath(QStringLiteral("missing.mdb"))), DbError::kUnspecified);
         const QByteArray garbage("Standard database file, but not ours\0\1\2\3", 40);
         const struct {
@@ -70,9 +79,10 @@ private slots:
     }
 
     void lockFileLivesWhileAnyoneHasTheProjectOpen() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         const QString path = project("shared.mdb");
         const QString ldb = Connection::lockFilePath(path);
-        QCOMPARE(ldb, dir.filePath(QStringLiteral("shared.ldb")));
+        QCOMPARE(ldb, QFileInfo(path).dir().filePath(QStringLiteral("shared.ldb")));
         QVERIFY(!QFile::exists(ldb));
         QVERIFY(!Connection::isInUse(path));
         auto first = std::make_unique<Connection>();
@@ -102,7 +112,8 @@ private slots:
         }
         QCOMPARE(rowsOf(a, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"6"});
         b.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Rome' WHERE Zel_Ref = 1"));
-        QVERIFY(a.dataVersion() != before);
+        // A server tells of the commit a moment after it.
+        QTRY_VERIFY_WITH_TIMEOUT(a.dataVersion() != before, 1000);
     }
 
     // The guard undoes what it holds whenever its scope is left without a commit: by an
@@ -128,19 +139,22 @@ private slots:
         }
         QCOMPARE(rowsOf(a, count), QStringList{"5"});
 
-        // Another connection reading in a transaction keeps this one from committing.
-        Connection reader;
-        reader.open(path);
-        a.setBusyTimeout(10);
-        {
-            Transaction snapshot(reader);
-            QCOMPARE(rowsOf(reader, count), QStringList{"5"});
-            Transaction t(a);
-            a.execute(QStringLiteral("DELETE * FROM tblZelCards"));
-            QCOMPARE(errorOf([&] { t.commit(); }), DbError::kRowLocked);
+        // Another connection reading in a transaction keeps this one from committing a file;
+        // a server keeps each its own view.
+        if (!onServer()) {
+            Connection reader;
+            reader.open(path);
+            a.setBusyTimeout(10);
+            {
+                Transaction snapshot(reader);
+                QCOMPARE(rowsOf(reader, count), QStringList{"5"});
+                Transaction t(a);
+                a.execute(QStringLiteral("DELETE * FROM tblZelCards"));
+                QCOMPARE(errorOf([&] { t.commit(); }), DbError::kRowLocked);
+            }
+            QVERIFY(!a.inTransaction());
+            QCOMPARE(rowsOf(a, count), QStringList{"5"});
         }
-        QVERIFY(!a.inTransaction());
-        QCOMPARE(rowsOf(a, count), QStringList{"5"});
 
         Transaction t(a);
         QVERIFY(a.inTransaction());
@@ -150,6 +164,7 @@ private slots:
     }
 
     void backupWhileAnotherWrites() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         const QString path = project("live.mdb");
         Connection reader, writer;
         reader.open(path);
@@ -169,6 +184,7 @@ private slots:
     }
 
     void compactKeepsRowsAndCounter() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         const QString path = project("big.mdb");
         Connection c;
         c.open(path);
@@ -186,6 +202,7 @@ private slots:
 
     // A name that reads as an address is still only the file of that name.
     void aNameIsAlwaysAPlainFile() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         QTemporaryDir here;
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(here.path()));
@@ -209,6 +226,7 @@ private slots:
     // A colour file whose stored table text carries a second statement: copying from it
     // runs nothing of it, and the project keeps its tables.
     void aCopiedTableRunsNothingOfItsFile() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         const QString crafted = dir.filePath(QStringLiteral("Crafted.qvd"));
         {
             Connection m;
@@ -238,6 +256,36 @@ private slots:
         QVERIFY(!c.isTable(QStringLiteral("tblColours")));
     }
 
+    // A server project: made only in an empty database, named without its password, and
+    // its backups and compaction left to the server.
+    void aServerProjectsOwnAnswers() {
+        if (!onServer()) QSKIP("a server database's own behaviour");
+        const QString uri = project("server");
+        Connection c;
+        c.open(uri);
+        QVERIFY(!c.isReadOnly());
+        QCOMPARE(c.integrityCheck(), QStringLiteral("ok"));
+        QCOMPARE(errorOf([&] { c.backupTo(dir.filePath(QStringLiteral("b.mdb"))); }),
+                 DbError::kUnspecified);
+        QCOMPARE(errorOf([&] { c.compactTo(dir.filePath(QStringLiteral("c.mdb"))); }),
+                 DbError::kUnspecified);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.mdb"))));
+        QCOMPARE(c.applicationId(), Connection::kApplicationId);
+        c.setFormatVersion(3);
+        QCOMPARE(c.formatVersion(), 3);
+        Connection again;
+        QCOMPARE(errorOf([&] { again.create(uri); }), DbError::kUnspecified);
+        QString missing = uri;
+        missing.replace(QRegularExpression(QStringLiteral("///[^?]*")),
+                        QStringLiteral("///zz_no_such_db"));
+        QCOMPARE(errorOf([&] { again.open(missing); }), DbError::kUnspecified);
+        QCOMPARE(
+            ShownServerName(QStringLiteral("postgresql://ann:secret@host/db?password=x&user=ann")),
+            QStringLiteral("postgresql://ann@host/db?user=ann"));
+        QVERIFY(IsServerProject(QStringLiteral("postgres://host/db")));
+        QVERIFY(!IsServerProject(dir.filePath(QStringLiteral("postgresql.mdb"))));
+    }
+
     // The size check finds long texts whatever the table is called.
     void shrinkingATextFieldChecksItsTexts() {
         const QString path = project("names.mdb");
@@ -258,6 +306,7 @@ private slots:
     // A writer that holds the file past the wait: the open says the project is busy, not
     // that a record is locked.
     void aProjectBusyAtOpenSaysSo() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         const QString path = project("busy.mdb");
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -277,6 +326,7 @@ private slots:
     }
 
     void selectIntoAnotherFile() {
+        if (onServer()) QSKIP("a project file's own behaviour");
         const QString master = dir.filePath(QStringLiteral("Colours.qvd"));
         {
             Connection m;

@@ -24,17 +24,21 @@ QString shown(const QVariant& v) {
 // cards through one and the rest of the program through the other.
 class TestForwardCursor : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    ProjectPlaces places;
     Connection db;
     int files = 0;
 
 private slots:
+    void initTestCase_data() { engineRows(); }
     void init() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        db.create(dir.filePath(QStringLiteral("%1.mdb").arg(++files)));
+        db.create(places.fresh(QString::number(++files)));
         buildFixture(db);
+        db.execute(QStringLiteral("INSERT INTO tblFlip (flipfield, rank) VALUES ('Smith', 5)"));
         // Values the program never writes but a file may hold: text where numbers, Yes/No
-        // and dates belong, date-times, reals, non-ASCII and empty text.
+        // and dates belong, date-times, reals, non-ASCII and empty text. A server's columns
+        // hold only values of their types.
+        if (onServer()) return;
         const char* odd =
             "INSERT INTO tblZelCards (Owning_Panel, Completed, Removed, Y_Coord, Colour, "
             "Zel_Start, Start_Time, Zel_End, End_Time, Zel3, Zel4, Zel20) VALUES "
@@ -47,9 +51,11 @@ private slots:
         const int rc = sqlite3_exec(raw, odd, nullptr, nullptr, nullptr);
         sqlite3_close(raw);
         QCOMPARE(rc, SQLITE_OK);
-        db.execute(QStringLiteral("INSERT INTO tblFlip (flipfield, rank) VALUES ('Smith', 5)"));
     }
-    void cleanup() { db.close(); }
+    void cleanup() {
+        db.close();
+        places.clear();
+    }
 
     void readsAsARecordsetDoes_data() {
         QTest::addColumn<QString>("sql");

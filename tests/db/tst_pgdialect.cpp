@@ -198,13 +198,29 @@ private slots:
         QCOMPARE(widened.kind, Translation::Kind::AlterColumn);
         QCOMPARE(widened.newSize, 60);
         QCOMPARE(widened.sql, R"(ALTER TABLE "tblZelCards" ALTER COLUMN "Zel3" TYPE zel_text_60)");
-        QCOMPARE(widened.before, std::vector<std::string>{ServerTextDomain(60)});
+        // The views go before the change and come back after it.
+        QCOMPARE(widened.before,
+                 (std::vector<std::string>{"SELECT zel_views_drop()", ServerTextDomain(60)}));
+        QCOMPARE(widened.after, std::vector<std::string>{"SELECT zel_views_make()"});
         QVERIFY(JetSql::translateUncached("ALTER TABLE t ALTER COLUMN c TEXT(60)").sql.empty());
 
         const Translation added = JetSql::translateUncached(
             "ALTER TABLE tblzelcards ADD COLUMN Zel19 TEXT(50)", SqlDialect::Server, storedName);
         QCOMPARE(added.sql, R"(ALTER TABLE "tblZelCards" ADD COLUMN "Zel19" zel_text_50)");
-        QCOMPARE(added.before, std::vector<std::string>{ServerTextDomain(50)});
+        QCOMPARE(added.before,
+                 (std::vector<std::string>{"SELECT zel_views_drop()", ServerTextDomain(50)}));
+        QCOMPARE(added.after, std::vector<std::string>{"SELECT zel_views_make()"});
+        // A view is kept with the statement that made it, and forgotten when dropped.
+        const Translation view = JetSql::translateUncached(
+            "CREATE VIEW qryAll AS SELECT * FROM tblzelcards", SqlDialect::Server, storedName);
+        QCOMPARE(
+            view.after,
+            std::vector<std::string>{
+                R"(SELECT zel_views_keep('qryAll', 'CREATE VIEW "qryAll" AS SELECT * FROM "tblZelCards"'))"});
+        QCOMPARE(
+            JetSql::translateUncached("DROP VIEW qryAll", SqlDialect::Server).after,
+            std::vector<std::string>{"DELETE FROM zel_views WHERE lower(name) = lower('qryAll')"});
+        QVERIFY(JetSql::translateUncached("CREATE VIEW qryAll AS SELECT * FROM t").after.empty());
     }
 
     // A set that may be written back carries the row's key first; a written value's place is

@@ -12,18 +12,22 @@ using namespace zel;
 
 class TestRecordset : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    ProjectPlaces places;
     QString path;
     Connection db;
 
 private slots:
+    void initTestCase_data() { engineRows(); }
     void init() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        path = dir.filePath(QStringLiteral("%1.mdb").arg(QTest::currentTestFunction()));
+        path = places.fresh(QString::fromLatin1(QTest::currentTestFunction()));
         db.create(path);
         buildFixture(db);
     }
-    void cleanup() { db.close(); }
+    void cleanup() {
+        db.close();
+        places.clear();
+    }
 
     void readsFieldsByTypeNameAndPosition() {
         Recordset rs(db, QStringLiteral("Select * from tblZelCards where tblZelCards.Zel_Ref =2"));
@@ -124,7 +128,9 @@ private slots:
             }
             t.commit();
         }
-        Recordset rs(db, QStringLiteral("SELECT Zel3, Zel_memo FROM tblZelCards WHERE Zel_Ref > 6"));
+        Recordset rs(
+            db, QStringLiteral(
+                    "SELECT Zel3, Zel_memo FROM tblZelCards WHERE Zel_Ref > 6 ORDER BY Zel_Ref"));
         rs.addNew();
         rs.setValue(QStringLiteral("Zel3"), QString());
         rs.update();
@@ -201,9 +207,10 @@ private slots:
         Connection other;
         other.open(path);
         Transaction holding(other);
-        other.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'x' WHERE Zel_Ref = 3"));
+        other.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'x' WHERE Zel_Ref = 1"));
         Recordset rs(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 1"));
         rs.setValue(QStringLiteral("Zel4"), QStringLiteral("y"));
+        db.setBusyTimeout(100);
         QCOMPARE(errorOf([&] { rs.update(); }), DbError::kRowLocked);
         holding.rollback();
     }
