@@ -151,6 +151,19 @@ private slots:
         QVERIFY(one.value(0).toString().isEmpty());
     }
 
+    // A table read in the order its rows were written keeps a changed row in its place: the
+    // project row stays the first of tblOrg.
+    void changedRowsKeepTheirPlace() {
+        for (int i = 0; i < 3; ++i) {
+            Recordset org(db, QStringLiteral("select * from tblOrg"));
+            org.setValue(QStringLiteral("Owner"), QStringLiteral("me %1").arg(i));
+            org.update();
+        }
+        db.execute(QStringLiteral("UPDATE tblOrg SET Owner = 'me again' WHERE Owner = 'me 2'"));
+        QCOMPARE(rowsOf(db, QStringLiteral("select System_name, Owner from tblOrg")),
+                 QStringList({"zzzzzzzz project|me again", "zzzzzzbob|bob"}));
+    }
+
     void refusesBadValuesWithoutWriting() {
         Recordset rs(db, QStringLiteral("SELECT * from tblZelCards where Zel_Ref = 1"));
         const QString tooLong(31, QLatin1Char('x'));
