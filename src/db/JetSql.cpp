@@ -4,11 +4,13 @@
 #include "JetDate.h"
 #include "JetLexer.h"
 #include "PgDialect.h"
+#include "ProgramType.h"
 #include "SqlText.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace zel {
 
@@ -721,45 +723,76 @@ std::vector<ValueTokens> writtenValues(const Tokens& t, QString& table) {
 
 } // namespace
 
-std::string JetSql::columnDefinition(const QString& column, const QString& jetType, bool primaryKey) {
-    QString name = jetType.trimmed();
+ProgramType ProgramType::read(const QString& jetType) {
+    ProgramType type;
+    type.name = jetType.trimmed();
     int size = -1;
-    const int open = name.indexOf(QLatin1Char('('));
+    const int open = type.name.indexOf(QLatin1Char('('));
     if (open >= 0) {
-        size = name.mid(open + 1).chopped(1).trimmed().toInt();
-        name = name.left(open).trimmed();
+        size = type.name.mid(open + 1).chopped(1).trimmed().toInt();
+        type.name = type.name.left(open).trimmed();
     }
-    const QString upper = name.toUpper();
-    const QString pk = primaryKey ? QStringLiteral(" PRIMARY KEY") : QString();
-    auto in = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            if (upper == QLatin1String(n))
-                return true;
-        return false;
+    type.name = type.name.toUpper();
+    // Each kind's names; a list ends at its first empty place.
+    static const struct {
+        Kind kind;
+        std::array<const char*, 8> names;
+    } kinds[] = {
+        {Counter, {"COUNTER", "AUTOINCREMENT", "IDENTITY"}},
+        {Text, {"TEXT", "VARCHAR", "CHAR", "STRING", "NVARCHAR", "ALPHANUMERIC"}},
+        {Memo, {"MEMO", "LONGTEXT", "NOTE", "LONGCHAR"}},
+        {Short, {"SHORT", "SMALLINT", "INTEGER2"}},
+        {Byte, {"BYTE", "TINYINT"}},
+        {Long, {"LONG", "INT", "INTEGER", "INTEGER4"}},
+        {Bit, {"BIT", "YESNO", "LOGICAL", "BOOLEAN"}},
+        {DateTime, {"DATETIME", "DATE", "TIME", "TIMESTAMP"}},
+        {Double, {"DOUBLE", "FLOAT", "REAL", "SINGLE", "CURRENCY", "MONEY", "NUMERIC", "DECIMAL"}},
     };
+    for (const auto& k : kinds)
+        for (const char* n : k.names)
+            if (n && type.name == QLatin1String(n)) {
+                type.kind = k.kind;
+                type.size = k.kind == Text ? (size > 0 ? size : 255) : 0;
+                return type;
+            }
+    throw DbError(
+        DbError::kSyntax,
+        QStringLiteral("Syntax error in field definition: unknown type '%1'.").arg(jetType));
+}
+
+std::string JetSql::columnDefinition(const QString& column, const QString& jetType,
+                                     bool primaryKey) {
+    const ProgramType type = ProgramType::read(jetType);
+    const QString pk = primaryKey ? QStringLiteral(" PRIMARY KEY") : QString();
     QString def;
-    if (in({"COUNTER", "AUTOINCREMENT", "IDENTITY"})) {
+    switch (type.kind) {
+    case ProgramType::Counter:
         def = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    } else if (in({"TEXT", "VARCHAR", "CHAR", "STRING", "NVARCHAR", "ALPHANUMERIC"})) {
-        const int n = size > 0 ? size : 255;
+        break;
+    case ProgramType::Text:
         def = QStringLiteral("TEXT(%1) COLLATE NOCASE%2 CHECK(length(%3)<=%1)")
-                  .arg(n)
+                  .arg(type.size)
                   .arg(pk, quoteName(column));
-    } else if (in({"MEMO", "LONGTEXT", "NOTE", "LONGCHAR"})) {
+        break;
+    case ProgramType::Memo:
         def = QStringLiteral("MEMO TEXT COLLATE NOCASE") + pk;
-    } else if (in({"SHORT", "SMALLINT", "INTEGER2", "BYTE", "TINYINT"})) {
-        def = upper + pk;
-    } else if (in({"LONG", "INT", "INTEGER", "INTEGER4"})) {
+        break;
+    case ProgramType::Short:
+    case ProgramType::Byte:
+        def = type.name + pk;
+        break;
+    case ProgramType::Long:
         def = QStringLiteral("LONG") + pk;
-    } else if (in({"BIT", "YESNO", "LOGICAL", "BOOLEAN"})) {
+        break;
+    case ProgramType::Bit:
         def = QStringLiteral("BIT NOT NULL DEFAULT 0") + pk;
-    } else if (in({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) {
+        break;
+    case ProgramType::DateTime:
         def = QStringLiteral("DATETIME") + pk;
-    } else if (in({"DOUBLE", "FLOAT", "REAL", "SINGLE", "CURRENCY", "MONEY", "NUMERIC", "DECIMAL"})) {
+        break;
+    case ProgramType::Double:
         def = QStringLiteral("DOUBLE") + pk;
-    } else {
-        throw DbError(DbError::kSyntax, QStringLiteral("Syntax error in field definition: unknown type '%1'.")
-                                            .arg(jetType));
+        break;
     }
     return def.toStdString();
 }
