@@ -130,4 +130,26 @@ std::vector<JetToken> lexJet(const QString& text) {
     return out;
 }
 
+std::vector<int> significant(const std::vector<JetToken>& t) {
+    std::vector<int> s;
+    for (int i = 0; i < int(t.size()); ++i)
+        if (t[i].type != JetToken::Space) s.push_back(i);
+    return s;
+}
+
+std::vector<size_t> bracketPartners(const std::vector<JetToken>& t, const std::vector<int>& sig) {
+    const size_t n = sig.size();
+    std::vector<size_t> match(n, n), open;
+    for (size_t k = 0; k < n; ++k) {
+        if (t[size_t(sig[k])].isSymbol("(")) {
+            open.push_back(k);
+        } else if (t[size_t(sig[k])].isSymbol(")") && !open.empty()) {
+            match[k] = open.back();
+            match[open.back()] = k;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
 } // namespace zel

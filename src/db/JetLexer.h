@@ -31,4 +31,11 @@ struct JetToken {
 // names, a NUL outside a literal, and numbers that run into a name ("0x1F").
 std::vector<JetToken> lexJet(const QString& text);
 
+// Indexes of the significant (non-blank) tokens.
+std::vector<int> significant(const std::vector<JetToken>& t);
+
+// For each significant position `sig` holds, the position of the bracket that pairs with the
+// bracket there; sig.size() for any other token and for a bracket without a partner.
+std::vector<size_t> bracketPartners(const std::vector<JetToken>& t, const std::vector<int>& sig);
+
 } // namespace zel

@@ -41,15 +41,6 @@ QString Dialect::name(const QString& n) const {
     return server() ? ServerName(n, *spelling) : quoteName(n);
 }
 
-// Indexes of the significant (non-blank) tokens.
-std::vector<int> significant(const Tokens& t) {
-    std::vector<int> s;
-    for (int i = 0; i < int(t.size()); ++i)
-        if (t[i].type != JetToken::Space)
-            s.push_back(i);
-    return s;
-}
-
 // A literal with NUL characters is built from pieces: the engine reads a NUL inside quotes as
 // the end of the statement.
 QString literal(const QString& value) {
@@ -187,17 +178,7 @@ bool bindsTighter(const JetToken& t) {
 void joinTexts(Tokens& t, const QString& text) {
     const auto sig = significant(t);
     const size_t n = sig.size();
-    std::vector<size_t> match(n, n); // the other bracket of each bracket
-    std::vector<size_t> open;
-    for (size_t k = 0; k < n; ++k) {
-        if (t[sig[k]].isSymbol("(")) {
-            open.push_back(k);
-        } else if (t[sig[k]].isSymbol(")") && !open.empty()) {
-            match[k] = open.back();
-            match[open.back()] = k;
-            open.pop_back();
-        }
-    }
+    const std::vector<size_t> match = bracketPartners(t, sig);
     auto isValue = [&](size_t k) {
         const JetToken& x = t[sig[k]];
         if (x.type != JetToken::Word)

@@ -14,13 +14,6 @@ namespace {
 
 using Tokens = std::vector<JetToken>;
 
-std::vector<int> significant(const Tokens& t) {
-    std::vector<int> s;
-    for (int i = 0; i < int(t.size()); ++i)
-        if (t[i].type != JetToken::Space) s.push_back(i);
-    return s;
-}
-
 // Words the server reads as part of the statement's grammar: they stay bare, every other
 // word not called as a function is a name.
 bool isKeyword(const QString& lower) {
@@ -88,22 +81,6 @@ void addOnce(std::vector<std::string>& list, std::string statement) {
 
 JetToken blankToken() {
     return {JetToken::Space, QString()};
-}
-
-// The significant position of each bracket's partner; `n` for one without.
-std::vector<size_t> partners(const Tokens& t, const std::vector<int>& sig) {
-    const size_t n = sig.size();
-    std::vector<size_t> match(n, n), open;
-    for (size_t k = 0; k < n; ++k) {
-        if (t[sig[k]].isSymbol("(")) {
-            open.push_back(k);
-        } else if (t[sig[k]].isSymbol(")") && !open.empty()) {
-            match[k] = open.back();
-            match[open.back()] = k;
-            open.pop_back();
-        }
-    }
-    return match;
 }
 
 // The arguments of the call whose "(" stands at significant position `open`.
@@ -261,7 +238,7 @@ QString ServerName(const QString& name, const NameSpelling& spelling) {
 void ToServerTokens(Tokens& t, const NameSpelling& spelling, const QString& text) {
     const auto sig = significant(t);
     const size_t n = sig.size();
-    const auto match = partners(t, sig);
+    const auto match = bracketPartners(t, sig);
     const auto at = [&](size_t k) -> JetToken* { return k < n ? &t[sig[k]] : nullptr; };
     bool ignoreConflicts = false;
 
