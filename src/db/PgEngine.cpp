@@ -24,34 +24,26 @@ namespace {
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700,
               kFloat8 = 701, kNumeric = 1700;
 
-QString quoteName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
+// A column's type as the program knows it, from the name of its type in the catalogue: the
+// program's own domains (zel_text_50 and so on), or a plain type of a table made elsewhere.
+// The program's type text of a plain type, of a table made outside the program.
+QString plainDeclaration(const QString& type, int typmod) {
+    const auto plain = [&](const char* name) { return type == QLatin1String(name); };
+    if (plain("varchar") || plain("bpchar"))
+        return QStringLiteral("TEXT(%1)").arg(typmod > 4 ? typmod - 4 : 255);
+    if (plain("text") || plain("citext")) return QStringLiteral("MEMO");
+    if (plain("int2")) return QStringLiteral("SHORT");
+    if (plain("int4")) return QStringLiteral("LONG");
+    if (plain("bool")) return QStringLiteral("BIT");
+    if (plain("float4") || plain("float8") || plain("numeric")) return QStringLiteral("DOUBLE");
+    return {};
 }
 
 // A column's type as the program knows it, from the name of its type in the catalogue: the
-// program's own domains (zel_text_50 and so on), or a plain type of a table made elsewhere.
+// program's own domains (zel_text_50 and so on), or a plain type.
 ColumnInfo::Type typeFromCatalog(const QString& type, int typmod, bool identity, int& size) {
-    const QString program = ServerTypeText(type);
-    if (!program.isEmpty()) {
-        const ColumnInfo::Type t = TypeFromDeclaration(program, size);
-        return identity && t == ColumnInfo::Type::Long ? ColumnInfo::Type::Counter : t;
-    }
-    // Plain types, of a table made outside the program.
-    const auto plain = [&](const char* name) { return type == QLatin1String(name); };
-    QString declared;
-    if (plain("varchar") || plain("bpchar"))
-        declared = QStringLiteral("TEXT(%1)").arg(typmod > 4 ? typmod - 4 : 255);
-    else if (plain("text") || plain("citext"))
-        declared = QStringLiteral("MEMO");
-    else if (plain("int2"))
-        declared = QStringLiteral("SHORT");
-    else if (plain("int4"))
-        declared = QStringLiteral("LONG");
-    else if (plain("bool"))
-        declared = QStringLiteral("BIT");
-    else if (plain("float4") || plain("float8") || plain("numeric"))
-        declared = QStringLiteral("DOUBLE");
+    QString declared = ServerTypeText(type);
+    if (declared.isEmpty()) declared = plainDeclaration(type, typmod);
     const ColumnInfo::Type t = TypeFromDeclaration(declared, size);
     return identity && t == ColumnInfo::Type::Long ? ColumnInfo::Type::Counter : t;
 }
@@ -193,8 +185,8 @@ private:
             }
             values[i] = texts[i].constData();
         }
-        result_ = engine_.run(QByteArray::fromRawData(sql_.data(), qsizetype(sql_.size())),
-                              int(params_.size()), values.data(), lengths.data(), formats.data());
+        result_ = engine_.run(sql_.c_str(), int(params_.size()), values.data(), lengths.data(),
+                              formats.data());
         rows_ = PQresultStatus(result_) == PGRES_TUPLES_OK ? PQntuples(result_) : 0;
     }
 
@@ -303,7 +295,6 @@ void PgEngine::raise(PGresult* result, const QString& context) {
     const QString state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
     QString msg = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
     if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-    const QString table = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_TABLE_NAME));
     PQclear(result);
     const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
     // The object a message names between quotes: "relation "x" does not exist".
@@ -352,33 +343,35 @@ void PgEngine::raise(PGresult* result, const QString& context) {
         msg.startsWith(QLatin1String("Data type mismatch: ")) ||
         msg.contains(QLatin1String("DatePart")))
         throw DbError(DbError::kTypeMismatch, msg + where);
-    Q_UNUSED(table);
     throw DbError(DbError::kUnspecified, QStringLiteral("%1%2: '%3'.").arg(msg, where, name_));
 }
 
-PGresult* PgEngine::run(const QByteArray& sql, int count, const char* const* values,
-                        const int* lengths, const int* formats) {
+PGresult* PgEngine::run(const char* sql, int count, const char* const* values, const int* lengths,
+                        const int* formats) {
     if (!conn_)
         throw DbError(DbError::kUnspecified,
                       QStringLiteral("The connection to the project is closed."));
-    if (watch_) watch_(sql);
-    // Text must end in its terminator for the client library.
-    const QByteArray text(sql.constData(), sql.size());
-    PGresult* r =
-        PQexecParams(conn_, text.constData(), count, nullptr, values, lengths, formats, 0);
+    if (watch_) watch_(QByteArray::fromRawData(sql, qsizetype(std::strlen(sql))));
+    PGresult* r = PQexecParams(conn_, sql, count, nullptr, values, lengths, formats, 0);
     const ExecStatusType status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(r);
-    const char* rows = PQcmdTuples(r);
-    if (rows && *rows) noteChanges(std::strtoll(rows, nullptr, 10));
+    // Rows written, as the file engine counts them: a read, even one that reports its rows,
+    // changes nothing.
+    const QByteArray command = PQcmdStatus(r);
+    if (command.startsWith("INSERT") || command.startsWith("UPDATE") ||
+        command.startsWith("DELETE")) {
+        changes_ = std::strtoll(PQcmdTuples(r), nullptr, 10);
+        ownChanges_ += changes_;
+    }
     return r;
 }
 
 void PgEngine::exec(const QByteArray& sql) {
-    PQclear(run(sql, 0, nullptr, nullptr, nullptr));
+    PQclear(run(sql.constData(), 0, nullptr, nullptr, nullptr));
 }
 
 qint64 PgEngine::number(const QByteArray& sql) {
-    ResultOwner r{run(sql, 0, nullptr, nullptr, nullptr)};
+    ResultOwner r{run(sql.constData(), 0, nullptr, nullptr, nullptr)};
     if (PQntuples(r.r) < 1 || PQgetisnull(r.r, 0, 0)) return 0;
     return std::strtoll(PQgetvalue(r.r, 0, 0), nullptr, 10);
 }
@@ -400,7 +393,7 @@ std::shared_ptr<Statement> PgEngine::prepare(const std::string& sql) {
 
 void PgEngine::executeNative(const QString& statement) {
     // Parameters or not, the server runs exactly one statement given this way.
-    PQclear(run(statement.toUtf8(), 0, nullptr, nullptr, nullptr));
+    PQclear(run(statement.toUtf8().constData(), 0, nullptr, nullptr, nullptr));
     schemaChanged();
 }
 
@@ -419,7 +412,7 @@ void PgEngine::schemaChanged() {
                       0, nullptr, nullptr, nullptr)};
     for (int i = 0; i < PQntuples(r.r); ++i)
         exec("CREATE TRIGGER zel_notify AFTER INSERT OR UPDATE OR DELETE ON " +
-             quoteName(QString::fromUtf8(PQgetvalue(r.r, i, 0))).toUtf8() +
+             ServerName(QString::fromUtf8(PQgetvalue(r.r, i, 0)), {}).toUtf8() +
              " FOR EACH STATEMENT EXECUTE FUNCTION zel_notify()");
 }
 
@@ -624,8 +617,9 @@ void PgEngine::alterColumn(const Translation& t) {
         throw DbError(DbError::kSyntax,
                       QStringLiteral("Only the size of a text field can be changed."));
     if (column->size == t.newSize) return;
-    const QByteArray table = quoteName(catalogTable(findTable(t.table).toUInt())->name).toUtf8();
-    const QByteArray name = quoteName(column->name).toUtf8();
+    const QByteArray table =
+        ServerName(catalogTable(findTable(t.table).toUInt())->name, {}).toUtf8();
+    const QByteArray name = ServerName(column->name, {}).toUtf8();
     if (t.newSize < column->size &&
         number("SELECT count(*) FROM " + table + " WHERE char_length(" + name + ") > " +
                QByteArray::number(t.newSize)) > 0)

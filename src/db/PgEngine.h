@@ -74,14 +74,10 @@ public:
 
     // For the engine's statements: runs `sql` (parameters $1, $2 ...) and owns nothing of the
     // result it returns. Throws DbError for a failure, after freeing the result.
-    pg_result* run(const QByteArray& sql, int count, const char* const* values, const int* lengths,
+    pg_result* run(const char* sql, int count, const char* const* values, const int* lengths,
                    const int* formats);
     // The column facts of a result, from `first` on.
     std::vector<ColumnInfo> describe(const pg_result* result, int first);
-    void noteChanges(qint64 rows) {
-        changes_ = rows;
-        ownChanges_ += rows;
-    }
 
 private:
     PgEngine() = default;

@@ -112,6 +112,13 @@ private slots:
         }
         QCOMPARE(rowsOf(a, QStringLiteral("SELECT count(*) FROM tblZelCards")), QStringList{"6"});
         b.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Rome' WHERE Zel_Ref = 1"));
+        // Reading changes nothing; this connection's own write does.
+        const Connection::ChangeMark mine = b.changeMark();
+        QCOMPARE(rowsOf(b, QStringLiteral("SELECT Zel3 FROM tblZelCards WHERE Zel_Ref = 1")),
+                 QStringList{"Smith"});
+        QCOMPARE(b.changeMark(), mine);
+        b.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Paris' WHERE Zel_Ref = 2"));
+        QVERIFY(b.changeMark() != mine);
         // A server tells of the commit a moment after it.
         QTRY_VERIFY_WITH_TIMEOUT(a.dataVersion() != before, 1000);
     }
