@@ -102,6 +102,54 @@ bool Connection::isTable(const QString& name) {
     return engine().isTable(name);
 }
 
+std::vector<SchemaObject> Connection::schemaObjects() {
+    return engine().schemaObjects();
+}
+
+bool Connection::hasSchemaObject(SchemaKind kind, const QString& name) {
+    for (const SchemaObject& o : schemaObjects())
+        if (o.kind == kind && o.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+std::vector<TableColumn> Connection::tableColumns(const QString& table) {
+    return engine().tableColumns(table);
+}
+
+TriggerDefinition Connection::inEngineSql(const TriggerDefinition& d) {
+    const auto engineText = [this](const QString& text) {
+        return QString::fromStdString(translate(text)->sql);
+    };
+    TriggerDefinition out = d;
+    if (!d.when.isEmpty()) {
+        // A condition alone is no statement: it is translated as the one column of a query.
+        const QString select = engineText(QStringLiteral("SELECT ") + d.when);
+        out.when = select.mid(select.indexOf(QLatin1Char(' ')) + 1);
+    }
+    out.body.clear();
+    for (const QString& statement : d.body)
+        out.body << engineText(statement);
+    return out;
+}
+
+void Connection::createTrigger(const TriggerDefinition& d) {
+    engine().createTrigger(inEngineSql(d));
+    schemaChanged();
+}
+
+void Connection::dropTrigger(const QString& name) {
+    engine().dropTrigger(name);
+    schemaChanged();
+}
+
+QString Connection::triggerText(const TriggerDefinition& d) {
+    return engine().triggerText(inEngineSql(d));
+}
+
+bool Connection::canIndexWords() {
+    return engine().canIndexWords();
+}
+
 void Connection::schemaChanged() {
     writeColumns_.clear();
     jet_.clearCache();

@@ -111,6 +111,20 @@ public:
     // hold ends; null while another program has it open.
     static std::unique_ptr<LockFile::SoleHold> holdAlone(const QString& projectPath);
 
+    // The project's tables, views, indexes and triggers, and whether it has one of `kind`
+    // named `name` (in any case).
+    std::vector<SchemaObject> schemaObjects();
+    bool hasSchemaObject(SchemaKind kind, const QString& name);
+    // A table's columns in their order; none for a table that does not exist.
+    std::vector<TableColumn> tableColumns(const QString& table);
+    // Triggers, their condition and statements written in the program's SQL: made, dropped if
+    // there, and the text schemaObjects() gives for one made from `d`. Throw DbError.
+    void createTrigger(const TriggerDefinition& d);
+    void dropTrigger(const QString& name);
+    QString triggerText(const TriggerDefinition& d);
+    // Whether the engine keeps a word index of text, for a search that need not read every row.
+    bool canIndexWords();
+
     // For the layer's own classes.
     JetSql::Ptr translate(const QString& text);
     std::shared_ptr<Statement> prepare(const std::string& sql);
@@ -136,6 +150,7 @@ private:
         qint64 min = 0, max = 0;
     };
     const std::vector<WriteColumn>& writeColumns(const QString& table);
+    TriggerDefinition inEngineSql(const TriggerDefinition& d);
     std::string withWholeNumbers(const Translation& t);
 
     std::unique_ptr<Engine> engine_;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,30 @@ struct TableColumn {
     int size = 0;
 };
 
+// The objects of a project's schema the program makes and looks for. The engines' own
+// objects (the file engine's internal tables, the server engine's support) are not among them.
+enum class SchemaKind { Table, View, Index, Trigger };
+
+// One such object. `text` is what the engine keeps of a trigger's definition, compared with
+// Engine::triggerText to tell whether the trigger is as the program makes it now.
+struct SchemaObject {
+    SchemaKind kind = SchemaKind::Table;
+    QString name, table, text;
+};
+
+enum class TriggerEvent { Insert, Update, Delete };
+
+// A trigger run after each row a write touches: `body` runs when `when` (if any) holds, both
+// in the engine's SQL with NEW and OLD naming the row after and before the write. An update
+// trigger with `updateOf` runs only for writes that name one of those columns.
+struct TriggerDefinition {
+    QString name, table;
+    TriggerEvent event = TriggerEvent::Insert;
+    QStringList updateOf;
+    QString when;
+    QStringList body;
+};
+
 // What one database engine does for a Connection. Everything above the engine layer speaks to
 // the Connection; each engine keeps its own handle, statements and caches.
 class Engine {
@@ -113,6 +138,14 @@ public:
     virtual bool isTable(const QString& name) = 0;
     // The table's columns in their order; none for a table that does not exist.
     virtual std::vector<TableColumn> tableColumns(const QString& table) = 0;
+    virtual std::vector<SchemaObject> schemaObjects() = 0;
+    // What schemaObjects() gives as the text of the trigger `d` makes.
+    virtual QString triggerText(const TriggerDefinition& d) = 0;
+    // Make and drop triggers; dropping one that is not there does nothing. Throw DbError.
+    virtual void createTrigger(const TriggerDefinition& d) = 0;
+    virtual void dropTrigger(const QString& name) = 0;
+    // Whether the engine keeps a word index of text (the file engine's full-text tables).
+    virtual bool canIndexWords() const = 0;
     // The two statement kinds whose work differs between engines beyond their text.
     virtual void selectInto(const Translation& t) = 0;
     virtual void alterColumn(const Translation& t) = 0;

@@ -287,6 +287,10 @@ void ToServerTokens(Tokens& t, const NameSpelling& spelling, const QString& text
             t[sig[k + 2]] = blankToken();
             k += 2;
         } else if (isKeyword(lower)) {
+        } else if ((lower == QLatin1String("new") || lower == QLatin1String("old")) && next &&
+                   next->isSymbol(".")) {
+            // A trigger's rows, which the server knows only by these names unquoted.
+            tok.engine = lower;
         } else if (lower == QLatin1String("rowid") && !call) {
             if (afterDot && k >= 2 && t[sig[k - 2]].isName()) {
                 tok.engine = ServerRowKey(ServerName(t[sig[k - 2]].name(), spelling));

@@ -248,7 +248,10 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& uri) {
     engine->connect(uri, OpenAccess::ReadWrite);
     const qint64 tables = engine->number(
         "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'p')");
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'p') AND c.relname NOT "
+        "IN ('zel_project', 'zel_views')");
+    // The engine's support alone is what an earlier making that failed leaves: it is made
+    // again over itself.
     if (tables > 0)
         throw DbError(DbError::kUnspecified,
                       QStringLiteral("The server database '%1' already holds tables: a new project "
@@ -257,27 +260,33 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& uri) {
     engine->begin();
     try {
         engine->exec("CREATE EXTENSION IF NOT EXISTS citext");
-        engine->exec("CREATE TABLE zel_project (application_id bigint NOT NULL, "
+        engine->exec("CREATE TABLE IF NOT EXISTS zel_project (application_id bigint NOT NULL, "
                      "format integer NOT NULL)");
+        engine->exec("DELETE FROM zel_project");
         engine->exec("INSERT INTO zel_project VALUES (" +
                      QByteArray::number(kProjectApplicationId) + ", 0)");
         for (const QString& statement : ServerSupportStatements())
             engine->exec(statement.toUtf8());
         // The program's views, made again after each change of a table (see the server
         // dialect's ALTER TABLE) from the statements that made them, in their order.
-        engine->exec("CREATE TABLE zel_views (seq serial PRIMARY KEY, name text NOT NULL UNIQUE, "
-                     "definition text NOT NULL)");
-        engine->exec("CREATE FUNCTION zel_views_keep(v text, def text) RETURNS void LANGUAGE sql "
-                     "AS $$ INSERT INTO zel_views (name, definition) VALUES (v, def) ON CONFLICT "
-                     "(name) DO UPDATE SET definition = EXCLUDED.definition $$");
-        engine->exec("CREATE FUNCTION zel_views_drop() RETURNS void LANGUAGE plpgsql AS $$ DECLARE "
+        engine->exec("CREATE TABLE IF NOT EXISTS zel_views (seq serial PRIMARY KEY, name text NOT "
+                     "NULL UNIQUE, definition text NOT NULL)");
+        engine->exec("DELETE FROM zel_views");
+        engine->exec(
+            "CREATE OR REPLACE FUNCTION zel_views_keep(v text, def text) RETURNS void LANGUAGE sql "
+            "AS $$ INSERT INTO zel_views (name, definition) VALUES (v, def) ON CONFLICT "
+            "(name) DO UPDATE SET definition = EXCLUDED.definition $$");
+        engine->exec("CREATE OR REPLACE FUNCTION zel_views_drop() RETURNS void LANGUAGE plpgsql AS "
+                     "$$ DECLARE "
                      "r record; BEGIN FOR r IN SELECT name FROM zel_views ORDER BY seq DESC LOOP "
                      "EXECUTE format('DROP VIEW IF EXISTS %I', r.name); END LOOP; END $$");
-        engine->exec("CREATE FUNCTION zel_views_make() RETURNS void LANGUAGE plpgsql AS $$ DECLARE "
+        engine->exec("CREATE OR REPLACE FUNCTION zel_views_make() RETURNS void LANGUAGE plpgsql AS "
+                     "$$ DECLARE "
                      "r record; BEGIN FOR r IN SELECT definition FROM zel_views ORDER BY seq LOOP "
                      "EXECUTE r.definition; END LOOP; END $$");
-        engine->exec("CREATE FUNCTION zel_notify() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                     "PERFORM pg_notify('zel_changes', TG_TABLE_NAME); RETURN NULL; END $$");
+        engine->exec(
+            "CREATE OR REPLACE FUNCTION zel_notify() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "PERFORM pg_notify('zel_changes', TG_TABLE_NAME); RETURN NULL; END $$");
         engine->commit();
     } catch (...) {
         engine->abandon();
@@ -525,6 +534,86 @@ QString PgEngine::findTable(const QString& name) {
 
 bool PgEngine::isTable(const QString& name) {
     return !findTable(name).isEmpty();
+}
+
+std::vector<SchemaObject> PgEngine::schemaObjects() {
+    // The engine's own support (its tables, and the triggers that call its functions) is left
+    // out, as the file engine's internal tables are.
+    ResultOwner r{run(
+        "SELECT CASE c.relkind WHEN 'v' THEN 1 WHEN 'i' THEN 2 ELSE 0 END, c.relname, "
+        "coalesce(t.relname, c.relname), '' FROM pg_class c JOIN pg_namespace s ON s.oid = "
+        "c.relnamespace LEFT JOIN pg_index x ON x.indexrelid = c.oid LEFT JOIN pg_class t ON "
+        "t.oid = x.indrelid WHERE s.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', "
+        "'i') AND coalesce(t.relname, c.relname) NOT IN ('zel_project', 'zel_views') "
+        "UNION ALL SELECT 3, g.tgname, c.relname, p.prosrc FROM pg_trigger g JOIN pg_class c ON "
+        "c.oid = g.tgrelid JOIN pg_namespace s ON s.oid = c.relnamespace JOIN pg_proc p ON p.oid "
+        "= g.tgfoid WHERE s.nspname = current_schema() AND NOT g.tgisinternal AND p.proname NOT "
+        "LIKE 'zel\\_%'",
+        0, nullptr, nullptr, nullptr)};
+    static const SchemaKind kinds[] = {SchemaKind::Table, SchemaKind::View, SchemaKind::Index,
+                                       SchemaKind::Trigger};
+    std::vector<SchemaObject> out;
+    for (int i = 0; i < PQntuples(r.r); ++i)
+        out.push_back(
+            {kinds[std::atoi(PQgetvalue(r.r, i, 0))], QString::fromUtf8(PQgetvalue(r.r, i, 1)),
+             QString::fromUtf8(PQgetvalue(r.r, i, 2)), QString::fromUtf8(PQgetvalue(r.r, i, 3))});
+    return out;
+}
+
+QString PgEngine::triggerText(const TriggerDefinition& d) {
+    // The body of the trigger's function; its first line says when it runs, so that a
+    // trigger made otherwise never reads as the same.
+    static const char* const events[] = {"INSERT", "UPDATE", "DELETE"};
+    const auto name = [this](const QString& n) {
+        return ServerName(n, [this](const QString& x) { return spelling(x); });
+    };
+    QString event = QLatin1String(events[int(d.event)]);
+    if (d.event == TriggerEvent::Update && !d.updateOf.isEmpty()) {
+        QStringList columns;
+        for (const QString& c : d.updateOf)
+            columns << name(c);
+        event += QStringLiteral(" OF ") + columns.join(QStringLiteral(", "));
+    }
+    QString text = QStringLiteral("-- AFTER %1 ON %2").arg(event, name(d.table));
+    if (!d.when.isEmpty()) text += QStringLiteral(" WHEN (%1)").arg(d.when);
+    text += QStringLiteral("\nBEGIN ");
+    for (const QString& statement : d.body)
+        text += statement + QStringLiteral("; ");
+    return text + QStringLiteral("RETURN NULL; END");
+}
+
+void PgEngine::createTrigger(const TriggerDefinition& d) {
+    const QString text = triggerText(d);
+    if (text.contains(QLatin1String("$zel$")))
+        throw DbError(DbError::kSyntax, QStringLiteral("A trigger's text cannot hold '$zel$'."));
+    const QString fn = ServerName(d.name, {});
+    QString trigger = text.section(QLatin1Char('\n'), 0, 0).mid(3); // AFTER ... [WHEN (...)]
+    const int when = trigger.indexOf(QLatin1String(" WHEN ("));
+    const QString condition = when < 0 ? QString() : trigger.mid(when);
+    if (when >= 0) trigger.truncate(when);
+    exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $zel$%2$zel$")
+             .arg(fn, text)
+             .toUtf8());
+    exec(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW%3 EXECUTE FUNCTION %1()")
+             .arg(fn, trigger, condition)
+             .toUtf8());
+    schemaChanged();
+}
+
+void PgEngine::dropTrigger(const QString& name) {
+    const QByteArray n = name.toUtf8();
+    const char* values[] = {n.constData()};
+    ResultOwner r{run("SELECT c.relname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
+                      "JOIN pg_namespace s ON s.oid = c.relnamespace WHERE s.nspname = "
+                      "current_schema() AND g.tgname = $1",
+                      1, values, nullptr, nullptr)};
+    const QString fn = ServerName(name, {});
+    for (int i = 0; i < PQntuples(r.r); ++i)
+        exec(QStringLiteral("DROP TRIGGER %1 ON %2")
+                 .arg(fn, ServerName(QString::fromUtf8(PQgetvalue(r.r, i, 0)), {}))
+                 .toUtf8());
+    exec(QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(fn).toUtf8());
+    schemaChanged();
 }
 
 const PgEngine::CatalogTable* PgEngine::catalogTable(unsigned oid) {

@@ -65,6 +65,11 @@ public:
 
     bool isTable(const QString& name) override;
     std::vector<TableColumn> tableColumns(const QString& table) override;
+    std::vector<SchemaObject> schemaObjects() override;
+    QString triggerText(const TriggerDefinition& d) override;
+    void createTrigger(const TriggerDefinition& d) override;
+    void dropTrigger(const QString& name) override;
+    bool canIndexWords() const override { return false; }
     void selectInto(const Translation& t) override;
     void alterColumn(const Translation& t) override;
 

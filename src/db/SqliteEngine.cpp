@@ -462,6 +462,75 @@ std::vector<TableColumn> SqliteEngine::tableColumns(const QString& table) {
     return columns;
 }
 
+namespace {
+
+QString quotedName(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString columnText(const sqlite3_stmt* stmt, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(
+        sqlite3_column_text(const_cast<sqlite3_stmt*>(stmt), column)));
+}
+
+} // namespace
+
+std::vector<SchemaObject> SqliteEngine::schemaObjects() {
+    std::vector<SchemaObject> out;
+    QStringList virtualTables;
+    auto ps = prepareOwn("SELECT type, name, tbl_name, sql FROM sqlite_schema");
+    Stepper s{ps->stmt};
+    while (sqlite3_step(ps->stmt) == SQLITE_ROW) {
+        const QString type = columnText(ps->stmt, 0);
+        SchemaObject o{SchemaKind::Table, columnText(ps->stmt, 1), columnText(ps->stmt, 2),
+                       columnText(ps->stmt, 3)};
+        if (o.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) continue;
+        // A full-text table is the word index's, as are the tables it keeps its data in.
+        if (o.text.startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive)) {
+            virtualTables << o.name + QLatin1Char('_');
+            continue;
+        }
+        if (type == QLatin1String("view"))
+            o.kind = SchemaKind::View;
+        else if (type == QLatin1String("index"))
+            o.kind = SchemaKind::Index;
+        else if (type == QLatin1String("trigger"))
+            o.kind = SchemaKind::Trigger;
+        out.push_back(std::move(o));
+    }
+    std::erase_if(out, [&](const SchemaObject& o) {
+        for (const QString& prefix : virtualTables)
+            if (o.kind == SchemaKind::Table && o.name.startsWith(prefix, Qt::CaseInsensitive))
+                return true;
+        return false;
+    });
+    return out;
+}
+
+QString SqliteEngine::triggerText(const TriggerDefinition& d) {
+    static const char* const events[] = {"INSERT", "UPDATE", "DELETE"};
+    QString event = QLatin1String(events[int(d.event)]);
+    if (d.event == TriggerEvent::Update && !d.updateOf.isEmpty())
+        event += QStringLiteral(" OF ") + d.updateOf.join(QStringLiteral(", "));
+    QString text = QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3")
+                       .arg(quotedName(d.name), event, quotedName(d.table));
+    if (!d.when.isEmpty()) text += QStringLiteral(" WHEN ") + d.when;
+    text += QStringLiteral(" BEGIN ");
+    for (const QString& statement : d.body)
+        text += statement + QStringLiteral("; ");
+    return text + QStringLiteral("END");
+}
+
+void SqliteEngine::createTrigger(const TriggerDefinition& d) {
+    executeNative(triggerText(d));
+}
+
+void SqliteEngine::dropTrigger(const QString& name) {
+    executeNative(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
+}
+
 void SqliteEngine::begin() {
     exec("BEGIN");
 }

@@ -15,54 +15,46 @@ namespace zel {
 
 namespace {
 
-// The dialect has no triggers, so the journal is written in the engine's own SQL; the
-// numbered trigger names say which way of journaling made them, so a file journaled in
+// The numbered trigger names say which way of journaling made them, so a project journaled in
 // another way is made over.
 const QString kJournal = QStringLiteral("tblChangeLog");
 const QString kTriggerPrefix = QStringLiteral("trgJournal");
-const QString kTriggerVersion = QStringLiteral("trgJournal1_");
+const QString kTriggerVersion = QStringLiteral("trgJournal2_");
 
 // Seq never gives a number twice, even after rows are removed, so a number asked about
 // can never stand for a later write. A card's dates are kept as stored, before the write
 // (Start1, End1) and after it (Start2, End2), and read as days only when asked: the
-// triggers stay small, and a trigger is compiled into every statement that writes.
+// triggers stay small, and a trigger runs with every statement that writes.
 const QString kJournalTable = QStringLiteral(
-    "CREATE TABLE tblChangeLog (Seq INTEGER PRIMARY KEY AUTOINCREMENT, Tbl TEXT NOT NULL, "
-    "Op INTEGER, Start1, End1, Start2, End2)");
+    "CREATE TABLE tblChangeLog (Seq COUNTER PRIMARY KEY, Tbl TEXT(64) NOT NULL, Op LONG, "
+    "Start1 DATETIME, End1 DATETIME, Start2 DATETIME, End2 DATETIME)");
+const QStringList kJournalColumns = {"Seq", "Tbl", "Op", "Start1", "End1", "Start2", "End2"};
 
 // Stand for days that cannot be read: before and after every "yyyy-MM-dd".
 const QString kBeforeAll = QStringLiteral("");
 const QString kAfterAll = QStringLiteral("~");
 
-QString identifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-enum class Write { Insert, Update, Delete };
-
-QString triggerName(const QString& table, Write w) {
+QString triggerName(const QString& table, TriggerEvent w) {
     static const char* const words[] = {"Insert", "Update", "Delete"};
     return kTriggerVersion + table + QLatin1Char('_') + QLatin1String(words[int(w)]);
 }
 
 // What the journal says of a write to `table`: the table's name, and for cards the days.
-QString journalRow(const QString& table, Write w) {
+QString journalRow(const QString& table, TriggerEvent w) {
     const bool cards = table.compare(QLatin1String("tblZelCards"), Qt::CaseInsensitive) == 0;
     const bool org = table.compare(QLatin1String("tblOrg"), Qt::CaseInsensitive) == 0;
     if (cards) {
         const QString name = quoteText(table);
         switch (w) {
-        case Write::Insert:
+        case TriggerEvent::Insert:
             return QStringLiteral("(Tbl, Op, Start2, End2) VALUES (%1, 0, NEW.Zel_Start, "
                                   "NEW.Zel_End)")
                 .arg(name);
-        case Write::Update:
+        case TriggerEvent::Update:
             return QStringLiteral("(Tbl, Op, Start1, End1, Start2, End2) VALUES (%1, 1, "
                                   "OLD.Zel_Start, OLD.Zel_End, NEW.Zel_Start, NEW.Zel_End)")
                 .arg(name);
-        case Write::Delete:
+        case TriggerEvent::Delete:
             return QStringLiteral("(Tbl, Op, Start1, End1) VALUES (%1, 2, OLD.Zel_Start, "
                                   "OLD.Zel_End)")
                 .arg(name);
@@ -73,8 +65,8 @@ QString journalRow(const QString& table, Write w) {
         const auto user = [&](const char* row) {
             return QStringLiteral("%1.System_name LIKE %2").arg(QLatin1String(row), pattern);
         };
-        const QString isUser = w == Write::Insert ? user("NEW")
-                               : w == Write::Delete
+        const QString isUser = w == TriggerEvent::Insert ? user("NEW")
+                               : w == TriggerEvent::Delete
                                    ? user("OLD")
                                    : user("OLD") + QStringLiteral(" AND ") + user("NEW");
         return QStringLiteral("(Tbl) VALUES (CASE WHEN %1 THEN %2 ELSE %3 END)")
@@ -83,54 +75,60 @@ QString journalRow(const QString& table, Write w) {
     return QStringLiteral("(Tbl) VALUES (%1)").arg(quoteText(table));
 }
 
-QString triggerStatement(const QString& table, Write w) {
-    static const char* const events[] = {"INSERT", "UPDATE", "DELETE"};
-    return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN INSERT INTO tblChangeLog %4; "
-                          "DELETE FROM tblChangeLog WHERE Seq <= last_insert_rowid() - %5; END")
-        .arg(identifier(triggerName(table, w)), QLatin1String(events[int(w)]), identifier(table),
-             journalRow(table, w), QString::number(ChangeJournal::kKept));
+TriggerDefinition journalTrigger(const QString& table, TriggerEvent w) {
+    TriggerDefinition d;
+    d.name = triggerName(table, w);
+    d.table = table;
+    d.event = w;
+    d.body = {QStringLiteral("INSERT INTO tblChangeLog ") + journalRow(table, w),
+              QStringLiteral("DELETE FROM tblChangeLog WHERE Seq <= (SELECT max(Seq) FROM "
+                             "tblChangeLog) - %1")
+                  .arg(ChangeJournal::kKept)};
+    return d;
 }
 
-// The file's own layout: its tables, and the text of each trigger by name.
+constexpr TriggerEvent kEvents[] = {TriggerEvent::Insert, TriggerEvent::Update,
+                                    TriggerEvent::Delete};
+
+// The project's own layout: its tables, whether the journal is there as made now, and the
+// text of each trigger by name.
 struct Layout {
     QStringList tables;
-    QString journal; // the journal table's text, empty when it has none
+    bool journal = false, journalAsMade = false;
     QHash<QString, QString> triggers;
 };
 
 Layout readLayout(Connection& db) {
     Layout l;
-    QStringList virtualTables;
-    for (Recordset rs(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type "
-                                         "IN ('table', 'trigger')"));
-         !rs.eof(); rs.moveNext()) {
-        const QString name = rs.value(1).toString();
-        const QString sql = rs.value(2).toString();
-        if (rs.value(0).toString() == QLatin1String("trigger"))
-            l.triggers.insert(name, sql);
-        else if (name == kJournal)
-            l.journal = sql;
-        else if (sql.startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
-            virtualTables << name;
-        else if (!name.startsWith(QLatin1String("sqlite_")) &&
-                 name.compare(ValueIndex::kTable, Qt::CaseInsensitive) != 0)
-            l.tables << name;
+    for (const SchemaObject& o : db.schemaObjects()) {
+        if (o.kind == SchemaKind::Trigger)
+            l.triggers.insert(o.name, o.text);
+        else if (o.kind != SchemaKind::Table)
+            continue;
+        else if (o.name.compare(kJournal, Qt::CaseInsensitive) == 0)
+            l.journal = true;
+        // The value lists' table changes only with the cards, whose own triggers tell of the
+        // write; no board reads it.
+        else if (o.name.compare(ValueIndex::kTable, Qt::CaseInsensitive) != 0)
+            l.tables << o.name;
     }
-    // A virtual table (Find's index) takes no triggers, and the tables it keeps its data in,
-    // like the value lists' table, change only with the cards, whose own triggers tell of the
-    // write; no board reads them.
-    for (const QString& v : virtualTables)
-        l.tables.removeIf([&v](const QString& t) {
-            return t.startsWith(v + QLatin1Char('_'), Qt::CaseInsensitive);
-        });
+    if (l.journal) {
+        QStringList columns;
+        for (const TableColumn& c : db.tableColumns(kJournal))
+            columns << c.name;
+        l.journalAsMade = columns == kJournalColumns;
+    }
     return l;
 }
 
-bool isComplete(const Layout& l) {
-    if (l.journal != kJournalTable) return false;
+bool isComplete(Connection& db, const Layout& l) {
+    if (!l.journalAsMade) return false;
     for (const QString& table : l.tables)
-        for (Write w : {Write::Insert, Write::Update, Write::Delete})
-            if (l.triggers.value(triggerName(table, w)) != triggerStatement(table, w)) return false;
+        for (TriggerEvent w : kEvents) {
+            const TriggerDefinition d = journalTrigger(table, w);
+            const auto found = l.triggers.constFind(d.name);
+            if (found == l.triggers.constEnd() || *found != db.triggerText(d)) return false;
+        }
     return true;
 }
 
@@ -169,24 +167,22 @@ bool ChangeJournal::install() {
     // Read inside the transaction, so two copies loading the board at once cannot both make it.
     Transaction t(db_);
     const Layout now = readLayout(db_);
-    if (isComplete(now)) return false;
+    if (isComplete(db_, now)) return false;
     for (auto it = now.triggers.begin(); it != now.triggers.end(); ++it)
-        if (it.key().startsWith(kTriggerPrefix))
-            db_.executeNative(QStringLiteral("DROP TRIGGER %1").arg(identifier(it.key())));
-    if (now.journal != kJournalTable) {
-        if (!now.journal.isEmpty())
-            db_.executeNative(QStringLiteral("DROP TABLE %1").arg(identifier(kJournal)));
-        db_.executeNative(kJournalTable);
+        if (it.key().startsWith(kTriggerPrefix)) db_.dropTrigger(it.key());
+    if (!now.journalAsMade) {
+        if (now.journal) db_.execute(QStringLiteral("DROP TABLE tblChangeLog"));
+        db_.execute(kJournalTable);
     }
     for (const QString& table : now.tables)
-        for (Write w : {Write::Insert, Write::Update, Write::Delete})
-            db_.executeNative(triggerStatement(table, w));
+        for (TriggerEvent w : kEvents)
+            db_.createTrigger(journalTrigger(table, w));
     t.commit();
     return true;
 }
 
 bool ChangeJournal::complete() {
-    return isComplete(readLayout(db_));
+    return isComplete(db_, readLayout(db_));
 }
 
 qint64 ChangeJournal::last() {

@@ -22,19 +22,32 @@ const QStringList& triggerNames() {
     return names;
 }
 
-QString insertRow(const QString& row) {
-    return QStringLiteral("INSERT INTO tblFindText(rowid, Alltext) VALUES (%1Zel_Ref, %2);")
-        .arg(row, SearchTextExpression(row));
+const QString kRemoveRow = QStringLiteral("DELETE FROM tblFindText WHERE rowid = OLD.Zel_Ref");
+
+QString insertRow() {
+    return QStringLiteral("INSERT INTO tblFindText (rowid, Alltext) VALUES (NEW.Zel_Ref, %1)")
+        .arg(SearchTextExpression(QStringLiteral("NEW.")));
 }
 
 // Only a change of the searched text costs an index update: a card dragged to another slot
 // or panel does not.
-QString changedColumns() {
+QStringList changedColumns() {
     QStringList names;
     for (int n = 3; n <= 20; ++n)
         names << QStringLiteral("Zel%1").arg(n);
     names << QStringLiteral("Zel_memo") << QStringLiteral("Zel_Ref");
-    return names.join(QStringLiteral(", "));
+    return names;
+}
+
+TriggerDefinition trigger(int which) {
+    TriggerDefinition d;
+    d.name = triggerNames()[which];
+    d.table = QStringLiteral("tblZelCards");
+    d.event = TriggerEvent(which);
+    if (d.event == TriggerEvent::Update) d.updateOf = changedColumns();
+    if (d.event != TriggerEvent::Insert) d.body << kRemoveRow;
+    if (d.event != TriggerEvent::Delete) d.body << insertRow();
+    return d;
 }
 
 void createTable(Connection& db) {
@@ -46,17 +59,8 @@ void createTable(Connection& db) {
 }
 
 void createTriggers(Connection& db) {
-    db.executeNative(
-        QStringLiteral("CREATE TRIGGER FindTextAdd AFTER INSERT ON tblZelCards BEGIN ") +
-        insertRow(QStringLiteral("new.")) + QStringLiteral(" END"));
-    db.executeNative(QStringLiteral("CREATE TRIGGER FindTextChange AFTER UPDATE OF ") +
-                     changedColumns() +
-                     QStringLiteral(" ON tblZelCards BEGIN DELETE FROM tblFindText WHERE rowid = "
-                                    "old.Zel_Ref; ") +
-                     insertRow(QStringLiteral("new.")) + QStringLiteral(" END"));
-    db.executeNative(
-        QStringLiteral("CREATE TRIGGER FindTextRemove AFTER DELETE ON tblZelCards BEGIN "
-                       "DELETE FROM tblFindText WHERE rowid = old.Zel_Ref; END"));
+    for (int which = 0; which < int(triggerNames().size()); ++which)
+        db.createTrigger(trigger(which));
 }
 
 qint64 scalar(Connection& db, const QString& sql) {
@@ -67,29 +71,31 @@ qint64 scalar(Connection& db, const QString& sql) {
 } // namespace
 
 bool HasFindIndex(Connection& db) {
-    ForwardCursor known(db,
-                        QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE (type = "
-                                       "'trigger' AND name IN ('FindTextAdd', 'FindTextChange', "
-                                       "'FindTextRemove')) OR (type = 'table' AND name = "
-                                       "'tblFindText')"));
-    return known.next() && known.toInt(0) == triggerNames().size() + 1;
+    if (!db.canIndexWords() || !db.isTable(QStringLiteral("tblFindText"))) return false;
+    int triggers = 0;
+    for (const SchemaObject& o : db.schemaObjects())
+        if (o.kind == SchemaKind::Trigger && triggerNames().contains(o.name, Qt::CaseInsensitive))
+            ++triggers;
+    return triggers == triggerNames().size();
 }
 
 void CreateFindIndex(Connection& db) {
+    if (!db.canIndexWords()) return;
     createTable(db);
     createTriggers(db);
 }
 
 void DropFindIndex(Connection& db) {
+    if (!db.canIndexWords()) return;
     for (const QString& name : triggerNames())
-        db.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+        db.dropTrigger(name);
     db.executeNative(QStringLiteral("DROP TABLE IF EXISTS tblFindText"));
 }
 
 bool EnsureFindIndex(Connection& db, const std::function<void(int done, int total)>& progress) {
     // Asked before writing: a schema change makes the connection forget its prepared statements.
     if (HasFindIndex(db)) return true;
-    if (db.isReadOnly()) return false;
+    if (db.isReadOnly() || !db.canIndexWords()) return false;
     try {
         Transaction t(db);
         // Whatever a failed or older attempt left is made again from the cards.

@@ -8,18 +8,16 @@ namespace zel {
 
 int FlipStore::rank(const QString& column, bool ignorePanelOne) {
     const QString field = QStringLiteral("tblZelCards.") + column;
-    QString insert = QStringLiteral("INSERT INTO tblFlip ( flipfield ) SELECT ") + field +
-                     QStringLiteral(" From tblZelCards where tblZelCards.Removed = False");
+    // Numbered in the grouping's order, which is the order of the lists read from it.
+    QString insert = QStringLiteral("INSERT INTO tblFlip ( flipfield, rank ) SELECT ") + field +
+                     QStringLiteral(", row_number() OVER (ORDER BY ") + field +
+                     QStringLiteral(") From tblZelCards where tblZelCards.Removed = False");
     if (ignorePanelOne) insert += QStringLiteral(" and tblZelCards.Owning_Panel > 1");
     insert += QStringLiteral(" GROUP BY ") + field;
 
     Transaction t(db_);
     db_.execute(QStringLiteral("DELETE * from tblFlip"));
     const int count = db_.execute(insert);
-    // The rows are numbered in the order they were written, which is the grouping's order.
-    db_.executeNative(QStringLiteral(
-        "UPDATE tblFlip SET rank = n.r FROM (SELECT rowid AS id, row_number() OVER "
-        "(ORDER BY rowid) AS r FROM tblFlip) AS n WHERE tblFlip.rowid = n.id"));
     t.commit();
     return count;
 }

@@ -57,10 +57,7 @@ void WidenCardFields(Connection& db) {
 }
 
 bool EnsureCardIndex(Connection& db) {
-    Recordset index(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                       "name = 'CardsByDay'"));
-    if (!index.eof()) return false;
-    index.close();
+    if (db.hasSchemaObject(SchemaKind::Index, QStringLiteral("CardsByDay"))) return false;
     db.execute(CardIndexStatement());
     return true;
 }

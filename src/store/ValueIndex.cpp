@@ -70,35 +70,31 @@ QString ValueIndex::triggerName(const char* event) const {
 // Puts the row of the value that card row `row` (OLD or NEW) holds back as the cards now have
 // it: the spelling of the lowest reference and the highest reference, or no row when no card
 // holds the value any more. Both read the ends of the value's run in the index.
-QString ValueIndex::refresh(const char* row) const {
+QStringList ValueIndex::refresh(const char* row) const {
     const QString cards =
         QStringLiteral("FROM tblZelCards WHERE %1 IS NOT NULL%2 AND %1 = %3.%1")
             .arg(column_, ignorePanelOne_ ? QStringLiteral(" AND Owning_Panel > 1") : QString(),
                  QLatin1String(row));
     const QString key =
         QStringLiteral("FieldNo = %1 AND Placed = %2").arg(field_).arg(ignorePanelOne_ ? 1 : 0);
-    return QStringLiteral("DELETE FROM tblFieldValues WHERE %1 AND FieldValue = %2.%3; ")
-               .arg(key, QLatin1String(row), column_) +
-           QStringLiteral("INSERT INTO tblFieldValues (FieldNo, Placed, FieldValue, NewestRef) "
-                          "SELECT %1, %2, %3, (SELECT max(Zel_Ref) %4) %4 ORDER BY Zel_Ref "
-                          "LIMIT 1; ")
-               .arg(QString::number(field_), QString::number(ignorePanelOne_ ? 1 : 0), column_,
-                    cards);
+    return {QStringLiteral("DELETE FROM tblFieldValues WHERE %1 AND FieldValue = %2.%3")
+                .arg(key, QLatin1String(row), column_),
+            QStringLiteral("INSERT INTO tblFieldValues (FieldNo, Placed, FieldValue, NewestRef) "
+                           "SELECT %1, %2, %3, (SELECT max(Zel_Ref) %4) %4 ORDER BY Zel_Ref "
+                           "LIMIT 1")
+                .arg(QString::number(field_), QString::number(ignorePanelOne_ ? 1 : 0), column_,
+                     cards)};
 }
 
 ValueIndex::Source ValueIndex::ensure() {
     // Asked before making anything: a CREATE, even one that finds the index there, makes the
     // connection forget every statement it has prepared.
+    QStringList names = {name_, kTable};
+    for (const char* event : kEvents)
+        names << triggerName(event);
     QSet<QString> present;
-    {
-        QString names = quoteText(name_) + QStringLiteral(", ") + quoteText(kTable);
-        for (const char* event : kEvents)
-            names += QStringLiteral(", ") + quoteText(triggerName(event));
-        ForwardCursor known(db_, QStringLiteral("SELECT name FROM sqlite_schema WHERE name IN (") +
-                                     names + QLatin1Char(')'));
-        while (known.next())
-            present.insert(known.toString(0));
-    }
+    for (const SchemaObject& o : db_.schemaObjects())
+        if (names.contains(o.name, Qt::CaseInsensitive)) present.insert(o.name);
     const bool haveIndex = present.contains(name_);
     if (present.size() == 5) return Source::Table;
     if (db_.inTransaction()) return haveIndex ? Source::Index : Source::Cards;
@@ -126,7 +122,7 @@ void ValueIndex::build(bool haveIndex, bool haveTable) {
     // Some of the triggers without the others, or rows left by a dropped one, say nothing of
     // what the rows hold: they are made afresh.
     for (const char* event : kEvents)
-        db_.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS ") + triggerName(event));
+        db_.dropTrigger(triggerName(event));
     const int placed = ignorePanelOne_ ? 1 : 0;
     db_.executeNative(
         QStringLiteral("DELETE FROM tblFieldValues WHERE FieldNo = %1 AND Placed = %2")
@@ -147,26 +143,30 @@ void ValueIndex::build(bool haveIndex, bool haveTable) {
                                : QString();
     };
     const QString c = column_;
-    QString updateOf = c + QStringLiteral(", Zel_Ref");
+    QStringList updateOf = {c, QStringLiteral("Zel_Ref")};
     QString changed = QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY OR OLD.Zel_Ref IS NOT "
                                      "NEW.Zel_Ref")
                           .arg(c);
     if (ignorePanelOne_) {
-        updateOf += QStringLiteral(", Owning_Panel");
+        updateOf << QStringLiteral("Owning_Panel");
         changed += QStringLiteral(" OR (OLD.Owning_Panel > 1) IS NOT (NEW.Owning_Panel > 1)");
     }
-    const auto trigger = [&](const char* event, const QString& on, const QString& when,
-                             const QString& body) {
-        db_.executeNative(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON tblZelCards WHEN %3 "
-                                         "BEGIN %4END")
-                              .arg(triggerName(event), on, when, body));
+    const auto trigger = [&](const char* event, TriggerEvent on, const QString& when,
+                             const QStringList& body) {
+        TriggerDefinition d;
+        d.name = triggerName(event);
+        d.table = QStringLiteral("tblZelCards");
+        d.event = on;
+        if (on == TriggerEvent::Update) d.updateOf = updateOf;
+        d.when = when;
+        d.body = body;
+        db_.createTrigger(d);
     };
-    trigger("Insert", QStringLiteral("INSERT"),
+    trigger("Insert", TriggerEvent::Insert,
             QStringLiteral("NEW.%1 IS NOT NULL").arg(c) + placedCard("NEW"), refresh("NEW"));
-    trigger("Delete", QStringLiteral("DELETE"),
+    trigger("Delete", TriggerEvent::Delete,
             QStringLiteral("OLD.%1 IS NOT NULL").arg(c) + placedCard("OLD"), refresh("OLD"));
-    trigger("Update", QStringLiteral("UPDATE OF ") + updateOf, changed,
-            refresh("OLD") + refresh("NEW"));
+    trigger("Update", TriggerEvent::Update, changed, refresh("OLD") + refresh("NEW"));
     t.commit();
 }
 
@@ -192,16 +192,10 @@ void ValueIndex::drop(Connection& db, int field) {
     for (bool ignorePanelOne : {false, true}) {
         const ValueIndex v(db, field, ignorePanelOne);
         for (const char* event : kEvents)
-            db.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS ") + v.triggerName(event));
-        db.executeNative(QStringLiteral("DROP INDEX IF EXISTS ") + v.name_);
+            db.dropTrigger(v.triggerName(event));
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + v.name_);
     }
-    bool haveTable = false;
-    {
-        ForwardCursor table(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE name = ") +
-                                    quoteText(kTable));
-        haveTable = table.next();
-    }
-    if (haveTable)
+    if (db.isTable(kTable))
         db.executeNative(
             QStringLiteral("DELETE FROM tblFieldValues WHERE FieldNo = %1").arg(field));
     if (t) t->commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zel {
 
@@ -39,7 +40,7 @@ public:
 
 private:
     QString triggerName(const char* event) const;
-    QString refresh(const char* row) const;
+    QStringList refresh(const char* row) const;
     void build(bool haveIndex, bool haveTable);
 
     Connection& db_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineRows.h"
 #include "TestServer.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -11,20 +12,6 @@
 #include <QtTest>
 #include <memory>
 #include <vector>
-
-// The suites of the engine layer run each test on a project file and again on a database of
-// the test server: call from initTestCase_data().
-inline void engineRows() {
-    QTest::addColumn<bool>("server");
-    QTest::newRow("file") << false;
-    QTest::newRow("server") << true;
-}
-
-// Whether the running test is the server's run.
-inline bool onServer() {
-    QFETCH_GLOBAL(bool, server);
-    return server;
-}
 
 // Names of new projects on the running test's engine: a file in a folder of its own, or a new
 // empty database of the test server, dropped by clear() or at the end.

@@ -1,3 +1,4 @@
+#include "EngineRows.h"
 #include "ErrorOf.h"
 #include "ProjectFixture.h"
 #include "db/Connection.h"
@@ -20,11 +21,13 @@ const QStringList kUnread = {QStringLiteral("tblUsers"), ChangeJournal::kUserOpt
 
 using Answer = ChangeJournal::Answer;
 
-// A project with the journal, and a second copy of the program on the same file.
+// A project with the journal, and a second copy of the program on the same project.
 struct Journaled : ProjectFixture {
     ProjectFixture other{ProjectOptions().sharing(path)};
 
-    Journaled() { ChangeJournal(db()).install(); }
+    Journaled() : ProjectFixture(ProjectOptions().onServer(onServer())) {
+        ChangeJournal(db()).install();
+    }
 
     ChangeJournal::Since since(qint64 mark, const DayRange& days) {
         return ChangeJournal(db()).since(mark, days, kUnread);
@@ -41,8 +44,10 @@ class TestChangeJournal : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { engineRows(); }
+
     void installIsIdempotentAndCoversNewTables() {
-        ProjectFixture f;
+        ProjectFixture f(ProjectOptions().onServer(onServer()));
         ChangeJournal journal(f.db());
         QVERIFY(!journal.complete());
         QVERIFY(journal.install());
@@ -59,10 +64,13 @@ private slots:
         f.insertCard({{"Owning_Panel", 1}});
         const qint64 before = journal.last();
         QVERIFY(before > 0);
-        f.db().executeNative(QStringLiteral("DROP TRIGGER trgJournal1_tblPanel_Update"));
-        f.db().executeNative(QStringLiteral(
-            "CREATE TRIGGER trgJournal1_tblPanel_Update AFTER UPDATE ON tblPanel BEGIN SELECT 1; "
-            "END"));
+        TriggerDefinition otherMaking;
+        otherMaking.name = QStringLiteral("trgJournal2_tblPanel_Update");
+        otherMaking.table = QStringLiteral("tblPanel");
+        otherMaking.event = TriggerEvent::Update;
+        otherMaking.body = {QStringLiteral("DELETE FROM tblExtra WHERE Name = 'never'")};
+        f.db().dropTrigger(otherMaking.name);
+        f.db().createTrigger(otherMaking);
         QVERIFY(!journal.complete());
         QVERIFY(journal.install());
         QVERIFY(journal.complete());
@@ -72,7 +80,7 @@ private slots:
     }
 
     void readOnlyFileIsLeftAlone() {
-        ProjectFixture f;
+        ProjectFixture f(ProjectOptions().onServer(onServer()));
         f.close();
         Connection reader;
         reader.open(f.path, Connection::Access::ReadOnly);

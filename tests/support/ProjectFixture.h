@@ -2,6 +2,7 @@
 
 #include "RequestLog.h"
 #include "TestContext.h"
+#include "TestServer.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
 #include "store/SampleProject.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 // What a ProjectFixture starts from. The defaults are the common case: an empty project, a
@@ -32,6 +34,8 @@ struct ProjectOptions {
     zel::Rights rights = zel::Rights::fullUser();
     // Another user's copy of the program on this file, which is left as it is.
     QString sharedProject;
+    // The project in a new database of the test server instead of a file.
+    bool server = false;
 
     ProjectOptions& sample() { return set(contents, Contents::Sample); }
     ProjectOptions& noFile() { return set(contents, Contents::None); }
@@ -41,6 +45,7 @@ struct ProjectOptions {
     ProjectOptions& signedOnAs(const QString& id) { return set(login, id); }
     ProjectOptions& readOnly() { return set(rights, zel::Rights::readOnlyUser()); }
     ProjectOptions& sharing(const QString& path) { return set(sharedProject, path); }
+    ProjectOptions& onServer(bool yes = true) { return set(server, yes); }
 
 private:
     template <class T, class V> ProjectOptions& set(T& field, const V& value) {
@@ -54,6 +59,7 @@ private:
 struct ProjectFixtureBase {
     QTemporaryDir dir;
     QStringList requests;
+    std::unique_ptr<TestDatabase> database;
 };
 
 // A project in a temporary folder and a context signed on to it, with the scripted prompter,
@@ -68,10 +74,15 @@ public:
     explicit ProjectFixture(const ProjectOptions& o = {}) {
         const bool making = o.sharedProject.isEmpty();
         path = making ? dir.filePath(o.fileName) : o.sharedProject;
+        if (making && o.server) {
+            database = std::make_unique<TestDatabase>();
+            if (!database->ok()) qFatal("%s: %s", kNoTestServer, qPrintable(database->error()));
+            path = database->uri();
+        }
         clock.set(o.now);
         RecordRequests(ctx.controller, requests);
         if (making && o.contents != ProjectOptions::Contents::None) {
-            QDir().mkpath(QFileInfo(path).path());
+            if (!o.server) QDir().mkpath(QFileInfo(path).path());
             zel::CreateProject(path, QStringLiteral("admin"), o.now);
             if (o.contents == ProjectOptions::Contents::Sample) {
                 zel::Connection c;
