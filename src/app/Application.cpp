@@ -27,6 +27,7 @@
 #include "session/ProjectCompact.h"
 #include "session/ProjectFiles.h"
 #include "session/Startup.h"
+#include "session/ui/frmServerProject.h"
 #include "session/ui/frmSetPassword.h"
 #include "ui/frmMDIMain.h"
 
@@ -219,6 +220,16 @@ void Application::connectMenus() {
     connect(main_, &frmMDIMain::zoomChosen, this, [this](double zoom) { ctx_.options.Zoom = zoom; });
     connect(main_, &frmMDIMain::openProjectRequested, this, [this] { fileAction([this] { OpenProject(ctx_); }); });
     connect(main_, &frmMDIMain::newProjectRequested, this, [this] { fileAction([this] { NewProject(ctx_); }); });
+    connect(main_, &frmMDIMain::openServerProjectRequested, this, [this] {
+        fileAction([this] {
+            frmServerProject window(
+                [this](const QString& name, const QString& password) {
+                    return OpenServerProject(ctx_, name, password);
+                },
+                main_);
+            window.exec();
+        });
+    });
     connect(main_, &frmMDIMain::saveAsRequested, this, [this] { fileAction([this] { SaveProjectAs(ctx_); }); });
     connect(main_, &frmMDIMain::compactRequested, this, [this] { fileAction([this] { CompactProject(ctx_); }); });
     connect(main_, &frmMDIMain::recentProjectChosen, this,

@@ -4,6 +4,7 @@
 #include "bulk/ui/frmDelete.h"
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "db/ProjectName.h"
 #include "session/ProjectFileOps.h"
 #include "session/ProjectFiles.h"
 #include "ui/frmMDIMain.h"
@@ -16,8 +17,9 @@ void ConnectRemoveOld(AppContext& ctx, frmMDIMain& main) {
     QObject::connect(&main, &frmMDIMain::removeOldCardsRequested, &main, [&ctx, &main] {
         try {
             const QString path = ctx.session.ProjectPath;
-            if (!QFileInfo(path).isFile()) throw FileNotFoundError(path);
-            ctx.prompter.show(RemoveOldAdvice(main.windowTitle(), path, QFileInfo(path).size()));
+            if (ProjectFileMissing(path)) throw FileNotFoundError(path);
+            ctx.prompter.show(RemoveOldAdvice(main.windowTitle(), ShownProjectName(path),
+                                              IsProjectFile(path) ? QFileInfo(path).size() : 0));
             SaveProjectAs(ctx);
             frmDelete window(ctx, &main);
             window.exec();

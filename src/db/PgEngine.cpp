@@ -206,14 +206,22 @@ std::unique_ptr<PgEngine> PgEngine::open(const QString& uri, OpenAccess access) 
 
 void PgEngine::connect(const QString& uri, OpenAccess access) {
     name_ = ShownServerName(uri);
-    conn_ = PQconnectdb(uri.toUtf8().constData());
+    // The address is read as libpq reads any; a password the user gave this session goes
+    // beside it, so that it is never part of a name the program shows or keeps.
+    const QByteArray address = uri.toUtf8();
+    const QByteArray password = RememberedServerPassword(uri).toUtf8();
+    const char* keys[] = {"dbname", password.isEmpty() ? nullptr : "password", nullptr};
+    const char* values[] = {address.constData(), password.constData(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        const bool needsPassword = conn_ && PQconnectionNeedsPassword(conn_);
         const QString why = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed()
                                   : QStringLiteral("out of memory");
         PQfinish(conn_);
         conn_ = nullptr;
+        // A password asked for and not given, or refused, is the user's to answer.
         throw DbError(
-            DbError::kUnspecified,
+            needsPassword ? DbError::kPermissionDenied : DbError::kUnspecified,
             QStringLiteral("The server project '%1' cannot be opened: %2").arg(name_, why));
     }
     readOnly_ = access == OpenAccess::ReadOnly;
@@ -473,6 +481,10 @@ QString PgEngine::quickCheck() {
 }
 SpaceUse PgEngine::space() {
     return {};
+}
+
+int PgEngine::socket() const {
+    return conn_ ? PQsocket(conn_) : -1;
 }
 
 void PgEngine::readNotifications() {

@@ -17,6 +17,8 @@ class PgStatement;
 bool IsServerProject(const QString& name);
 // The address as it may be shown or logged: any password in it left out.
 QString ShownServerName(const QString& uri);
+// The password RememberServerPassword keeps for the address, empty when none.
+QString RememberedServerPassword(const QString& uri);
 
 // A project kept in a database on a PostgreSQL server, named by a connection URI. Passwords
 // come from the server's own client configuration (the password file, the environment) or
@@ -31,6 +33,9 @@ public:
     ~PgEngine() override;
 
     const QString& name() const { return name_; }
+    // The connection's socket, readable when the server has sent something: a notice of
+    // another user's commit, above all. -1 when closed.
+    int socket() const;
 
     bool isReadOnly() const override { return readOnly_; }
     SqlDialect dialect() const override { return SqlDialect::Server; }

@@ -1,13 +1,14 @@
 #include "BoardLoad.h"
 
-#include "session/DailyBackup.h"
 #include "core/ReportError.h"
+#include "db/DbError.h"
+#include "db/ProjectName.h"
+#include "session/DailyBackup.h"
 #include "store/BoardSettingsLoad.h"
-#include "store/FindIndex.h"
 #include "store/ChangeJournal.h"
+#include "store/FindIndex.h"
 #include "store/Schema.h"
 #include "store/Upgrades.h"
-#include "db/DbError.h"
 
 #include <QFileInfo>
 
@@ -44,7 +45,7 @@ bool LoadBoard(AppContext& ctx, const std::function<void()>& buildBoard,
         // A file that cannot be opened or is no project fails here, before the backup folder
         // is made beside it or the upgrades below write to it; the user is told what to do
         // about it below. A missing file is the backup's to report.
-        if (QFileInfo(ctx.session.ProjectPath).isFile())
+        if (!ProjectFileMissing(ctx.session.ProjectPath))
             RequireProjectTables(EnsureConnectionOpen(ctx));
         // Only the cheap checks here; the backup itself waits until the board is drawn.
         dailyBackup = PlanDailyBackup(ctx);

@@ -1,11 +1,13 @@
 #include "CommandLine.h"
 
+#include "db/ProjectName.h"
+
 namespace zel {
 
 CommandLine ParseCommandLine(const QString& line) {
     CommandLine out;
-    if (!line.startsWith(QLatin1Char('/')))
-        return out;
+    // A file's path, or a server project's address: "postgresql://host/db*login&password".
+    if (!line.startsWith(QLatin1Char('/')) && IsProjectFile(line)) return out;
     // The characters are scanned from first to last; a later marker cuts what an
     // earlier one took.
     out.projectPath = line;

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ProjectName.h"
 #include "db/RealPath.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@ bool worthCompacting(const DailyBackupJob& job) {
 } // namespace
 
 std::optional<DailyBackupJob> PlanDailyBackup(AppContext& ctx) {
+    // A server keeps its databases safe its own way.
+    if (!IsProjectFile(ctx.session.ProjectPath)) return std::nullopt;
     if (!QFileInfo(ctx.session.ProjectPath).isFile())
         throw FileNotFoundError(ctx.session.ProjectPath);
     // One project has one day's backup and one compaction, whichever path reaches it.
@@ -50,6 +53,7 @@ std::optional<DailyBackupJob> PlanDailyBackup(AppContext& ctx) {
 }
 
 QString BackupBeforeBulkChange(AppContext& ctx) {
+    if (!IsProjectFile(ctx.session.ProjectPath)) return {};
     if (!QFileInfo(ctx.session.ProjectPath).isFile())
         throw FileNotFoundError(ctx.session.ProjectPath);
     const QFileInfo project(RealFilePath(ctx.session.ProjectPath));

@@ -52,7 +52,8 @@ RunDailyBackup(const DailyBackupJob& job,
 bool FinishDailyCompaction(AppContext& ctx, const CompactedCopy& copy);
 
 // Before work that deletes cards for good: the day's backup copy taken now, replacing one
-// taken earlier today, so it holds the cards as they were just before. Returns its path.
+// taken earlier today, so it holds the cards as they were just before. Returns its path;
+// empty for a server project, whose copies are the server's business.
 // Throws DbError as the backup fails (70 for a folder that cannot be made).
 QString BackupBeforeBulkChange(AppContext& ctx);
 

@@ -1,16 +1,24 @@
 #include "ProjectCompact.h"
 
-#include "session/ProjectFileOps.h"
-#include "session/ProjectFiles.h"
 #include "core/ReportError.h"
 #include "core/WaitCursor.h"
 #include "db/DbError.h"
+#include "db/ProjectName.h"
+#include "session/ProjectFileOps.h"
+#include "session/ProjectFiles.h"
 
 #include <QFileInfo>
 
 namespace zel {
 
 void CompactProject(AppContext& ctx) {
+    if (!IsProjectFile(ctx.session.ProjectPath)) {
+        ctx.prompter.message(QStringLiteral("Compaction of a server project is the server's "
+                                            "business: its administrator keeps the database in "
+                                            "order."),
+                             QStringLiteral("ZelCards Compact the Database"));
+        return;
+    }
     try {
         const QFileInfo before(ctx.session.ProjectPath);
         if (!before.isFile()) throw FileNotFoundError(ctx.session.ProjectPath);

@@ -1,12 +1,13 @@
 #include "ProjectFiles.h"
 
-#include "session/ProjectFileOps.h"
 #include "core/ReportError.h"
 #include "core/WaitCursor.h"
+#include "db/DbError.h"
+#include "db/ProjectName.h"
+#include "db/RealPath.h"
+#include "session/ProjectFileOps.h"
 #include "store/CardStore.h"
 #include "store/RestoreDefaults.h"
-#include "db/DbError.h"
-#include "db/RealPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ void OpenProject(AppContext& ctx, const QString& initialFolder) {
 void NewProject(AppContext& ctx) {
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
+        if (ProjectFileMissing(current)) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Create New Project"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -171,7 +172,7 @@ void SaveProjectAs(AppContext& ctx) {
     }
     try {
         const QString current = ctx.session.ProjectPath;
-        if (!QFileInfo(current).isFile()) throw FileNotFoundError(current);
+        if (ProjectFileMissing(current)) throw FileNotFoundError(current);
         QString chosen =
             ctx.prompter.saveFile(QStringLiteral("Save This Project As?"), current, kFilter);
         if (chosen.isEmpty()) {
@@ -206,6 +207,25 @@ void SaveProjectAs(AppContext& ctx) {
         OpenProject(ctx, chosen);
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Save The Project"));
+    }
+}
+
+bool OpenServerProject(AppContext& ctx, const QString& name, const QString& password) {
+    try {
+        if (!password.isEmpty()) RememberServerPassword(name, password);
+        {
+            WaitCursor wait;
+            Connection probe;
+            probe.open(name, Connection::Access::ReadOnly);
+        }
+        ctx.session.ProjectPath = name;
+        pushRecent(ctx, ShownProjectName(name));
+        resetView(ctx);
+        ctx.controller.reload();
+        return true;
+    } catch (const DbError& e) {
+        ReportError(ctx, e, QStringLiteral("Open Server Project"));
+        return false;
     }
 }
 

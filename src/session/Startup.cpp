@@ -1,9 +1,10 @@
 #include "Startup.h"
 
-#include "session/CommandLine.h"
-#include "session/ProjectFileOps.h"
 #include "core/Locale.h"
 #include "db/DbError.h"
+#include "db/ProjectName.h"
+#include "session/CommandLine.h"
+#include "session/ProjectFileOps.h"
 
 #include <QFileInfo>
 
@@ -59,8 +60,7 @@ bool RunStartup(AppContext& ctx, const QString& commandLine, const std::function
         s.LanguageAbbrev = LanguageAbbrev(QLocale::system());
         s.Strength = Rights::parse(ctx.settings.read(s.LoginId, QStringLiteral("strength")));
         s.BoardFontName = ChooseBoardFont();
-        if (!QFileInfo(s.ProjectPath).isFile())
-            throw FileNotFoundError(s.ProjectPath);
+        if (ProjectFileMissing(s.ProjectPath)) throw FileNotFoundError(s.ProjectPath);
     } catch (const DbError& e) {
         if (e.number() == DbError::kFileNotFound)
             missingProject(ctx);

@@ -3,6 +3,7 @@
 
 #include "board/BoardOptionTable.h"
 #include "bulk/Reanalyse.h"
+#include "db/ProjectName.h"
 #include "session/ProjectFiles.h"
 
 #include "MainMenus.h"
@@ -136,6 +137,9 @@ void frmMDIMain::buildMenus() {
     addItem(
         file, "mnuOpen", QStringLiteral("&Open"), [this] { emit openProjectRequested(); },
         QStringLiteral("Open Project"));
+    addItem(
+        file, "mnuOpenServer", QStringLiteral("Open Ser&ver Project..."),
+        [this] { emit openServerProjectRequested(); }, QStringLiteral("Open Server Project"));
     addItem(
         file, "mnuAs", QStringLiteral("Save &As"), [this] { emit saveAsRequested(); },
         QStringLiteral("Save As"));
@@ -429,6 +433,11 @@ void frmMDIMain::onFileMenu() {
 
 void frmMDIMain::onEditMenu() {
     ctx_.controller.suspendRefresh();
+    // A server keeps its own databases compact; the item says so, and tells more if chosen.
+    if (QAction* compact = item(QStringLiteral("mnuCompact")))
+        compact->setText(IsProjectFile(ctx_.session.ProjectPath)
+                             ? QStringLiteral("Comp&act")
+                             : QStringLiteral("Comp&act (the server's business)"));
     // The items stay available: each one checks the rights it needs.
     if (ctx_.session.Strength.readOnly())
         ctx_.prompter.message(

@@ -64,6 +64,7 @@ signals:
     // File
     void newProjectRequested();
     void openProjectRequested();
+    void openServerProjectRequested();
     void saveAsRequested();
     void recentProjectChosen(int index); // 0..3
     // Edit (toolbar buttons 8 and 9 too)

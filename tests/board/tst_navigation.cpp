@@ -85,6 +85,38 @@ class TestNavigation : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
 
+    // On a server project another user's commit refreshes the board at once, not at the next
+    // tick; this user's own commits do not.
+    void anotherUsersCommitRefreshesAtOnce() {
+        ZEL_REQUIRE_TEST_SERVER();
+        ProjectFixture p(ProjectOptions().onServer());
+        ProjectFixture other(ProjectOptions().sharing(p.path));
+        p.ctx.options.RefreshIntervalMs = 60000;
+        FakeSurface surface;
+        RefreshTimer timer(p.ctx, [&] { return &surface; });
+        int refreshes = 0;
+        timer.runRefresh = [&](AppContext&, BoardSurface&) { ++refreshes; };
+        timer.timer().setInterval(60000);
+        timer.resume();
+        p.db(); // the board's load opens the project
+        timer.refresh();
+        QCOMPARE(refreshes, 1);
+
+        // Waited for longer than the push takes, for a machine busy with other tests.
+        other.db().execute(QStringLiteral("UPDATE tblPanel SET Display_name = 'North'"));
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, 5000);
+
+        p.db().execute(QStringLiteral("UPDATE tblPanel SET Display_name = 'South'"));
+        QTest::qWait(300);
+        QCOMPARE(refreshes, 2);
+
+        // Suspended, as under a menu: nothing until the timer runs again.
+        timer.suspend();
+        other.db().execute(QStringLiteral("UPDATE tblPanel SET Display_name = 'East'"));
+        QTest::qWait(300);
+        QCOMPARE(refreshes, 2);
+    }
+
     // Menus, messages, dialogs and card windows suspend the refresh; once the last of them
     // closes and the user is back at the board alone, it runs again.
     void refreshResumesWhenTheBoardIsAloneAgain() {

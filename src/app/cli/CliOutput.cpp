@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "db/ProjectName.h"
 #include "db/RealPath.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ QString RefusedOutput(const QString& path, const QString& project) {
 
 bool ReadyToWrite(const QString& name, const QString& project, const QString& output,
                   const QString& what, CliStreams& io) {
-    if (!QFileInfo(project).isFile()) {
+    if (ProjectFileMissing(project)) {
         io.err << "zelcards " << name << ": no project file " << project << '\n';
         return false;
     }

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "db/Connection.h"
+#include "db/ProjectName.h"
 #include "store/ProjectGenerator.h"
 #include "store/SampleProject.h"
 #include "store/Schema.h"
@@ -64,13 +65,14 @@ int RunCreateProjectCommand(const QStringList& args, CliStreams& io) {
     }
     const QString& path = options->path;
     // Checked here as well as by CreateProject so a refusal reads as one, not as a failure.
-    if (QFileInfo::exists(path)) {
+    if (IsProjectFile(path) && QFileInfo::exists(path)) {
         io.err << "A file already exists at " << path << "; it has not been replaced.\n";
         return kCliRefused;
     }
     CreateProject(path);
     if (options->sample) fillSample(path, options->cards);
-    io.out << "Created " << (options->sample ? "sample project " : "project ") << path << '\n';
+    io.out << "Created " << (options->sample ? "sample project " : "project ")
+           << ShownProjectName(path) << '\n';
     return kCliOk;
 }
 

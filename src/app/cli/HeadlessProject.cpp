@@ -1,6 +1,7 @@
 #include "HeadlessProject.h"
 
 #include "core/Rights.h"
+#include "db/RealPath.h"
 #include "store/BoardSettingsLoad.h"
 #include "store/Schema.h"
 
@@ -13,7 +14,7 @@ HeadlessProject::HeadlessProject(Prompter& prompter, const QString& project, con
     : pinned_(QDateTime(date, QTime::currentTime())),
       ctx_(prompter, settings_,
            date.isValid() ? static_cast<Clock&>(pinned_) : static_cast<Clock&>(systemClock_)) {
-    ctx_.session.ProjectPath = QDir(project).absolutePath();
+    ctx_.session.ProjectPath = RealFilePath(project);
     ctx_.session.LoginId = login;
     ctx_.session.Strength = Rights::fullUser();
     ctx_.view.SelectedDate = ctx_.clock.today();

@@ -1,12 +1,15 @@
 #include "RefreshTimer.h"
 
-#include "core/ReportError.h"
 #include "board/RefreshBoard.h"
+#include "core/ReportError.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ServerNotices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <QSocketNotifier>
 #include <QWidget>
 
 namespace zel {
@@ -18,6 +21,8 @@ constexpr int kLongestPlainInterval = 60; // seconds; above it the ticks are cou
 
 const QString kRefreshOff = QStringLiteral("Refresh Off");
 const QString kRefreshOn = QStringLiteral("Refresh On");
+// Commits heard within this long of the first share one refresh.
+constexpr int kGatherMs = 150;
 
 } // namespace
 
@@ -25,6 +30,44 @@ RefreshTimer::RefreshTimer(AppContext& ctx, std::function<BoardSurface*()> surfa
     : QObject(parent), runRefresh(&RefreshBoard), ctx_(ctx), surface_(std::move(surface)) {
     timer_.setObjectName(QStringLiteral("tmrRefresh"));
     connect(&timer_, &QTimer::timeout, this, &RefreshTimer::tick);
+    soon_.setSingleShot(true);
+    soon_.setInterval(kGatherMs);
+    connect(&soon_, &QTimer::timeout, this, [this] {
+        // Only when the timer would refresh now: switched on, and nothing holding it off.
+        if (!timer_.isActive() || ctx_.view.RefreshInProgress) return;
+        const QScopedValueRollback<bool> byTimer(ctx_.view.RefreshByTimer, true);
+        try {
+            refresh();
+        } catch (const DbError& e) {
+            ReportError(ctx_, e, QStringLiteral("Timer Control"));
+        }
+    });
+}
+
+RefreshTimer::~RefreshTimer() = default;
+
+void RefreshTimer::listen() {
+    Connection& db = ctx_.connection.get();
+    const int socket = NoticeSocket(db);
+    if (notices_ && int(notices_->socket()) == socket) return;
+    notices_.reset();
+    if (socket < 0) return;
+    notices_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    connect(notices_.get(), &QSocketNotifier::activated, this, &RefreshTimer::heard);
+}
+
+void RefreshTimer::heard() {
+    Connection& db = ctx_.connection.get();
+    if (!notices_ || NoticeSocket(db) != int(notices_->socket())) {
+        // The project was closed or another opened: listen afresh at the next refresh.
+        notices_.reset();
+        return;
+    }
+    // Reading takes the notices in; the refresh's own check of the project's change mark
+    // decides whether anything this board shows changed.
+    const qint64 before = heard_;
+    heard_ = db.dataVersion();
+    if (heard_ != before && !soon_.isActive()) soon_.start();
 }
 
 void RefreshTimer::install() {
@@ -74,6 +117,7 @@ void RefreshTimer::refresh() {
     timer_.stop();
     runRefresh(ctx_, *surface);
     setTip(ctx_.texts.RefreshTip);
+    listen();
     // An interval of 0 would make the timer fire without pause; 0 means off.
     if (!ctx_.view.RefreshSuspended && ctx_.options.RefreshIntervalMs != 0) enable();
 }

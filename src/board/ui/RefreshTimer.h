@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace zel {
 
@@ -16,12 +19,16 @@ namespace zel {
 // interval itself; longer ones count one-second ticks, so the timer never waits minutes on
 // a stale interval. Every refresh holds the timer off while it runs, so a refresh never
 // starts inside another.
+//
+// A server project also tells of other users' commits as they are made: the board then
+// refreshes at once rather than at the next tick, whenever the timer would refresh it.
 class RefreshTimer : public QObject {
     Q_OBJECT
 public:
     // `surface` gives the current board's scene, or null when no board is loaded.
     RefreshTimer(AppContext& ctx, std::function<BoardSurface*()> surface,
                  QObject* parent = nullptr);
+    ~RefreshTimer() override;
 
     // Answers the board controller's suspend, resume and refresh requests.
     void install();
@@ -65,6 +72,10 @@ private:
     void setTip(const QString& tip);
     // Starts the timer unless it runs already, so a resume does not put the next tick off.
     void enable();
+    // Listens on the open project's notice socket, if it has one and it is not heard yet.
+    void listen();
+    // Something arrived on the socket: a refresh soon if another user committed.
+    void heard();
 
     AppContext& ctx_;
     std::function<BoardSurface*()> surface_;
@@ -74,6 +85,9 @@ private:
     int ticks_ = 0; // one-second ticks counted towards an interval above a minute
     QPointer<QWidget> main_;
     bool idleCheckQueued_ = false;
+    std::unique_ptr<QSocketNotifier> notices_;
+    QTimer soon_;      // gathers a burst of commits into one refresh
+    qint64 heard_ = 0; // the other users' commits heard of so far
 };
 
 } // namespace zel
