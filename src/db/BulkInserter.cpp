@@ -50,7 +50,19 @@ BulkInserter::~BulkInserter() {
 }
 
 void BulkInserter::set(int index, const QVariant& value) {
-    row_.at(size_t(index)) = ConvertForWrite(columns_.at(size_t(index)), value);
+    const ColumnInfo& column = columns_.at(size_t(index));
+    // A number the engine would give is kept as it is given: a copy of a project keeps its
+    // cards' numbers.
+    if (column.type == ColumnInfo::Type::Counter) {
+        bool whole = false;
+        const qint64 number = value.toLongLong(&whole);
+        if (value.isNull() || !whole)
+            throw DbError(DbError::kTypeMismatch,
+                          QStringLiteral("Field '%1' takes a whole number.").arg(column.name));
+        row_.at(size_t(index)) = StoredValue{StoredValue::Integer, number, 0, {}};
+        return;
+    }
+    row_.at(size_t(index)) = ConvertForWrite(column, value);
 }
 
 void BulkInserter::setText(int index, QByteArrayView utf8) {

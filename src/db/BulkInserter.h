@@ -26,7 +26,8 @@ public:
 
     // The value of column `index` (its place in `columns`) in the next row. Until set it is
     // what a recordset's new row holds: No in a Yes/No column, Null in any other. Throws
-    // DbError for a value the column cannot hold, as a recordset's setValue does.
+    // DbError for a value the column cannot hold, as a recordset's setValue does. A counter
+    // takes the whole number given, as a copy of a project keeps its numbers.
     void set(int index, const QVariant& value);
     // The same for a text given as UTF-8: the conversions are the same, but plain ASCII bound
     // for a text column goes in as it is, for writers of many rows.

@@ -689,6 +689,8 @@ std::vector<TableColumn> PgEngine::tableColumns(const QString& name) {
     std::sort(numbers.begin(), numbers.end());
     for (int k : numbers) {
         const CatalogColumn& c = t->columns[k];
+        // The written order the engine keeps for some tables is its own, as a file's rowid is.
+        if (c.name == QLatin1String("zel_row")) continue;
         out.push_back({c.name, c.type, c.size});
     }
     return out;

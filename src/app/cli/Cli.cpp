@@ -14,9 +14,14 @@ namespace {
 // One line here is all a new subcommand needs besides its handler.
 constexpr CliCommand kCommands[] = {
     {"create-project", "PATH [--sample [--cards N]]",
-     "create a new project file (never replaces one); --sample fills in a sample board, "
+     "create a new project file or server database (postgresql://..., which must be empty; "
+     "never replaces one); --sample fills in a sample board, "
      "--cards N makes it a 54-panel board of N made-up cards",
      1, 4, RunCreateProjectCommand},
+    {"copy-project", "SOURCE DESTINATION",
+     "copy a whole project into a new one, file or server database (postgresql://...) either "
+     "way, and check the copy row for row",
+     2, 2, RunCopyProjectCommand},
     {"sql", "PATH \"STATEMENT\"", "run one statement on a project; rows print as CSV", 2, 2,
      RunSqlCommand},
     {"board",

@@ -28,6 +28,7 @@ struct CliCommand {
 
 int RunCreateProjectCommand(const QStringList& args, CliStreams& io);
 int RunSqlCommand(const QStringList& args, CliStreams& io);
+int RunCopyProjectCommand(const QStringList& args, CliStreams& io);
 int RunBoardCommand(const QStringList& args, CliStreams& io);
 int RunSampleUserCommand(const QStringList& args, CliStreams& io);
 int RunReportCommand(const QStringList& args, CliStreams& io);
