@@ -11,11 +11,15 @@ CommandLine ParseCommandLine(const QString& line) {
     // The characters are scanned from first to last; a later marker cuts what an
     // earlier one took.
     out.projectPath = line;
+    // An address's own "&" (between its parameters) comes before any login.
+    const bool server = !IsProjectFile(line);
+    bool login = false;
     for (qsizetype i = 1; i < line.size(); ++i) {
         if (line[i] == QLatin1Char('*')) {
             out.projectPath = line.left(i);
             out.login = line.mid(i + 1);
-        } else if (line[i] == QLatin1Char('&')) {
+            login = true;
+        } else if (line[i] == QLatin1Char('&') && (login || !server)) {
             out.password = line.mid(i + 1);
             out.login.chop(out.password.size() + 1);
         }

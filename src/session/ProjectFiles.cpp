@@ -224,7 +224,9 @@ bool OpenServerProject(AppContext& ctx, const QString& name, const QString& pass
         ctx.controller.reload();
         return true;
     } catch (const DbError& e) {
-        ReportError(ctx, e, QStringLiteral("Open Server Project"));
+        // The server's own words say what to mend: its name, the database, the password.
+        ctx.prompter.message(e.description(), QStringLiteral("Open Server Project"),
+                             Prompter::Critical);
         return false;
     }
 }

@@ -16,8 +16,7 @@ void SaveProjectAs(AppContext& ctx);
 void RecentProjectChosen(AppContext& ctx, int entry); // entry 0..3
 // Opens the project in the server database `name` names, as OpenProject opens a file, once
 // a connection to it has been made. `password`, when given, is kept in memory for this run
-// alone. False, with the reason reported, when the server cannot be reached or refuses; a
-// server that wants a password not given reports the permission error (70).
+// alone. False, with the server's reason shown, when it cannot be reached or refuses.
 bool OpenServerProject(AppContext& ctx, const QString& name, const QString& password);
 
 // The recent-project menu captions for entries 0..3, read from the settings store; an

@@ -24,6 +24,15 @@ private slots:
                                             << "secret99";
         QTest::newRow("path with blanks") << "/srv/my plans/Week.mdb*ann&pw pw" << "/srv/my plans/Week.mdb"
                                           << "ann" << "pw pw";
+        QTest::newRow("server address")
+            << "postgresql://db.example/plans?sslmode=require&port=5433*ann&pw"
+            << "postgresql://db.example/plans?sslmode=require&port=5433"
+            << "ann"
+            << "pw";
+        QTest::newRow("server address alone") << "postgres:///plans?host=/run/pg&user=ann"
+                                              << "postgres:///plans?host=/run/pg&user=ann"
+                                              << ""
+                                              << "";
         QTest::newRow("nothing") << "" << "" << "" << "";
         QTest::newRow("not a command line") << "Week.mdb" << "" << "" << "";
     }

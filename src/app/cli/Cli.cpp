@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 #include "db/DbError.h"
+#include "db/ProjectName.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -90,7 +91,8 @@ int runCommand(const CliCommand& command, const QStringList& args, CliStreams& i
 } // namespace
 
 bool IsCliInvocation(int argc, char** argv) {
-    return argc > 1 && argv[1][0] != '/';
+    // A project to open is a file's path or a server project's address.
+    return argc > 1 && argv[1][0] != '/' && IsProjectFile(QString::fromLocal8Bit(argv[1]));
 }
 
 int RunCli(int argc, char** argv, const char* version) {

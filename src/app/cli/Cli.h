@@ -3,7 +3,8 @@
 namespace zel {
 
 // True when the command line names a scripting subcommand or an option (--help, --version)
-// rather than the desktop program, which takes no arguments or "/project*login&password".
+// rather than the desktop program, which takes no arguments, "/project*login&password" or
+// "postgresql://server/database*login&password".
 bool IsCliInvocation(int argc, char** argv);
 
 // Runs the command line's subcommand without a display and returns the process exit code:
