@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <libpq-fe.h>
 
 namespace zel {
@@ -76,7 +77,8 @@ QString ShownServerName(const QString& uri) {
 // the first step and kept until the statement is reset.
 class PgStatement final : public Statement {
 public:
-    PgStatement(PgEngine& engine, std::string sql) : engine_(engine), sql_(std::move(sql)) {}
+    PgStatement(PgEngine& engine, std::string sql)
+        : engine_(engine), sql_(std::move(sql)), writes_(isWrite(sql_)) {}
     ~PgStatement() override { PQclear(result_); }
 
     void bind(int index, const StoredValue& value) override {
@@ -102,9 +104,11 @@ public:
         params_.clear();
     }
 
-    EngineValue value(int column) const override {
+    EngineValue value(int shown) const override {
         EngineValue v;
-        if (!result_ || row_ >= rows_ || PQgetisnull(result_, row_, column)) return v;
+        if (!result_ || row_ >= rows_ || size_t(shown) >= shown_.size()) return v;
+        const int column = shown_[size_t(shown)];
+        if (PQgetisnull(result_, row_, column)) return v;
         const char* text = PQgetvalue(result_, row_, column);
         const int size = PQgetlength(result_, row_, column);
         switch (PQftype(result_, column)) {
@@ -154,7 +158,11 @@ public:
 
     std::vector<ColumnInfo> columns(int first) override {
         if (!result_) run();
-        return engine_.describe(result_, first);
+        const std::vector<ColumnInfo> all = engine_.describe(result_, 0);
+        std::vector<ColumnInfo> out;
+        for (size_t k = size_t(std::max(first, 0)); k < shown_.size(); ++k)
+            out.push_back(all[size_t(shown_[k])]);
+        return out;
     }
 
 private:
@@ -185,16 +193,43 @@ private:
             }
             values[i] = texts[i].constData();
         }
-        result_ = engine_.run(sql_.c_str(), int(params_.size()), values.data(), lengths.data(),
-                              formats.data());
+        // A write outside a transaction waits for the project's lock as a transaction's does,
+        // so that it never lands between what a transaction read and what it writes.
+        const bool own = writes_ && !engine_.isReadOnly() && !engine_.inTransaction();
+        if (own) engine_.begin();
+        try {
+            result_ = engine_.run(sql_.c_str(), int(params_.size()), values.data(),
+                                  lengths.data(), formats.data());
+            if (own) engine_.commit();
+        } catch (...) {
+            if (own) engine_.abandon();
+            throw;
+        }
         rows_ = PQresultStatus(result_) == PGRES_TUPLES_OK ? PQntuples(result_) : 0;
+        // The written order some tables keep is the engine's, as a file's rowid is: a
+        // "SELECT *" does not show it.
+        shown_.clear();
+        for (int i = 0; i < PQnfields(result_); ++i)
+            if (std::strcmp(PQfname(result_, i), "zel_row") != 0) shown_.push_back(i);
+    }
+
+    static bool isWrite(const std::string& sql) {
+        size_t i = sql.find_first_not_of(" \t\r\n(");
+        if (i == std::string::npos) return false;
+        const auto is = [&](const char* word) {
+            const size_t n = std::strlen(word);
+            return sql.size() >= i + n && strncasecmp(sql.c_str() + i, word, n) == 0;
+        };
+        return is("insert") || is("update") || is("delete");
     }
 
     PgEngine& engine_;
     const std::string sql_;
+    const bool writes_;
     std::vector<StoredValue> params_;
     PGresult* result_ = nullptr;
     int rows_ = 0, row_ = 0;
+    std::vector<int> shown_; // the result's columns the program sees
     mutable QByteArray blob_;
 };
 
@@ -440,7 +475,22 @@ bool PgEngine::inTransaction() const {
 }
 
 void PgEngine::begin() {
+    if (readOnly_) {
+        // One view of the data throughout, taken without holding anybody up.
+        exec("BEGIN ISOLATION LEVEL REPEATABLE READ");
+        return;
+    }
+    // One writing transaction at a time, as on a file: the project's lock is held to the end,
+    // so what the transaction reads no other transaction changes before it writes. Each
+    // statement reads what was committed before it, the last holder's work included. A lock
+    // held by another user is waited for as long as any (three seconds).
     exec("BEGIN");
+    try {
+        exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kProjectApplicationId) + ")");
+    } catch (...) {
+        abandon();
+        throw;
+    }
 }
 void PgEngine::commit() {
     exec("COMMIT");
@@ -469,8 +519,8 @@ void PgEngine::watchStatements(std::function<void(const QByteArray&)> watch) {
 }
 
 void PgEngine::takeReadLock() {
-    // One view of the data for the rest of the transaction: others' commits stay unseen.
-    exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    // Already held: a transaction takes the project's lock as it begins (a reading one its
+    // one view of the data), so no other transaction commits before it ends.
 }
 
 QString PgEngine::integrityCheck() {
@@ -497,6 +547,10 @@ void PgEngine::readNotifications() {
 }
 
 qint64 PgEngine::dataVersion() {
+    // The server sends a commit's notice to an idle session on its own, but it may still be on
+    // its way: an empty statement's round trip brings in whatever was sent before it, so a
+    // commit that ended before this call is counted. Within a transaction none are sent.
+    if (conn_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) PQclear(PQexec(conn_, ""));
     readNotifications();
     return notified_;
 }
