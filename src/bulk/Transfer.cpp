@@ -1,6 +1,7 @@
 #include "Transfer.h"
 
 #include "db/DbError.h"
+#include "db/ProjectName.h"
 #include "db/RealPath.h"
 #include "undo/History.h"
 
@@ -42,15 +43,18 @@ std::optional<qint64> askReference(AppContext& ctx) {
 } // namespace
 
 std::optional<TransferDestination> ChooseTransferDestination(AppContext& ctx) {
-    const QString chosen = ctx.prompter.openFile(QStringLiteral("Open a Project"),
-                                                 QFileInfo(ctx.session.ProjectPath).absolutePath(),
-                                                 QStringLiteral("mdb Files (*.mdb)"));
+    const QString& project = ctx.session.ProjectPath;
+    const QString chosen = ctx.prompter.openFile(
+        QStringLiteral("Open a Project"),
+        IsProjectFile(project) ? QFileInfo(project).absolutePath() : QString(),
+        QStringLiteral("mdb Files (*.mdb)"));
     if (chosen.isEmpty()) {
         say(ctx, QStringLiteral("A Destination has not been selected"),
             QStringLiteral("Transfer Destination not chosen"));
         return std::nullopt;
     }
-    if (!chosen.endsWith(QLatin1String(".mdb"))) {
+    const bool file = IsProjectFile(chosen);
+    if (file && !chosen.endsWith(QLatin1String(".mdb"))) {
         say(ctx, QStringLiteral("You are trying to Open an incorrect file format"),
             QStringLiteral("Sorry No Can Do!"));
         return std::nullopt;
@@ -66,8 +70,8 @@ std::optional<TransferDestination> ChooseTransferDestination(AppContext& ctx) {
     try {
         TransferDestination destination{chosen, DestinationPanels(chosen)};
         // Asked now: the copy would fail only after the cards were chosen and the user asked.
-        const QFileInfo file(chosen);
-        if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) {
+        const QFileInfo info(chosen);
+        if (file && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())) {
             say(ctx,
                 QStringLiteral("%1 cannot be a destination: it cannot be written.").arg(chosen),
                 QStringLiteral("Transfer Destination not chosen"), Prompter::Warning);

@@ -48,8 +48,7 @@ BuilderStart StartBuilder(AppContext& ctx) {
 
 bool EnsureColours(AppContext& ctx) {
     try {
-        ImportColours(EnsureConnectionOpen(ctx), ctx.session.ProjectPath,
-                      colourFolder(ctx.session));
+        ImportColours(EnsureConnectionOpen(ctx), colourFolder(ctx.session));
         return true;
     } catch (const DbError& e) {
         ReportError(ctx, e, QStringLiteral("Report Builder"));

@@ -93,7 +93,9 @@ QString selectAll(const QString& table, const QStringList& columns) {
         .arg(list.join(QStringLiteral(", ")), bracketed(table));
 }
 
-void copyRows(Connection& from, Connection& to, const QString& table) {
+} // namespace
+
+void CopyTable(Connection& from, Connection& to, const QString& table) {
     const std::vector<TableColumn> columns = from.tableColumns(table);
     if (columns.empty()) return;
     matchLayout(to, table, columns);
@@ -107,6 +109,8 @@ void copyRows(Connection& from, Connection& to, const QString& table) {
         insert.insert();
     }
 }
+
+namespace {
 
 // A value as both engines give it back: Yes/No and dates in one spelling each.
 QString canonical(const QVariant& v) {
@@ -144,7 +148,7 @@ void CopyProject(const QString& source, const QString& destination,
         from.takeReadLock();
         for (const QString& table : tablesOf(from)) {
             if (progress) progress(table);
-            copyRows(from, to, table);
+            CopyTable(from, to, table);
         }
         to.setFormatVersion(from.formatVersion());
         t.commit();

@@ -18,6 +18,10 @@ class Connection;
 void CopyProject(const QString& source, const QString& destination,
                  const std::function<void(const QString& table)>& progress = {});
 
+// One table's rows of `from` in place of `to`'s, in their order; `to` gets the table, or the
+// columns of it, that it lacks. In the caller's transaction. Throws DbError.
+void CopyTable(Connection& from, Connection& to, const QString& table);
+
 // The first difference between two projects' tables, row for row and value for value, as a
 // sentence naming the table, row and column; empty when `copy` holds every table, row and
 // value of `original`. Tables the copy has beyond the original's are not looked at.

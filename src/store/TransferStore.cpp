@@ -1,7 +1,10 @@
 #include "TransferStore.h"
 
+#include "db/BulkInserter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ForwardCursor.h"
+#include "db/ProjectName.h"
 #include "db/RealPath.h"
 #include "db/Recordset.h"
 #include "db/SqlText.h"
@@ -36,8 +39,8 @@ std::vector<Copied> copiedColumns(const TransferPlan& plan) {
         {"Completed", "Completed"},
         {"Card_Date", "Card_Date"},
         {"Removed", "Removed"},
-        {"Removed_Reason",
-         quoteText(QStringLiteral("Transferred from ...") + plan.sourcePath.right(50))},
+        {"Removed_Reason", quoteText(QStringLiteral("Transferred from ...") +
+                                     ShownProjectName(plan.sourcePath).right(50))},
     };
     for (const char* same : {"Colour", "Zel_Start", "Start_Time", "Zel_End", "End_Time"})
         out.push_back({same, same});
@@ -107,6 +110,18 @@ int TransferStore::highestPanel(const TransferSelection& selection) {
     return rs.eof() ? 0 : rs.value(0).toInt();
 }
 
+void TransferStore::markSource(const TransferPlan& plan, const QString& batch,
+                               const QString& reason) {
+    if (plan.complete)
+        source_.execute(QStringLiteral("UPDATE tblZelCards SET Completed = True, "
+                                       "Completed_Date = %1 WHERE Zel_Ref IN (%2)")
+                            .arg(dateLiteral(plan.today), batch));
+    if (plan.remove)
+        source_.execute(QStringLiteral("UPDATE tblZelCards SET Removed = True, Removed_by = "
+                                       "%1, Removed_Reason = %2 WHERE Zel_Ref IN (%3)")
+                            .arg(quoteText(plan.login), reason, batch));
+}
+
 int TransferStore::copy(const TransferPlan& plan, const std::vector<int>& refs,
                         const std::function<void(int)>& progress) {
     // A connection of its own holds the destination as any user of it would, so a program
@@ -128,6 +143,9 @@ int TransferStore::copy(const TransferPlan& plan, const std::vector<int>& refs,
         values << c.value;
     }
 
+    if (!IsProjectFile(plan.destination) || !IsProjectFile(source_.path()))
+        return copyAcross(destination, plan, refs, columns, values, progress);
+
     source_.attach(plan.destination, kAlias);
     struct Detach {
         Connection& db;
@@ -147,17 +165,41 @@ int TransferStore::copy(const TransferPlan& plan, const std::vector<int>& refs,
         const size_t last = std::min(refs.size(), first + kBatch);
         const QString batch = refList(refs, first, last);
         source_.executeNative(insertHead + batch + QStringLiteral(") ORDER BY Zel_Ref"));
-        if (plan.complete)
-            source_.execute(QStringLiteral("UPDATE tblZelCards SET Completed = True, "
-                                           "Completed_Date = %1 WHERE Zel_Ref IN (%2)")
-                                .arg(dateLiteral(plan.today), batch));
-        if (plan.remove)
-            source_.execute(QStringLiteral("UPDATE tblZelCards SET Removed = True, Removed_by = "
-                                           "%1, Removed_Reason = %2 WHERE Zel_Ref IN (%3)")
-                                .arg(quoteText(plan.login), reason, batch));
+        markSource(plan, batch, reason);
         if (progress) progress(int(last));
     }
     t.commit();
+    return int(refs.size());
+}
+
+int TransferStore::copyAcross(Connection& destination, const TransferPlan& plan,
+                              const std::vector<int>& refs, const QStringList& columns,
+                              const QStringList& values, const std::function<void(int)>& progress) {
+    // Two engines share no transaction: the cards are written to the destination and its
+    // transaction committed first, then the source's marks. A failure before the first commit
+    // leaves both as they were; one between the commits leaves the copies unmarked in the
+    // source, never marks for copies that are not there.
+    Transaction written(destination);
+    Transaction marked(source_);
+    BulkInserter insert(destination, QStringLiteral("tblZelCards"), columns);
+    const QString reason = quoteText(QStringLiteral("Transferred to...") +
+                                     ShownProjectName(plan.destination).right(50));
+    for (size_t first = 0; first < refs.size(); first += kBatch) {
+        const size_t last = std::min(refs.size(), first + kBatch);
+        const QString batch = refList(refs, first, last);
+        ForwardCursor rows(source_, QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" FROM tblZelCards WHERE Zel_Ref IN (") +
+                                        batch + QStringLiteral(") ORDER BY Zel_Ref"));
+        while (rows.next()) {
+            for (int i = 0; i < columns.size(); ++i)
+                insert.set(i, rows.value(i));
+            insert.insert();
+        }
+        markSource(plan, batch, reason);
+        if (progress) progress(int(last));
+    }
+    written.commit();
+    marked.commit();
     return int(refs.size());
 }
 

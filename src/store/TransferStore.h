@@ -44,12 +44,18 @@ public:
     std::vector<int> selected(const TransferSelection& selection);
     int highestPanel(const TransferSelection& selection);
     // Copies the cards `refs` into the destination and marks them at the source, all in one
-    // transaction over both files: a failure leaves both as they were. `progress` hears the
-    // number of cards done. Returns how many were copied. Throws DbError.
+    // transaction over both files: a failure leaves both as they were. Between a file and a
+    // server, or two servers, the destination commits first (see copyAcross). `progress`
+    // hears the number of cards done. Returns how many were copied. Throws DbError.
     int copy(const TransferPlan& plan, const std::vector<int>& refs,
              const std::function<void(int done)>& progress = {});
 
 private:
+    void markSource(const TransferPlan& plan, const QString& batch, const QString& reason);
+    int copyAcross(Connection& destination, const TransferPlan& plan, const std::vector<int>& refs,
+                   const QStringList& columns, const QStringList& values,
+                   const std::function<void(int)>& progress);
+
     Connection& source_;
 };
 

@@ -1,9 +1,11 @@
 #include "Upgrades.h"
 
-#include "store/Schema.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "db/Transaction.h"
+#include "store/ProjectCopy.h"
+#include "store/Schema.h"
 
 namespace zel {
 
@@ -74,11 +76,14 @@ bool EnsureReportsTable(Connection& db) {
     return true;
 }
 
-bool ImportColours(Connection& db, const QString& projectPath, const QString& iconPath) {
+bool ImportColours(Connection& db, const QString& iconPath) {
     if (probeTable(db, QStringLiteral("SELECT * from tblColours"))) return false;
-    db.execute(QStringLiteral("Select * INTO [") + projectPath +
-               QStringLiteral("].tblColours FROM [") + iconPath +
-               QStringLiteral("Colours.qvd].tblColours"));
+    // Read through a connection of its own, so that a project on a server takes it too.
+    Connection colours;
+    colours.open(iconPath + QStringLiteral("Colours.qvd"), Connection::Access::ReadOnly);
+    Transaction t(db);
+    CopyTable(colours, db, QStringLiteral("tblColours"));
+    t.commit();
     return true;
 }
 

@@ -24,7 +24,7 @@ bool EnsureCardIndex(Connection& db);
 // Creates tblReports when the file has none.
 bool EnsureReportsTable(Connection& db);
 // Copies tblColours from the shipped "Colours.qvd" in `iconPath` (which ends with a
-// separator) into the project at `projectPath` when the project has no colour table.
-bool ImportColours(Connection& db, const QString& projectPath, const QString& iconPath);
+// separator) into the project when it has no colour table.
+bool ImportColours(Connection& db, const QString& iconPath);
 
 } // namespace zel

@@ -304,7 +304,6 @@ private slots:
 
     void upgradesOnCurrentFile() {
         ProjectFixture p(kNew);
-        const QString path = p.path;
         Connection& db = p.db();
         const QString icons = qEnvironmentVariable("ZEL_BIN_DIR") + QLatin1Char('/');
         for (int run = 1; run <= 2; ++run) {
@@ -312,7 +311,7 @@ private slots:
             QVERIFY(!EnsureShowdaysvertColumn(db));
             QVERIFY(!EnsureCardIndex(db));
             QCOMPARE(EnsureReportsTable(db), run == 1);
-            QCOMPARE(ImportColours(db, path, icons), run == 1);
+            QCOMPARE(ImportColours(db, icons), run == 1);
             WidenCardFields(db);
             QCOMPARE(CardFieldLength(db), 50);
         }
@@ -352,6 +351,7 @@ private slots:
     }
 
     void addMissingColumns() {
+        if (ServerRun()) QSKIP("the columns are taken away through the file engine");
         ProjectFixture p(kNew);
         dropColumn(p.path, "tblPanel", "Panel_Colour");
         dropColumn(p.path, "tblOrg", "Showdaysvert");
@@ -383,14 +383,13 @@ private slots:
         const QString binDir = qEnvironmentVariable("ZEL_BIN_DIR");
         QVERIFY2(QFile::exists(binDir + "/Colours.qvd"), qPrintable(binDir));
         ProjectFixture p(kNew);
-        const QString path = p.path;
         Connection& db = p.db();
 
         // No colour file where the icons should be: an error, and nothing is created.
-        QVERIFY(errorOf([&] { ImportColours(db, path, p.dir.path() + "/"); }) != 0);
+        QVERIFY(errorOf([&] { ImportColours(db, p.dir.path() + "/"); }) != 0);
         QCOMPARE(errorOf([&] { Recordset(db, "SELECT * from tblColours"); }),
                  DbError::kObjectNotFound);
-        QVERIFY(ImportColours(db, path, binDir + QLatin1Char('/')));
+        QVERIFY(ImportColours(db, binDir + QLatin1Char('/')));
 
         Recordset colours(db, QStringLiteral("SELECT * from tblColours"));
         QCOMPARE(fieldNames(db, "SELECT * from tblColours"), (QStringList{"ColNum", "ColDesc"}));
@@ -404,7 +403,7 @@ private slots:
         QCOMPARE(byValue.value(240 + 248 * 256 + 255 * 65536), QStringLiteral("Alice Blue"));
         QCOMPARE(byValue.value(16744703), QStringLiteral("Light Magenta"));
 
-        QVERIFY(!ImportColours(db, path, binDir + QLatin1Char('/')));
+        QVERIFY(!ImportColours(db, binDir + QLatin1Char('/')));
         QCOMPARE(Recordset(db, "SELECT * from tblColours").recordCount(), byValue.size());
     }
 
