@@ -15,8 +15,9 @@ QString quoted(const QString& name) {
 
 } // namespace
 
-BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringList& columns)
-    : db_(db) {
+BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringList& columns,
+                           Counters counters)
+    : db_(db), counters_(counters) {
     QStringList names, params;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         names << quoted(columns[i]);
@@ -51,9 +52,7 @@ BulkInserter::~BulkInserter() {
 
 void BulkInserter::set(int index, const QVariant& value) {
     const ColumnInfo& column = columns_.at(size_t(index));
-    // A number the engine would give is kept as it is given: a copy of a project keeps its
-    // cards' numbers.
-    if (column.type == ColumnInfo::Type::Counter) {
+    if (column.type == ColumnInfo::Type::Counter && counters_ == Counters::Given) {
         bool whole = false;
         const qint64 number = value.toLongLong(&whole);
         if (value.isNull() || !whole)

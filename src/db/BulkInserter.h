@@ -17,17 +17,20 @@ namespace zel {
 // written; only the statement's translation and the per-row look-ups are saved.
 class BulkInserter {
 public:
+    // Whether a counter column takes the number given (a copy of a project keeps its cards'
+    // numbers) or is refused as a recordset refuses it.
+    enum class Counters { Refused, Given };
     // The insert of `columns` into `table`. Throws DbError for a table or column that does
     // not exist.
-    BulkInserter(Connection& db, const QString& table, const QStringList& columns);
+    BulkInserter(Connection& db, const QString& table, const QStringList& columns,
+                 Counters counters = Counters::Refused);
     ~BulkInserter();
     BulkInserter(const BulkInserter&) = delete;
     BulkInserter& operator=(const BulkInserter&) = delete;
 
     // The value of column `index` (its place in `columns`) in the next row. Until set it is
     // what a recordset's new row holds: No in a Yes/No column, Null in any other. Throws
-    // DbError for a value the column cannot hold, as a recordset's setValue does. A counter
-    // takes the whole number given, as a copy of a project keeps its numbers.
+    // DbError for a value the column cannot hold, as a recordset's setValue does.
     void set(int index, const QVariant& value);
     // The same for a text given as UTF-8: the conversions are the same, but plain ASCII bound
     // for a text column goes in as it is, for writers of many rows.
@@ -37,6 +40,7 @@ public:
 
 private:
     Connection& db_;
+    Counters counters_;
     std::shared_ptr<Statement> insert_;
     std::vector<ColumnInfo> columns_;
     std::vector<StoredValue> unset_;

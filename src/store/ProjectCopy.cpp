@@ -102,7 +102,8 @@ void CopyTable(Connection& from, Connection& to, const QString& table) {
     const QStringList names = columnNames(columns);
     to.execute(QStringLiteral("DELETE FROM %1").arg(bracketed(table)));
     ForwardCursor rows(from, selectAll(table, names));
-    BulkInserter insert(to, table, names);
+    // The cards keep their numbers.
+    BulkInserter insert(to, table, names, BulkInserter::Counters::Given);
     while (rows.next()) {
         for (int i = 0; i < names.size(); ++i)
             insert.set(i, rows.value(i));
