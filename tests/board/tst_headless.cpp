@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, option);
         const QString path = board_.dir.filePath(name);
-        if (name.startsWith(u"Other")) QVERIFY(QFile::copy(board_.path, path));
+        if (name.startsWith(u"Other")) CreateProject(path);
         const auto bytes = [&] {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

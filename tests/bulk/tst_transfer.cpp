@@ -128,6 +128,21 @@ private slots:
         QCOMPARE(f.cardField(f.mill, "Removed").toBool(), false);
     }
 
+    // Between a file and a server the two projects share no transaction; the cards arrive and
+    // are marked all the same. (The suite's server run moves them the other way.)
+    void intoAServerProject() {
+        if (ServerRun()) QSKIP("the server run's own project is the server's");
+        ZEL_REQUIRE_TEST_SERVER();
+        Source f;
+        ProjectFixture server(ProjectOptions().onServer());
+        server.close();
+        f.prompter.answers << Prompter::Yes << Prompter::Yes; // removed ones too; continue
+        QVERIFY(f.run(server.path, {}, 0, false, true).done);
+        QCOMPARE(Source::read(server.path, "SELECT Zel3 FROM tblZelCards ORDER BY Zel_Ref"),
+                 (QStringList{"Mill", "Lane", "Gone", "April"}));
+        QCOMPARE(f.scalar("SELECT count(*) FROM tblZelCards WHERE Removed = True").toInt(), 4);
+    }
+
     void aSelectionGoesToTheChosenPanelAndIsMarked() {
         Source f;
         const QString dest = f.project("Dest.mdb");
@@ -258,12 +273,16 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, message);
         QFETCH(QString, title);
+        if (ServerRun() && QByteArray(QTest::currentDataTag()).contains("open project"))
+            QSKIP("the open project is no file on the server run");
         Source f;
         QFile::link(f.path, f.file("link.mdb"));
         f.prompter.answers << (answer.isEmpty() ? QString() : f.file(answer));
         QVERIFY(!ChooseTransferDestination(f.ctx));
         QCOMPARE(f.prompter.calls.first().title, "Open a Project");
-        QCOMPARE(f.prompter.calls.first().text, f.dir.path() + "|mdb Files (*.mdb)");
+        // The dialog opens in the project's folder; a server project has none.
+        QCOMPARE(f.prompter.calls.first().text,
+                 (ServerRun() ? QString() : f.dir.path()) + "|mdb Files (*.mdb)");
         QCOMPARE(f.prompter.messages(), QStringList{message});
         QCOMPARE(f.prompter.titles(), QStringList{title});
     }

@@ -1,4 +1,5 @@
 #include "SoakCheck.h"
+#include "TestServer.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "store/SampleProject.h"
@@ -46,9 +47,9 @@ int envNumber(const char* name, int otherwise) {
 
 } // namespace
 
-// Several users at once on one project file, each a process of its own working it through
-// the program's logic. Short here; scripts/soak runs it longer with more users by setting
-// ZEL_SOAK_USERS and ZEL_SOAK_SECONDS.
+// Several users at once on one project, a file or a server database, each a process of its own
+// working it through the program's logic. Short here; scripts/soak runs it longer with more users
+// by setting ZEL_SOAK_USERS and ZEL_SOAK_SECONDS.
 class TestSoak : public QObject {
     Q_OBJECT
 
@@ -57,7 +58,13 @@ private slots:
         const int users = envNumber("ZEL_SOAK_USERS", 2);
         const int seconds = envNumber("ZEL_SOAK_SECONDS", 20);
         QTemporaryDir dir;
-        const QString project = dir.filePath(QStringLiteral("Shared.mdb"));
+        QString project = dir.filePath(QStringLiteral("Shared.mdb"));
+        std::unique_ptr<TestDatabase> server;
+        if (ServerRun()) {
+            server = std::make_unique<TestDatabase>();
+            QVERIFY2(server->ok(), qPrintable(server->error()));
+            project = server->uri();
+        }
         CreateProject(project, QStringLiteral("admin"), QDateTime(kDay, QTime(8, 0)));
         {
             Connection c;

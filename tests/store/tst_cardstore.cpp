@@ -100,6 +100,7 @@ private slots:
 
     // A shift that fails part way leaves every card where it was.
     void shiftIsAllOrNothing() {
+        if (ServerRun()) QSKIP("the failure is injected through the file engine");
         Project p;
         for (int panel = 1; panel <= 3; ++panel)
             p.addCard(panel, QTime(9, 0), QTime(10, 0)); // at 1300, 1650 and 2000
@@ -164,16 +165,20 @@ private slots:
                         QCOMPARE(latest[i].value, groupedLatest[i].value);
                         QCOMPARE(latest[i].ref, groupedLatest[i].ref);
                     }
-                    QCOMPARE(ValueIndex(p.db(), field, ignore).ensure(), ValueIndex::Source::Table);
+                    // A server groups the cards: the table is kept by the file's index walks.
+                    QCOMPARE(ValueIndex(p.db(), field, ignore).ensure(),
+                             ServerRun() ? ValueIndex::Source::Cards : ValueIndex::Source::Table);
                 }
             }
         };
         compareAll();
         QCOMPARE(cards.fieldValues(3, false).size(), 2500);
-        QCOMPARE(
-            p.column("SELECT name FROM sqlite_schema WHERE name LIKE 'ZelValues%' ORDER BY name"),
-            (QStringList{"ZelValues3", "ZelValues3Placed", "ZelValues4", "ZelValues4Placed",
-                         "ZelValues5", "ZelValues5Placed"}));
+        if (!ServerRun())
+            QCOMPARE(
+                p.column(
+                    "SELECT name FROM sqlite_schema WHERE name LIKE 'ZelValues%' ORDER BY name"),
+                (QStringList{"ZelValues3", "ZelValues3Placed", "ZelValues4", "ZelValues4Placed",
+                             "ZelValues5", "ZelValues5Placed"}));
 
         // Later writes of every kind, each run through the triggers and checked on its own, so
         // that a fault names the write that caused it.
@@ -205,7 +210,7 @@ private slots:
             "DELETE FROM tblZelCards WHERE Zel_Ref % 2 = 1",
         };
         for (const char* write : writes) {
-            p.db().executeNative(QString::fromUtf8(write));
+            p.db().execute(QString::fromUtf8(write));
             compareAll();
             if (QTest::currentTestFailed()) QFAIL(write);
         }
@@ -214,6 +219,7 @@ private slots:
     // A file that cannot be written gets no value table. Its lists are read by grouping the
     // cards, or by walking the index an earlier version of the program made.
     void valueListsOfReadOnlyFile() {
+        if (ServerRun()) QSKIP("an index walk is the file engine's");
         Project p;
         for (const char* name : {"smith", "Brown", "Smith"})
             p.addCard(2, QTime(9, 0), QTime(10, 0), QLatin1String(name));

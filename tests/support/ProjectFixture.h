@@ -34,8 +34,9 @@ struct ProjectOptions {
     zel::Rights rights = zel::Rights::fullUser();
     // Another user's copy of the program on this file, which is left as it is.
     QString sharedProject;
-    // The project in a new database of the test server instead of a file.
-    bool server = false;
+    // The project in a new database of the test server instead of a file: by default when
+    // the suite runs as its server run (ZEL_TEST_ON_SERVER, see zel_add_test_on_both).
+    bool server = ServerRun();
 
     ProjectOptions& sample() { return set(contents, Contents::Sample); }
     ProjectOptions& noFile() { return set(contents, Contents::None); }

@@ -13,6 +13,12 @@ inline constexpr char kNoTestServer[] =
 // The server's connection URI (ZEL_TEST_PG), or empty when none is set.
 QString TestServerUri();
 
+// Whether this is a suite's server run (zel_add_test_on_both in tests/CMakeLists.txt), whose
+// projects are databases of the test server: what only a file has is tried on the file run.
+inline bool ServerRun() {
+    return qEnvironmentVariableIsSet("ZEL_TEST_ON_SERVER");
+}
+
 // Fails the running test function when no test server is set. Needs <QTest>.
 #define ZEL_REQUIRE_TEST_SERVER()                                                                  \
     do {                                                                                           \
