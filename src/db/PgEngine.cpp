@@ -197,6 +197,7 @@ private:
         // so that it never lands between what a transaction read and what it writes.
         const bool own = writes_ && !engine_.isReadOnly() && !engine_.inTransaction();
         if (own) engine_.begin();
+        if (writes_ && !engine_.isReadOnly()) engine_.lockForWrite();
         try {
             result_ = engine_.run(sql_.c_str(), int(params_.size()), values.data(),
                                   lengths.data(), formats.data());
@@ -403,6 +404,7 @@ PGresult* PgEngine::run(const char* sql, int count, const char* const* values, c
     if (!conn_)
         throw DbError(DbError::kUnspecified,
                       QStringLiteral("The connection to the project is closed."));
+    if (lock_ == Lock::Pending) lockForWrite();
     if (watch_) watch_(QByteArray::fromRawData(sql, qsizetype(std::strlen(sql))));
     PGresult* r = PQexecParams(conn_, sql, count, nullptr, values, lengths, formats, 0);
     const ExecStatusType status = PQresultStatus(r);
@@ -484,22 +486,28 @@ void PgEngine::begin() {
     // so what the transaction reads no other transaction changes before it writes. Each
     // statement reads what was committed before it, the last holder's work included. A lock
     // held by another user is waited for as long as any (three seconds).
+    // The lock is taken with the transaction's first statement, unless takeReadLock makes it
+    // a reading one first.
     exec("BEGIN");
-    try {
-        exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kProjectApplicationId) + ")");
-    } catch (...) {
-        abandon();
-        throw;
-    }
+    lock_ = Lock::Pending;
 }
 void PgEngine::commit() {
+    lock_ = Lock::None;
     exec("COMMIT");
 }
 void PgEngine::rollback() {
+    lock_ = Lock::None;
     exec("ROLLBACK");
 }
 void PgEngine::abandon() noexcept {
+    lock_ = Lock::None;
     if (inTransaction()) PQclear(PQexec(conn_, "ROLLBACK"));
+}
+
+void PgEngine::lockForWrite() {
+    if (lock_ != Lock::Pending && lock_ != Lock::Reading) return;
+    lock_ = Lock::Held;
+    exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kProjectApplicationId) + ")");
 }
 
 void PgEngine::attach(const QString&, const QString&) {
@@ -519,8 +527,12 @@ void PgEngine::watchStatements(std::function<void(const QByteArray&)> watch) {
 }
 
 void PgEngine::takeReadLock() {
-    // Already held: a transaction takes the project's lock as it begins (a reading one its
-    // one view of the data), so no other transaction commits before it ends.
+    // A transaction that reads (a board's refresh) holds no writer up: it reads one view of
+    // the data, and takes the lock only if it writes after all, when a row changed since its
+    // view fails as locked, as a file's stale reader does.
+    if (lock_ != Lock::Pending) return;
+    lock_ = Lock::Reading;
+    exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
 }
 
 QString PgEngine::integrityCheck() {

@@ -86,6 +86,9 @@ public:
     // result it returns. Throws DbError for a failure, after freeing the result.
     pg_result* run(const char* sql, int count, const char* const* values, const int* lengths,
                    const int* formats);
+    // In a transaction, takes the project's lock unless it is held: one writing transaction
+    // at a time, as on a file. Throws DbError (locked) when the wait runs out.
+    void lockForWrite();
     // The column facts of a result, from `first` on.
     std::vector<ColumnInfo> describe(const pg_result* result, int first);
 
@@ -117,6 +120,9 @@ private:
     bool readOnly_ = false;
     qint64 changes_ = 0, ownChanges_ = 0, notified_ = 0, schemaVersion_ = 0;
     quint64 opening_ = 0;
+    // The project's lock in this transaction: none, to be taken with its first statement,
+    // not taken by a reading one, or held.
+    enum class Lock { None, Pending, Reading, Held } lock_ = Lock::None;
     QHash<QByteArray, std::shared_ptr<PgStatement>> statements_;
     QHash<unsigned, CatalogTable> tables_;
     QHash<QString, QString> spellings_; // lower case -> stored; empty until first asked
