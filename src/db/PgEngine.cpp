@@ -197,8 +197,9 @@ private:
         // so that it never lands between what a transaction read and what it writes.
         const bool own = writes_ && !engine_.isReadOnly() && !engine_.inTransaction();
         if (own) engine_.begin();
-        if (writes_ && !engine_.isReadOnly()) engine_.lockForWrite();
         try {
+            // A wait for the lock that runs out ends a transaction begun here with it.
+            if (writes_ && !engine_.isReadOnly()) engine_.lockForWrite();
             result_ = engine_.run(sql_.c_str(), int(params_.size()), values.data(),
                                   lengths.data(), formats.data());
             if (own) engine_.commit();

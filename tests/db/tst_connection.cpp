@@ -123,6 +123,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(a.dataVersion() != before, 1000);
     }
 
+    // One writer at a time, on both engines: a write while another connection's transaction
+    // has written waits, then fails as locked, and leaves its connection ready for the next.
+    void oneWriterAtATime() {
+        const QString path = project("writers.mdb");
+        Connection a, b;
+        a.open(path);
+        b.open(path);
+        b.setBusyTimeout(50);
+        const QString update =
+            QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Oslo' WHERE Zel_Ref = 1");
+        {
+            Transaction t(a);
+            a.execute(QStringLiteral("UPDATE tblZelCards SET Zel4 = 'Rome' WHERE Zel_Ref = 2"));
+            QCOMPARE(errorOf([&] { b.execute(update); }), DbError::kRowLocked);
+            QVERIFY(!b.inTransaction());
+            QCOMPARE(errorOf([&] {
+                         Transaction u(b);
+                         b.execute(update);
+                     }),
+                     DbError::kRowLocked);
+            QVERIFY(!b.inTransaction());
+            t.commit();
+        }
+        QCOMPARE(b.execute(update), 1);
+        QCOMPARE(rowsOf(a, QStringLiteral("SELECT Zel4 FROM tblZelCards WHERE Zel_Ref IN (1, 2) "
+                                          "ORDER BY Zel_Ref")),
+                 (QStringList{"Oslo", "Rome"}));
+    }
+
     // The guard undoes what it holds whenever its scope is left without a commit: by an
     // exception, by a failed commit, or after the engine ended the transaction itself.
     void transactionGuardRollsBack() {
