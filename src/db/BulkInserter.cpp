@@ -3,10 +3,14 @@
 #include "DbError.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zel {
 
 namespace {
+
+// Rows to one insert on a server: enough that the round trips no longer count.
+constexpr int kServerRows = 500;
 
 QString quoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
@@ -18,12 +22,12 @@ QString quoted(const QString& name) {
 BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringList& columns,
                            Counters counters)
     : db_(db), counters_(counters) {
-    QStringList names, params;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        names << quoted(columns[i]);
-        params << QStringLiteral("?%1").arg(i + 1);
-    }
-    const QString list = names.join(QLatin1Char(','));
+    QStringList names;
+    for (const QString& c : columns)
+        names << quoted(c);
+    table_ = quoted(table);
+    columnList_ = names.join(QLatin1Char(','));
+    const QString& list = columnList_;
     // The columns' declared types, from a read of them that is prepared and never run.
     {
         auto read =
@@ -37,9 +41,10 @@ BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringLi
                           QStringLiteral("No value given for one or more required parameters "
                                          "(unknown name %1).")
                               .arg(columns[qsizetype(i)]));
-    insert_ = db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(quoted(table), list, params.join(QLatin1Char(',')))
-                              .toStdString());
+    // The server takes at most 65535 parameters to a statement.
+    if (db_.engine().dialect() == SqlDialect::Server && !columns.isEmpty())
+        rowsPerStatement_ = std::max(1, std::min(kServerRows, 65535 / int(columns.size())));
+    insert_ = statementFor(rowsPerStatement_);
     for (const ColumnInfo& c : columns_)
         unset_.push_back(c.type == ColumnInfo::Type::Counter ? StoredValue{}
                                                              : ConvertForWrite(c, QVariant()));
@@ -48,6 +53,32 @@ BulkInserter::BulkInserter(Connection& db, const QString& table, const QStringLi
 
 BulkInserter::~BulkInserter() {
     if (insert_) insert_->reset();
+}
+
+std::shared_ptr<Statement> BulkInserter::statementFor(int rows) {
+    const int width = int(columns_.size());
+    QString values;
+    values.reserve(rows * width * 7);
+    for (int r = 0; r < rows; ++r) {
+        values += QLatin1String(r == 0 ? "(" : ",(");
+        for (int c = 0; c < width; ++c) {
+            if (c > 0) values += QLatin1Char(',');
+            values += QLatin1Char('?') + QString::number(r * width + c + 1);
+        }
+        values += QLatin1Char(')');
+    }
+    return db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                           .arg(table_, columnList_, values)
+                           .toStdString());
+}
+
+void BulkInserter::write(const std::vector<StoredValue>& values, int rows) {
+    const std::shared_ptr<Statement> statement =
+        rows == rowsPerStatement_ ? insert_ : statementFor(rows);
+    StatementRun run{*statement};
+    for (size_t i = 0; i < values.size(); ++i)
+        statement->bind(int(i + 1), values[i]);
+    statement->step();
 }
 
 void BulkInserter::set(int index, const QVariant& value) {
@@ -85,10 +116,21 @@ void BulkInserter::insert() {
         BulkInserter& b;
         ~Unset() { b.row_ = b.unset_; }
     } unset{*this};
-    StatementRun run{*insert_};
-    for (size_t i = 0; i < row_.size(); ++i)
-        insert_->bind(int(i + 1), row_[i]);
-    insert_->step();
+    if (rowsPerStatement_ == 1) {
+        write(row_, 1);
+        return;
+    }
+    kept_.insert(kept_.end(), row_.begin(), row_.end());
+    if (++keptRows_ == rowsPerStatement_) finish();
+}
+
+void BulkInserter::finish() {
+    if (keptRows_ == 0) return;
+    // The rows are gone whether they were written or not, as a row given to insert() is.
+    std::vector<StoredValue> rows;
+    rows.swap(kept_);
+    const int count = std::exchange(keptRows_, 0);
+    write(rows, count);
 }
 
 } // namespace zel

@@ -12,9 +12,13 @@
 namespace zel {
 
 // Writes many rows into one table through one prepared insert, for the program's own bulk
-// writes (a made-up board, a sample project). Each value is converted by its column's declared
-// type as a recordset's write converts it, so a row reads back the same whichever way it was
-// written; only the statement's translation and the per-row look-ups are saved.
+// writes (a made-up board, a sample project, a copy). Each value is converted by its column's
+// declared type as a recordset's write converts it, so a row reads back the same whichever way
+// it was written; only the statement's translation and the per-row look-ups are saved.
+//
+// On a server each statement is a round trip, so rows are written many to a statement: a row
+// given to insert() may be written only by a later insert() or by finish(), which every writer
+// calls before it commits. Rows not yet written when the inserter ends are dropped.
 class BulkInserter {
 public:
     // Whether a counter column takes the number given (a copy of a project keeps its cards'
@@ -35,13 +39,23 @@ public:
     // The same for a text given as UTF-8: the conversions are the same, but plain ASCII bound
     // for a text column goes in as it is, for writers of many rows.
     void setText(int index, QByteArrayView utf8);
-    // Writes the row; every value is unset again for the next one. Throws DbError.
+    // Writes the row, or keeps it for the next statement of many; every value is unset again
+    // for the next one. Throws DbError.
     void insert();
+    // Writes the rows kept. Throws DbError.
+    void finish();
 
 private:
+    std::shared_ptr<Statement> statementFor(int rows);
+    void write(const std::vector<StoredValue>& values, int rows);
+
     Connection& db_;
     Counters counters_;
+    QString table_, columnList_;
+    int rowsPerStatement_ = 1;
     std::shared_ptr<Statement> insert_;
+    std::vector<StoredValue> kept_;
+    int keptRows_ = 0;
     std::vector<ColumnInfo> columns_;
     std::vector<StoredValue> unset_;
     std::vector<StoredValue> row_;

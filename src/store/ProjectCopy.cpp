@@ -109,6 +109,7 @@ void CopyTable(Connection& from, Connection& to, const QString& table) {
             insert.set(i, rows.value(i));
         insert.insert();
     }
+    insert.finish();
 }
 
 namespace {

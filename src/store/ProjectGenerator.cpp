@@ -195,6 +195,8 @@ public:
         : insert_(db, QStringLiteral("tblZelCards"), cardColumns()), random_(20070314) {}
 
     Random& random() { return random_; }
+    // Writes the cards still kept for the next statement of many.
+    void finish() { insert_.finish(); }
 
     void write(const CardPlan& c, int startMinutes) {
         Random& r = random_;
@@ -347,6 +349,7 @@ void GenerateCards(Connection& db, int cards, const QDate& day, const QDate& sec
             ++index;
             writeOtherDay(out, count, date, day);
         }
+        out.finish();
     }
     t.commit();
 }

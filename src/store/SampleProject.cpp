@@ -244,6 +244,7 @@ public:
         cancelled.customer = 5;
         cancelled.removed = true;
         write(cancelled);
+        cards_.finish();
     }
 
 private:

@@ -195,6 +195,7 @@ int TransferStore::copyAcross(Connection& destination, const TransferPlan& plan,
                 insert.set(i, rows.value(i));
             insert.insert();
         }
+        insert.finish();
         markSource(plan, batch, reason);
         if (progress) progress(int(last));
     }

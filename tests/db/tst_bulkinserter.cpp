@@ -85,6 +85,7 @@ private slots:
         for (qsizetype i = 0; i < kColumns.size(); ++i)
             out.set(int(i), values[i]);
         out.insert();
+        out.finish();
 
         const QStringList written = rows();
         QCOMPARE(written.size(), 2);
@@ -107,6 +108,7 @@ private slots:
         for (qsizetype i = 0; i < texts.size(); ++i)
             out.setText(int(i), texts[i]);
         out.insert();
+        out.finish();
         const QStringList written = rows();
         QCOMPARE(written[1], written[0]);
         QCOMPARE(written[0], QStringLiteral("4|True|False|14|2007-03-14|09:30:00|2007-03-16|Null|"
@@ -131,6 +133,7 @@ private slots:
         out.insert();
         out.set(0, 5);
         out.insert();
+        out.finish();
         QCOMPARE(rows().value(1),
                  QStringLiteral("5|False|False|Null|Null|Null|Null|Null|Null|Null"));
 
@@ -143,6 +146,26 @@ private slots:
                          .set(0, 7);
                  }),
                  DbError::kNotUpdatable);
+    }
+
+    // Rows go out many to a statement where round trips cost: whole statements and the rest
+    // that finish() writes all arrive, in order and each with its own values.
+    void manyRowsArriveInOrder() {
+        constexpr int kRows = 1234;
+        BulkInserter out(db, QStringLiteral("tblZelCards"), kColumns);
+        for (int i = 0; i < kRows; ++i) {
+            out.set(0, 1 + i % 20);
+            if (i % 3 == 0) out.set(8, QStringLiteral("row %1").arg(i));
+            out.insert();
+        }
+        out.finish();
+        out.finish(); // nothing kept: writes nothing
+        const QStringList written = rows();
+        QCOMPARE(written.size(), kRows);
+        QCOMPARE(written[0], QStringLiteral("1|False|False|Null|Null|Null|Null|Null|row 0|Null"));
+        QCOMPARE(written[1], QStringLiteral("2|False|False|Null|Null|Null|Null|Null|Null|Null"));
+        QCOMPARE(written[kRows - 1].section(QLatin1Char('|'), 0, 0), QStringLiteral("14"));
+        QCOMPARE(written[1233].section(QLatin1Char('|'), 8, 8), QStringLiteral("row 1233"));
     }
 };
 

@@ -126,6 +126,7 @@ private slots:
                 out.set(2, memo(i));
                 out.insert();
             }
+            out.finish();
             t.commit();
         }
         Recordset rs(
