@@ -254,6 +254,8 @@ void ToServerTokens(Tokens& t, const NameSpelling& spelling, const QString& text
                               .arg(text));
         if (tok.isSymbol("==")) tok.engine = QStringLiteral("=");
         if (tok.type == JetToken::Bracketed) tok.engine = ServerName(tok.name(), spelling);
+        // The file engine takes a text as a column's alias; the server only a name.
+        if (tok.type == JetToken::String && prev && prev->is("as")) tok.engine = quoted(tok.text);
         if (tok.type != JetToken::Word) continue;
         const QString lower = tok.text.toLower();
         const bool afterDot = prev && prev->isSymbol(".");

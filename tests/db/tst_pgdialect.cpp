@@ -46,6 +46,10 @@ private slots:
             QTest::newRow(name) << QString::fromUtf8(statement).replace("<NUL>", QChar(0))
                                 << QString::fromUtf8(file) << QString::fromUtf8(server);
         };
+        row("a text as an alias is a name there",
+            "SELECT Zel3 as 'Customer''s name', Zel4 AS 'x' FROM tblZelCards",
+            "SELECT Zel3 as 'Customer''s name', Zel4 AS 'x' FROM tblZelCards",
+            "SELECT \"Zel3\" as \"Customer\x27s name\", \"Zel4\" AS \"x\" FROM \"tblZelCards\"");
         row("names take their stored spelling",
             "select zel_ref from TBLZELCARDS where zel_start = #03/14/2007# and Removed = False",
             "select zel_ref from TBLZELCARDS where zel_start = '2007-03-14' and Removed = 0",
