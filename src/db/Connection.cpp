@@ -116,19 +116,19 @@ std::vector<TableColumn> Connection::tableColumns(const QString& table) {
     return engine().tableColumns(table);
 }
 
+QString Connection::inEngineSql(const QString& expression) {
+    // An expression alone is no statement: it is translated as the one column of a query.
+    const QString select =
+        QString::fromStdString(translate(QStringLiteral("SELECT ") + expression)->sql);
+    return select.mid(select.indexOf(QLatin1Char(' ')) + 1);
+}
+
 TriggerDefinition Connection::inEngineSql(const TriggerDefinition& d) {
-    const auto engineText = [this](const QString& text) {
-        return QString::fromStdString(translate(text)->sql);
-    };
     TriggerDefinition out = d;
-    if (!d.when.isEmpty()) {
-        // A condition alone is no statement: it is translated as the one column of a query.
-        const QString select = engineText(QStringLiteral("SELECT ") + d.when);
-        out.when = select.mid(select.indexOf(QLatin1Char(' ')) + 1);
-    }
+    if (!d.when.isEmpty()) out.when = inEngineSql(d.when);
     out.body.clear();
     for (const QString& statement : d.body)
-        out.body << engineText(statement);
+        out.body << QString::fromStdString(translate(statement)->sql);
     return out;
 }
 
@@ -146,8 +146,14 @@ QString Connection::triggerText(const TriggerDefinition& d) {
     return engine().triggerText(inEngineSql(d));
 }
 
-bool Connection::canIndexWords() {
-    return engine().canIndexWords();
+WordIndexing Connection::wordIndexing() {
+    return engine().wordIndexing();
+}
+
+void Connection::createWordIndex(const QString& name, const QString& table,
+                                 const QString& expression) {
+    engine().createWordIndex(name, table, inEngineSql(expression));
+    schemaChanged();
 }
 
 void Connection::schemaChanged() {

@@ -122,8 +122,11 @@ public:
     void createTrigger(const TriggerDefinition& d);
     void dropTrigger(const QString& name);
     QString triggerText(const TriggerDefinition& d);
-    // Whether the engine keeps a word index of text, for a search that need not read every row.
-    bool canIndexWords();
+    // How the engine indexes the words of a text, for a search that need not read every row.
+    WordIndexing wordIndexing();
+    // Makes index `name` of the words of `expression`, the program's SQL over `table`'s
+    // columns, where the engine indexes expressions (Engine::createWordIndex). Throws DbError.
+    void createWordIndex(const QString& name, const QString& table, const QString& expression);
 
     // For the layer's own classes.
     JetSql::Ptr translate(const QString& text);
@@ -151,6 +154,7 @@ private:
     };
     const std::vector<WriteColumn>& writeColumns(const QString& table);
     TriggerDefinition inEngineSql(const TriggerDefinition& d);
+    QString inEngineSql(const QString& expression);
     std::string withWholeNumbers(const Translation& t);
 
     std::unique_ptr<Engine> engine_;

@@ -79,6 +79,17 @@ struct SchemaObject {
 
 enum class TriggerEvent { Insert, Update, Delete };
 
+// How an engine indexes the words of a text, for a search that need not read every row.
+enum class WordIndexing {
+    None,
+    // A full-text table beside the rows, which the program fills and triggers keep in step; a
+    // search asks it for the rows first (the file engine's).
+    Table,
+    // An index over the text's expression, kept by the engine itself, which the engine's own
+    // Like on that same expression reads (the server's trigram index).
+    Expression,
+};
+
 // A trigger run after each row a write touches: `body` runs when `when` (if any) holds, both
 // in the engine's SQL with NEW and OLD naming the row after and before the write. An update
 // trigger with `updateOf` runs only for writes that name one of those columns.
@@ -144,8 +155,13 @@ public:
     // Make and drop triggers; dropping one that is not there does nothing. Throw DbError.
     virtual void createTrigger(const TriggerDefinition& d) = 0;
     virtual void dropTrigger(const QString& name) = 0;
-    // Whether the engine keeps a word index of text (the file engine's full-text tables).
-    virtual bool canIndexWords() const = 0;
+    virtual WordIndexing wordIndexing() const = 0;
+    // Makes index `name` of the words of `expression` (the engine's SQL over `table`'s
+    // columns), where the engine indexes expressions: inside a transaction as part of it,
+    // outside one without holding up other users' writes. A failure changes nothing, and a
+    // transaction goes on. Throws DbError.
+    virtual void createWordIndex(const QString& name, const QString& table,
+                                 const QString& expression) = 0;
     // The two statement kinds whose work differs between engines beyond their text.
     virtual void selectInto(const Translation& t) = 0;
     virtual void alterColumn(const Translation& t) = 0;

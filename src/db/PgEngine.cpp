@@ -617,13 +617,15 @@ bool PgEngine::isTable(const QString& name) {
 
 std::vector<SchemaObject> PgEngine::schemaObjects() {
     // The engine's own support (its tables, and the triggers that call its functions) is left
-    // out, as the file engine's internal tables are.
+    // out, as the file engine's internal tables are; so is an index whose making failed, which
+    // the server does not use.
     ResultOwner r{run(
         "SELECT CASE c.relkind WHEN 'v' THEN 1 WHEN 'i' THEN 2 ELSE 0 END, c.relname, "
         "coalesce(t.relname, c.relname), '' FROM pg_class c JOIN pg_namespace s ON s.oid = "
         "c.relnamespace LEFT JOIN pg_index x ON x.indexrelid = c.oid LEFT JOIN pg_class t ON "
         "t.oid = x.indrelid WHERE s.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', "
-        "'i') AND coalesce(t.relname, c.relname) NOT IN ('zel_project', 'zel_views') "
+        "'i') AND coalesce(t.relname, c.relname) NOT IN ('zel_project', 'zel_views') AND "
+        "coalesce(x.indisvalid, true) "
         "UNION ALL SELECT 3, g.tgname, c.relname, p.prosrc FROM pg_trigger g JOIN pg_class c ON "
         "c.oid = g.tgrelid JOIN pg_namespace s ON s.oid = c.relnamespace JOIN pg_proc p ON p.oid "
         "= g.tgfoid WHERE s.nspname = current_schema() AND NOT g.tgisinternal AND p.proname NOT "
@@ -676,6 +678,42 @@ void PgEngine::createTrigger(const TriggerDefinition& d) {
     exec(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW%3 EXECUTE FUNCTION %1()")
              .arg(fn, trigger, condition)
              .toUtf8());
+    schemaChanged();
+}
+
+void PgEngine::createWordIndex(const QString& name, const QString& table,
+                               const QString& expression) {
+    const QString index = ServerName(name, {});
+    const QString make =
+        QStringLiteral("CREATE INDEX %1 IF NOT EXISTS %2 ON %3 USING gin ((%4) gin_trgm_ops)")
+            .arg(inTransaction() ? QString() : QStringLiteral("CONCURRENTLY"), index,
+                 ServerName(table, [this](const QString& n) { return spelling(n); }), expression);
+    if (inTransaction()) {
+        // A server without the trigram extension, or a user without the right to add it,
+        // must not end the transaction that makes the rest of the project.
+        exec("SAVEPOINT zel_word_index");
+        try {
+            exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+            exec(make.toUtf8());
+            exec("RELEASE SAVEPOINT zel_word_index");
+        } catch (const DbError&) {
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT zel_word_index"));
+            throw;
+        }
+    } else {
+        // A concurrent build that failed leaves its index behind, marked unusable; it is made
+        // again.
+        const QByteArray n = name.toUtf8();
+        const char* values[] = {n.constData()};
+        ResultOwner r{run("SELECT count(*) FROM pg_index x JOIN pg_class c ON c.oid = "
+                          "x.indexrelid JOIN pg_namespace s ON s.oid = c.relnamespace WHERE "
+                          "s.nspname = current_schema() AND c.relname = $1 AND NOT x.indisvalid",
+                          1, values, nullptr, nullptr)};
+        if (std::atoi(PQgetvalue(r.r, 0, 0)) > 0)
+            exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index).toUtf8());
+        exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+        exec(make.toUtf8());
+    }
     schemaChanged();
 }
 

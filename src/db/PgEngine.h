@@ -74,7 +74,9 @@ public:
     QString triggerText(const TriggerDefinition& d) override;
     void createTrigger(const TriggerDefinition& d) override;
     void dropTrigger(const QString& name) override;
-    bool canIndexWords() const override { return false; }
+    WordIndexing wordIndexing() const override { return WordIndexing::Expression; }
+    void createWordIndex(const QString& name, const QString& table,
+                         const QString& expression) override;
     void selectInto(const Translation& t) override;
     void alterColumn(const Translation& t) override;
 

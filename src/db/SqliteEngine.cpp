@@ -527,6 +527,11 @@ void SqliteEngine::createTrigger(const TriggerDefinition& d) {
     executeNative(triggerText(d));
 }
 
+void SqliteEngine::createWordIndex(const QString&, const QString&, const QString&) {
+    throw DbError(DbError::kUnspecified,
+                  QStringLiteral("The file engine keeps its word index in a table of its own."));
+}
+
 void SqliteEngine::dropTrigger(const QString& name) {
     executeNative(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
 }

@@ -22,6 +22,9 @@ const QStringList& triggerNames() {
     return names;
 }
 
+// The server's index over the same text as the file's table, which it keeps itself.
+const QString kExpressionIndex = QStringLiteral("find_text");
+
 const QString kRemoveRow = QStringLiteral("DELETE FROM tblFindText WHERE rowid = OLD.Zel_Ref");
 
 QString insertRow() {
@@ -68,10 +71,18 @@ qint64 scalar(Connection& db, const QString& sql) {
     return c.next() ? c.toLongLong(0) : 0;
 }
 
+void createExpressionIndex(Connection& db) {
+    db.createWordIndex(kExpressionIndex, QStringLiteral("tblZelCards"),
+                       SearchTextExpression(QString()));
+}
+
 } // namespace
 
 bool HasFindIndex(Connection& db) {
-    if (!db.canIndexWords() || !db.isTable(QStringLiteral("tblFindText"))) return false;
+    const WordIndexing kind = db.wordIndexing();
+    if (kind == WordIndexing::Expression)
+        return db.hasSchemaObject(SchemaKind::Index, kExpressionIndex);
+    if (kind != WordIndexing::Table || !db.isTable(QStringLiteral("tblFindText"))) return false;
     int triggers = 0;
     for (const SchemaObject& o : db.schemaObjects())
         if (o.kind == SchemaKind::Trigger && triggerNames().contains(o.name, Qt::CaseInsensitive))
@@ -80,13 +91,27 @@ bool HasFindIndex(Connection& db) {
 }
 
 void CreateFindIndex(Connection& db) {
-    if (!db.canIndexWords()) return;
-    createTable(db);
-    createTriggers(db);
+    switch (db.wordIndexing()) {
+    case WordIndexing::None:
+        return;
+    case WordIndexing::Expression:
+        try {
+            createExpressionIndex(db);
+        } catch (const DbError&) {
+            // A server without the trigram index leaves Find reading every card.
+        }
+        return;
+    case WordIndexing::Table:
+        createTable(db);
+        createTriggers(db);
+        return;
+    }
 }
 
 void DropFindIndex(Connection& db) {
-    if (!db.canIndexWords()) return;
+    if (db.wordIndexing() == WordIndexing::Expression)
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + kExpressionIndex);
+    if (db.wordIndexing() != WordIndexing::Table) return;
     for (const QString& name : triggerNames())
         db.dropTrigger(name);
     db.executeNative(QStringLiteral("DROP TABLE IF EXISTS tblFindText"));
@@ -95,7 +120,21 @@ void DropFindIndex(Connection& db) {
 bool EnsureFindIndex(Connection& db, const std::function<void(int done, int total)>& progress) {
     // Asked before writing: a schema change makes the connection forget its prepared statements.
     if (HasFindIndex(db)) return true;
-    if (db.isReadOnly() || !db.canIndexWords()) return false;
+    if (db.isReadOnly() || db.wordIndexing() == WordIndexing::None) return false;
+    if (db.wordIndexing() == WordIndexing::Expression) {
+        // Made in one go by the server, beside the other users' writes: the progress has
+        // only its start and its end.
+        const int total = int(scalar(db, QStringLiteral("SELECT count(*) FROM tblZelCards")));
+        if (progress) progress(0, total);
+        try {
+            createExpressionIndex(db);
+        } catch (const DbError&) {
+            // No trigram index on this server, or no right to add it.
+            return false;
+        }
+        if (progress) progress(total, total);
+        return true;
+    }
     try {
         Transaction t(db);
         // Whatever a failed or older attempt left is made again from the cards.

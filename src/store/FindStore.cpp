@@ -96,7 +96,9 @@ QString FindStore::statement(const FindQuery& q, const FindTitles& t, Path path)
 
 std::vector<FoundCard> FindStore::search(const FindQuery& query, const FindTitles& titles,
                                          bool excludeRemoved, Path path) {
-    if (path == Path::Index && !HasFindIndex(db_)) path = Path::Scan;
+    // A server's index is over the text itself: the plain Like is what it answers.
+    if (path == Path::Index && (db_.wordIndexing() != WordIndexing::Table || !HasFindIndex(db_)))
+        path = Path::Scan;
     ForwardCursor rows(db_, statement(query, titles, path));
     std::vector<FoundCard> found;
     while (rows.next()) {

@@ -1,4 +1,5 @@
 #include "ProjectFixture.h"
+#include "TestServer.h"
 #include "bulk/FindCriteria.h"
 #include "db/Connection.h"
 #include "store/FindIndex.h"
@@ -52,6 +53,7 @@ private slots:
     void indexGivesTheSameCardsAsTheScan();
     void indexKeepsInStepWithTheCards();
     void olderProjectsGetTheIndexOnceAndReadOnlyFilesScan();
+    void aServerReadsItsIndexForTheSearch();
 };
 
 void tst_find::criteria_data() {
@@ -322,6 +324,44 @@ void tst_find::olderProjectsGetTheIndexOnceAndReadOnlyFilesScan() {
     QCOMPARE(refsOf(FindStore(p.db()).search(q, {}, false, FindStore::Path::Index)), scanned);
     QVERIFY(EnsureFindIndex(p.db(), [&](int, int) { QFAIL("made twice"); }));
     QCOMPARE(p.db().integrityCheck(), "ok");
+}
+
+// On a server the index is over the searched text itself: the search's own Like reads it, and
+// an index whose making was cut short, which the server would not read, is made again.
+void tst_find::aServerReadsItsIndexForTheSearch() {
+    if (!ServerRun()) QSKIP("a server's index over the text");
+    ProjectFixture p;
+    QVERIFY(HasFindIndex(p.db()));
+    GenerateCards(p.db(), 8000, kDay);
+    QVERIFY(!HasFindIndex(p.db()));
+    QVERIFY(EnsureFindIndex(p.db()));
+    const int ref = p.insertCard({{"Zel3", "Pemberton"}, {"Removed", false}});
+    p.db().executeNative("ANALYZE");
+    QByteArray sql;
+    p.db().watchStatements([&](const QByteArray& s) {
+        if (s.contains("ILIKE")) sql = s;
+    });
+    const FindQuery q{{FindTerm::text("pember")}, FindScope::AllCards, kDay};
+    QCOMPARE(refsOf(FindStore(p.db()).search(q, {}, false)), QList<int>{ref});
+    p.db().watchStatements({});
+    const auto plan = [&] {
+        auto explain = p.db().engine().prepare(("EXPLAIN " + sql).toStdString());
+        QByteArray text;
+        while (explain->step()) {
+            const EngineValue v = explain->value(0);
+            text += QByteArray(v.bytes, v.size) + '\n';
+        }
+        explain->reset();
+        return text;
+    };
+    QVERIFY2(plan().contains("find_text"), plan().constData());
+
+    p.db().executeNative("UPDATE pg_index SET indisvalid = false WHERE indexrelid = "
+                         "'find_text'::regclass");
+    QVERIFY(!HasFindIndex(p.db()));
+    QVERIFY(EnsureFindIndex(p.db()));
+    QVERIFY(HasFindIndex(p.db()));
+    QVERIFY2(plan().contains("find_text"), plan().constData());
 }
 
 QTEST_GUILESS_MAIN(tst_find)
