@@ -3,8 +3,10 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FileSteps.h"
+#include "db/ProjectName.h"
 #include "db/RealPath.h"
 #include "db/Transaction.h"
+#include "store/ProjectCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,8 +145,9 @@ DbError FileNotFoundError(const QString& path) {
 }
 
 void CopyProjectFile(const QString& source, const QString& destination) {
+    const bool fromServer = !IsProjectFile(source);
     const QFileInfo src(source);
-    if (!src.isFile()) throw FileNotFoundError(source);
+    if (!fromServer && !src.isFile()) throw FileNotFoundError(source);
     if (!QFileInfo(destination).absoluteDir().exists())
         throw FileNotFoundError(QFileInfo(destination).absolutePath());
     // A destination that is a link keeps being one: the file it leads to is replaced.
@@ -161,6 +164,16 @@ void CopyProjectFile(const QString& source, const QString& destination) {
     const auto alone = Connection::holdAlone(dst.filePath());
     if (!alone) throw cannotWrite(destination, QStringLiteral("it is in use by another program"));
 
+    if (fromServer) {
+        // A server's project is read in one transaction and written into a new file.
+        RemoveUnlessKept copy{freshName(dst.absolutePath(), dst.completeBaseName())};
+        CopyProject(source, copy.path);
+        if (!SyncFile(copy.path))
+            throw cannotWrite(destination, QStringLiteral("it could not be flushed to disk"));
+        replaceFile(copy.path, dst.filePath(), cannotWrite);
+        copy.keep = true;
+        return;
+    }
     // An open read transaction keeps every writer from committing, so the copy is never torn.
     Connection reader;
     reader.open(src.absoluteFilePath());

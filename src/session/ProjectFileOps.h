@@ -26,6 +26,7 @@ DbError FileNotFoundError(const QString& path);
 // against writers, and renamed into place only when complete. Refuses a destination that
 // is the source itself, that another program has open, that is a folder or read-only, or
 // whose folder cannot be written: 75, "The file '<destination>' cannot be written: <why>.".
+// A project on a server is copied into a new file the same way, read in one transaction.
 void CopyProjectFile(const QString& source, const QString& destination);
 
 // A consistent copy of a project through the engine's online backup, safe while other

@@ -2,12 +2,15 @@
 #include "db/ProjectName.h"
 #include "session/DailyBackup.h"
 #include "session/ProjectCompact.h"
+#include "session/ProjectFileOps.h"
 #include "session/ProjectFiles.h"
 #include "session/ui/frmServerProject.h"
+#include "store/ProjectCopy.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zel;
@@ -71,6 +74,27 @@ private slots:
         QCOMPARE(BackupBeforeBulkChange(f.ctx), QString());
         CompactProject(f.ctx);
         QVERIFY(f.prompter.messages().first().contains(QLatin1String("server's business")));
+    }
+
+    // Save As from a server project writes the whole project into a file, in place of one
+    // there, and leaves nothing else behind.
+    void savedAsAFile() {
+        ZEL_REQUIRE_TEST_SERVER();
+        ProjectFixture server(ProjectOptions().onServer());
+        server.insertCard({{"Zel3", "Pemberton"}, {"Zel_memo", "blue door"}});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Copy.mdb"));
+        ProjectFixture older(ProjectOptions().at(QDateTime(QDate(2001, 1, 1), QTime(9, 0))));
+        older.close();
+        QVERIFY(QFile::copy(older.path, file));
+
+        CopyProjectFile(server.path, file);
+        Connection original, copy;
+        original.open(server.path, Connection::Access::ReadOnly);
+        copy.open(file, Connection::Access::ReadOnly);
+        QCOMPARE(ProjectDifference(original, copy), QString());
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void aServerThatCannotBeReachedLeavesTheProjectAlone() {
