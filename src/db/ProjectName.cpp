@@ -44,7 +44,15 @@ QString ServerProjectName(const QString& host, int port, const QString& database
     if (!user.isEmpty()) uri += encoded(user) + QLatin1Char('@');
     // A folder is the local socket's, which the address names as its host parameter.
     const bool socket = host.startsWith(QLatin1Char('/'));
-    if (!socket) uri += encoded(host);
+    // An IPv6 address goes in brackets, where its colons are no port's; no host name has one.
+    const QString bare = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))
+                             ? host.mid(1, host.size() - 2)
+                             : host;
+    if (bare.contains(QLatin1Char(':')))
+        uri += QLatin1Char('[') +
+               encoded(bare).replace(QStringLiteral("%3A"), QStringLiteral(":")) + QLatin1Char(']');
+    else if (!socket)
+        uri += encoded(host);
     if (port > 0 && !socket) uri += QLatin1Char(':') + QString::number(port);
     uri += QLatin1Char('/') + encoded(database);
     if (socket) {

@@ -35,6 +35,12 @@ private slots:
             << "/run/postgresql" << 5433 << "plans"
             << "ann"
             << "postgresql://ann@/plans?host=%2Frun%2Fpostgresql&port=5433";
+        QTest::newRow("IPv6 address") << "fe80::1" << 5432 << "plans"
+                                      << "ann"
+                                      << "postgresql://ann@[fe80::1]:5432/plans";
+        QTest::newRow("IPv6 address in brackets") << "[::1]" << 0 << "plans"
+                                                  << ""
+                                                  << "postgresql://[::1]/plans";
         QTest::newRow("characters that need escaping")
             << "db.example" << 0 << "north plans"
             << "ann@depot"
