@@ -19,9 +19,6 @@ namespace zel::bench {
 
 namespace {
 
-// Bumped whenever the generator's output changes, so a stale project is never measured.
-constexpr int kDataVersion = 2;
-
 QString dataFolder() {
     const QString env = qEnvironmentVariable("ZEL_BENCH_DATA");
     return env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")
@@ -33,7 +30,8 @@ QString dataFolder() {
 QString BenchProject(int cards) {
     const QDir folder(dataFolder());
     const QString path =
-        QFileInfo(folder.filePath(QStringLiteral("cards-%1-v%2.mdb").arg(cards).arg(kDataVersion)))
+        QFileInfo(
+            folder.filePath(QStringLiteral("cards-%1-v%2.mdb").arg(cards).arg(kBenchDataVersion)))
             .absoluteFilePath();
     if (QFileInfo::exists(path)) return path;
     QDir().mkpath(folder.path());

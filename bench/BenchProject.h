@@ -17,6 +17,9 @@ namespace zel::bench {
 inline const QDate kBenchDay(2024, 5, 15);
 inline const QDate kBenchOtherDay = kBenchDay.addDays(7);
 
+// Bumped whenever the generator's output changes, so a stale project is never measured.
+inline constexpr int kBenchDataVersion = 2;
+
 // A generated project of `cards` cards (see GenerateCards), made on first use and kept in the
 // bench data folder: $ZEL_BENCH_DATA, else "bench-data" beside the folder of the program.
 QString BenchProject(int cards);

@@ -253,6 +253,19 @@ void printSummary(const Collector& c, bool program) {
         row("  reading every card", duration(*scan));
         row("  reading every card / index", times(*scan / *index), ">= 8 x", *scan / *index >= 8);
     }
+    const auto fileAndServer = [&c](const std::string& run, const std::string& what) {
+        const auto file = c.milliseconds(run, "file_ms");
+        const auto server = c.milliseconds(run, "server_ms");
+        if (!file || !server) return;
+        row(what + ", file", duration(*file));
+        row("  the same on a server", duration(*server));
+        row("  server / file", times(*server / *file));
+    };
+    fileAndServer("ServerBoardSwitch", "Board switched to another day, 1000000 cards");
+    fileAndServer("ServerCardSave", "Card opened and saved, 1000000 cards");
+    if (const double n = c.counter("ServerCardSave", "statements"); n > 0)
+        row("  statements, each a round trip to the server", std::to_string(int(n)));
+    fileAndServer("ServerFind", "Find a job number's start, 1000000 cards");
 }
 
 } // namespace

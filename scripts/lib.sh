@@ -110,41 +110,59 @@ zel_uri_encode() {
 # in that folder, so it neither takes a port nor meets a server already running here, and trusts
 # whoever reaches the socket: only the folder's owner (and root) can. Stop it with zel_pg_stop,
 # from a trap, so that an interrupted run leaves nothing running.
+#
+# zel_pg_start FOLDER keeps the cluster in FOLDER instead, made on first use and kept by
+# zel_pg_stop, with the server's own durability (fsync and synchronous commits on): for the
+# benchmarks, whose figures must be a real server's and whose large projects are made once.
 zel_pg_start() {
     if [[ -n "${ZEL_PG_DIR:-}" ]]; then
         echo "a test server already runs in $ZEL_PG_DIR" >&2
         return 1
     fi
-    local bindir
+    local bindir kept="${1:-}"
     bindir="$(zel_pg_bindir)" || return 1
-    ZEL_PG_DIR="$(mktemp -d "${TMPDIR:-/tmp}/zel-pg.XXXXXX")" || return 1
+    if [[ -n "$kept" ]]; then
+        mkdir -p "$kept" && ZEL_PG_DIR="$(cd "$kept" && pwd)" || return 1
+        ZEL_PG_KEPT=1
+    else
+        ZEL_PG_DIR="$(mktemp -d "${TMPDIR:-/tmp}/zel-pg.XXXXXX")" || return 1
+        ZEL_PG_KEPT=
+    fi
     ZEL_PG_BINDIR="$bindir"
     if ((EUID == 0)); then
         chown nobody: "$ZEL_PG_DIR" || { zel_pg_stop; return 1; }
     fi
 
-    if ! zel_pg_as_owner "$bindir/initdb" --pgdata="$ZEL_PG_DIR/data" --username=zelcards \
-        --auth=trust --encoding=UTF8 --locale=C.UTF-8 --no-sync --no-instructions \
-        >"$ZEL_PG_DIR/initdb.log" 2>&1; then
-        echo "initdb failed:" >&2
-        cat "$ZEL_PG_DIR/initdb.log" >&2
-        zel_pg_stop
-        return 1
-    fi
-    # fsync and the rest are off because the cluster lives for one run and is thrown away: a
-    # crash loses nothing worth keeping, and the tests' many small commits run far faster.
-    # 200 connections leave room for twenty simulated users, each with a few, beside the tests.
-    cat >>"$ZEL_PG_DIR/data/postgresql.conf" <<CONF
+    if [[ ! -f "$ZEL_PG_DIR/data/PG_VERSION" ]]; then
+        rm -rf -- "$ZEL_PG_DIR/data"
+        if ! zel_pg_as_owner "$bindir/initdb" --pgdata="$ZEL_PG_DIR/data" --username=zelcards \
+            --auth=trust --encoding=UTF8 --locale=C.UTF-8 --no-sync --no-instructions \
+            >"$ZEL_PG_DIR/initdb.log" 2>&1; then
+            echo "initdb failed:" >&2
+            cat "$ZEL_PG_DIR/initdb.log" >&2
+            zel_pg_stop
+            return 1
+        fi
+        # 200 connections leave room for twenty simulated users, each with a few, beside the
+        # tests.
+        cat >>"$ZEL_PG_DIR/data/postgresql.conf" <<CONF
 
-# throwaway test server (scripts/lib.sh)
+# test server (scripts/lib.sh)
 listen_addresses = ''
 unix_socket_directories = '$ZEL_PG_DIR'
 max_connections = 200
-shared_buffers = 64MB
+shared_buffers = 128MB
+CONF
+        # fsync and the rest are off when the cluster lives for one run and is thrown away: a
+        # crash loses nothing worth keeping, and the tests' many small commits run far faster.
+        if [[ -z "$ZEL_PG_KEPT" ]]; then
+            cat >>"$ZEL_PG_DIR/data/postgresql.conf" <<CONF
 fsync = off
 synchronous_commit = off
 full_page_writes = off
 CONF
+        fi
+    fi
     if ! zel_pg_as_owner "$bindir/pg_ctl" --pgdata="$ZEL_PG_DIR/data" \
         --log="$ZEL_PG_DIR/server.log" --wait --timeout=60 --silent start; then
         echo "the test server did not start:" >&2
@@ -156,15 +174,16 @@ CONF
     export ZEL_TEST_PG
 }
 
-# Stops the server zel_pg_start started and removes its folder; does nothing when none runs.
+# Stops the server zel_pg_start started and removes its folder unless it was given one to keep;
+# does nothing when none runs.
 zel_pg_stop() {
     [[ -n "${ZEL_PG_DIR:-}" ]] || return 0
     if [[ -f "$ZEL_PG_DIR/data/postmaster.pid" ]]; then
         zel_pg_as_owner "$ZEL_PG_BINDIR/pg_ctl" --pgdata="$ZEL_PG_DIR/data" --mode=fast --wait \
             --silent stop || echo "the test server in $ZEL_PG_DIR did not stop" >&2
     fi
-    rm -rf -- "$ZEL_PG_DIR"
-    unset ZEL_PG_DIR ZEL_PG_BINDIR ZEL_TEST_PG
+    [[ -n "${ZEL_PG_KEPT:-}" ]] || rm -rf -- "$ZEL_PG_DIR"
+    unset ZEL_PG_DIR ZEL_PG_BINDIR ZEL_PG_KEPT ZEL_TEST_PG
 }
 
 cd "$ZEL_ROOT"
