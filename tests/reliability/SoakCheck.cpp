@@ -1,6 +1,9 @@
 #include "SoakCheck.h"
 
 #include <QFile>
+#include <QPair>
+#include <QRegularExpression>
+#include <algorithm>
 
 using soak::Ack;
 
@@ -35,6 +38,42 @@ QStringList SoakRecord::figures() const {
                    .arg(it.value(), 6)
                    .arg(acksByKind.value(it.key()), 6)
                    .arg(refusalsByKind.value(it.key()), 5);
+    return out;
+}
+
+QString SoakRecord::saveFigures(int seconds) const {
+    std::vector<qint64> times;
+    for (const Ack& a : acks)
+        if (a.kind == QLatin1String("save") || a.kind == QLatin1String("save-late"))
+            times.push_back(a.ended - a.begun);
+    if (times.empty() || seconds <= 0) return QStringLiteral("card saves: none written");
+    std::sort(times.begin(), times.end());
+    const size_t p95 = std::min(times.size() - 1, (times.size() * 95 + 99) / 100 - 1);
+    return QStringLiteral("card saves: %1 written, %2 a second, 95% within %3 ms")
+        .arg(times.size())
+        .arg(double(times.size()) / seconds, 0, 'f', 1)
+        .arg(double(times[p95]) / 1e6, 0, 'f', 1);
+}
+
+QStringList SoakRecord::refusalReasons() const {
+    // The same message about another card or user is the same refusal.
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    QMap<QString, int> counts;
+    for (const QString& r : refusals)
+        ++counts[QString(r)
+                     .replace(QStringLiteral("\\n"), QStringLiteral(" "))
+                     .simplified()
+                     .replace(number, QStringLiteral("N"))
+                     .left(200)];
+    QList<QPair<int, QString>> sorted;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    QStringList out;
+    for (const auto& [count, text] : sorted)
+        out << QStringLiteral("%1 x %2").arg(count, 6).arg(text);
     return out;
 }
 

@@ -19,6 +19,12 @@ struct SoakRecord {
     bool read(const QString& path, const QString& user);
     // The figures by kind of action, one line each: actions, writes acknowledged, refusals.
     QStringList figures() const;
+    // The card saves over a soak of `seconds`: how many were written a second, and the time
+    // within which 95 in a hundred of them were done.
+    QString saveFigures(int seconds) const;
+    // Each refusal's message, numbers left out, with how often users saw it, the most frequent
+    // first.
+    QStringList refusalReasons() const;
 };
 
 // The values the checks compare, read from the project: each card's columns by reference.

@@ -105,6 +105,10 @@ private slots:
               seconds, record.actions, int(record.acks.size()), int(record.refusals.size()));
         for (const QString& line : record.figures())
             qInfo("  %s", qPrintable(line));
+        qInfo("  %s", qPrintable(record.saveFigures(seconds)));
+        qInfo("  refused, by message:");
+        for (const QString& line : record.refusalReasons())
+            qInfo("  %s", qPrintable(line));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
         // The users got work done, not only refusals.
         QVERIFY(!record.acks.empty());
