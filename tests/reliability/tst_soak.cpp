@@ -58,6 +58,11 @@ private slots:
         const int users = envNumber("ZEL_SOAK_USERS", 2);
         const int seconds = envNumber("ZEL_SOAK_SECONDS", 20);
         QTemporaryDir dir;
+        // ZEL_SOAK_KEEP keeps the project and the users' logs for a look after a failure.
+        if (qEnvironmentVariableIsSet("ZEL_SOAK_KEEP")) {
+            dir.setAutoRemove(false);
+            qInfo("project and logs kept in %s", qPrintable(dir.path()));
+        }
         QString project = dir.filePath(QStringLiteral("Shared.mdb"));
         std::unique_ptr<TestDatabase> server;
         if (ServerRun()) {
