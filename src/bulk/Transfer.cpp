@@ -53,6 +53,11 @@ std::optional<TransferDestination> ChooseTransferDestination(AppContext& ctx) {
             QStringLiteral("Transfer Destination not chosen"));
         return std::nullopt;
     }
+    return CheckTransferDestination(ctx, chosen);
+}
+
+std::optional<TransferDestination> CheckTransferDestination(AppContext& ctx,
+                                                            const QString& chosen) {
     const bool file = IsProjectFile(chosen);
     if (file && !chosen.endsWith(QLatin1String(".mdb"))) {
         say(ctx, QStringLiteral("You are trying to Open an incorrect file format"),

@@ -18,6 +18,8 @@ struct TransferDestination {
 // chosen, when the name does not end in ".mdb", when it is the open project, or when the file
 // is not a project.
 std::optional<TransferDestination> ChooseTransferDestination(AppContext& ctx);
+// The same checks of a destination chosen otherwise: a file, or a server project's address.
+std::optional<TransferDestination> CheckTransferDestination(AppContext& ctx, const QString& chosen);
 
 // What the Transfer window holds when OK is pressed.
 struct TransferRequest {

@@ -3,6 +3,8 @@
 #include "app/TransferWiring.h"
 #include "bulk/ui/frmTransfer.h"
 #include "card/ui/frmZelTop.h"
+#include "db/ProjectName.h"
+#include "session/ui/frmServerProject.h"
 #include "ui/frmMDIMain.h"
 
 #include <QApplication>
@@ -10,12 +12,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 using namespace zel;
 
@@ -103,6 +108,38 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(b.requests, (QStringList{"suspend", "refresh"}));
         QVERIFY(!w.pbrMain()->isVisible());
+    }
+
+    // A server project is named in the window Open Server Project uses; its panels are then
+    // offered, and its address shown.
+    void aServerDestinationIsNamedInItsOwnWindow() {
+        ZEL_REQUIRE_TEST_SERVER();
+        ProjectFixture server(ProjectOptions().onServer());
+        const QUrl address(server.path);
+        const QUrlQuery query(address);
+        Board b;
+        frmTransfer w(b.ctx);
+        w.show();
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* s = qobject_cast<frmServerProject*>(QApplication::activeModalWidget());
+            asked = s != nullptr;
+            if (!s) return;
+            const auto field = [s](const char* name, const QString& text) {
+                s->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+            };
+            field("txtHost", query.queryItemValue("host", QUrl::FullyDecoded));
+            field("txtDatabase", address.path().mid(1));
+            field("txtUser", query.queryItemValue("user", QUrl::FullyDecoded));
+            s->findChild<QPushButton*>("cmdOK")->click();
+        });
+        w.findChild<QPushButton*>("cmdDestServer")->click();
+        QVERIFY(asked);
+        QVERIFY(b.prompter.messages().isEmpty());
+        QVERIFY2(w.lblTransferTo()->text().startsWith("postgresql://"),
+                 qPrintable(w.lblTransferTo()->text()));
+        QVERIFY(w.cboDest()->isVisible());
+        QVERIFY(w.cboDest()->count() > 3);
     }
 
     // A right click on the open card's "R" moves it; its window then shows it removed. The

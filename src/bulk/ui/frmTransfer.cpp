@@ -4,6 +4,8 @@
 #include "bulk/ui/CardSelection.h"
 #include "core/ReportError.h"
 #include "db/DbError.h"
+#include "db/ProjectName.h"
+#include "session/ui/frmServerProject.h"
 #include "ui/OkCancelRow.h"
 
 #include <QAbstractItemView>
@@ -63,6 +65,10 @@ void frmTransfer::buildControls(const QStringList& panels) {
     cmdDest_->setObjectName(QStringLiteral("cmdDest"));
     cmdDest_->setAutoDefault(false);
     connect(cmdDest_, &QPushButton::clicked, this, &frmTransfer::destinationClicked);
+    cmdDestServer_ = new QPushButton(QStringLiteral("Server Destination..."), frame);
+    cmdDestServer_->setObjectName(QStringLiteral("cmdDestServer"));
+    cmdDestServer_->setAutoDefault(false);
+    connect(cmdDestServer_, &QPushButton::clicked, this, &frmTransfer::serverDestinationClicked);
 
     auto* lblPanel = new QLabel(QStringLiteral("Panel"), frame);
     lblPanel->setObjectName(QStringLiteral("lblPanel"));
@@ -82,6 +88,7 @@ void frmTransfer::buildControls(const QStringList& panels) {
     auto* grid = new QGridLayout(frame);
     grid->addWidget(optAllRecs_, 0, 0);
     grid->addWidget(optSelection_, 0, 1);
+    grid->addWidget(cmdDestServer_, 0, 2);
     grid->addWidget(Check1_, 1, 0);
     grid->addWidget(Check2_, 1, 1);
     grid->addWidget(cmdDest_, 1, 2);
@@ -114,7 +121,8 @@ void frmTransfer::buildControls(const QStringList& panels) {
     setTabOrder(optSelection_, Check1_);
     setTabOrder(Check1_, Check2_);
     setTabOrder(Check2_, cmdDest_);
-    setTabOrder(cmdDest_, cboTranspanel_);
+    setTabOrder(cmdDest_, cmdDestServer_);
+    setTabOrder(cmdDestServer_, cboTranspanel_);
     setTabOrder(cboTranspanel_, DTPickerFrom_);
     setTabOrder(DTPickerFrom_, DTPickerTo_);
     setTabOrder(DTPickerTo_, cmdOK_);
@@ -135,17 +143,40 @@ void frmTransfer::modeChosen() {
 
 void frmTransfer::destinationClicked() {
     try {
-        const std::optional<TransferDestination> chosen = ChooseTransferDestination(ctx_);
-        if (!chosen) return;
-        destination_ = chosen->path;
-        lblTransferTo_->setText(destination_);
-        cboDest_->clear();
-        cboDest_->addItems(chosen->panels);
-        cboDest_->setCurrentIndex(-1);
-        cboDest_->show();
+        if (const std::optional<TransferDestination> chosen = ChooseTransferDestination(ctx_))
+            setDestination(*chosen);
     } catch (const DbError& e) {
         ReportError(ctx_, e, QStringLiteral("Transfer ZelCards"));
     }
+}
+
+// A project on a database server, named as Open Server Project names one; the window stays
+// for another try while the destination is refused.
+void frmTransfer::serverDestinationClicked() {
+    frmServerProject window(
+        [this](const QString& name, const QString& password) {
+            if (!password.isEmpty()) RememberServerPassword(name, password);
+            try {
+                const std::optional<TransferDestination> chosen =
+                    CheckTransferDestination(ctx_, name);
+                if (chosen) setDestination(*chosen);
+                return chosen.has_value();
+            } catch (const DbError& e) {
+                ReportError(ctx_, e, QStringLiteral("Transfer ZelCards"));
+                return false;
+            }
+        },
+        this);
+    window.exec();
+}
+
+void frmTransfer::setDestination(const TransferDestination& chosen) {
+    destination_ = chosen.path;
+    lblTransferTo_->setText(ShownProjectName(destination_));
+    cboDest_->clear();
+    cboDest_->addItems(chosen.panels);
+    cboDest_->setCurrentIndex(-1);
+    cboDest_->show();
 }
 
 TransferRequest frmTransfer::request() const {

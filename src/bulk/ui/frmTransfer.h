@@ -48,6 +48,8 @@ private:
     void buildControls(const QStringList& panels);
     void modeChosen();
     void destinationClicked();
+    void serverDestinationClicked();
+    void setDestination(const TransferDestination& chosen);
     void onOk();
 
     AppContext& ctx_;
@@ -55,6 +57,7 @@ private:
     QRadioButton *optAllRecs_ = nullptr, *optSelection_ = nullptr;
     QCheckBox *Check1_ = nullptr, *Check2_ = nullptr;
     QPushButton* cmdDest_ = nullptr;
+    QPushButton* cmdDestServer_ = nullptr;
     QComboBox *cboTranspanel_ = nullptr, *cboDest_ = nullptr;
     QDateEdit *DTPickerFrom_ = nullptr, *DTPickerTo_ = nullptr;
     QLabel* lblTransferTo_ = nullptr;
