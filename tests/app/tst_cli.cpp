@@ -1,4 +1,5 @@
 #include "RunProgram.h"
+#include "TestServer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -96,6 +97,30 @@ private slots:
             QVERIFY(after.open(QIODevice::ReadOnly));
             QCOMPARE(after.readAll(), before);
         }
+    }
+
+    // A project copied to a server and back, each copy read back row for row by the command;
+    // a file already there is never replaced, and a missing source is refused.
+    void copyProjectBothWays() {
+        ZEL_REQUIRE_TEST_SERVER();
+        TestDatabase server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        const QString back = dir_.filePath(QStringLiteral("back.mdb"));
+        for (const auto& [from, to] : {std::pair{project_, server.uri()}, {server.uri(), back}}) {
+            const Run run = zelcards({"copy-project", from, to});
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            QVERIFY2(run.out.contains("every row checked"), qPrintable(run.out));
+        }
+        QCOMPARE(sql("SELECT count(*) FROM tblCheck").out,
+                 zelcards({"sql", back, "SELECT count(*) FROM tblCheck"}).out);
+
+        Run run = zelcards({"copy-project", project_, back});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("already exists"), qPrintable(run.err));
+        run = zelcards({"copy-project", dir_.filePath(QStringLiteral("absent.mdb")),
+                        dir_.filePath(QStringLiteral("new.mdb"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("new.mdb"))));
     }
 
     void failuresReportTheErrorNumber_data() {
