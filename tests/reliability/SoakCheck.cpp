@@ -114,10 +114,14 @@ QString describe(const Ack& a) {
 void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
                      const ProjectState& after, QStringList& faults) {
     QHash<QString, std::vector<const Ack*>> byCell;
+    QHash<QString, LatestEnds> dayDrops;
     LatestEnds panelOps;
     for (const Ack& a : acks) {
+        const QString cell = a.key + QLatin1Char('/') + a.column;
         if (a.kind.startsWith(QLatin1String("save")) || a.kind == QLatin1String("drop"))
-            byCell[a.key + QLatin1Char('/') + a.column].push_back(&a);
+            byCell[cell].push_back(&a);
+        // A drop on another day writes the card's panel and day too.
+        if (a.kind == QLatin1String("drop-day")) dayDrops[cell].add(a);
         if (a.kind.startsWith(QLatin1String("panel-"))) panelOps.add(a);
     }
     for (auto it = byCell.cbegin(); it != byCell.cend(); ++it) {
@@ -127,6 +131,7 @@ void checkCardWrites(const std::vector<Ack>& acks, const ProjectState& before,
             bool replaced = false;
             for (const Ack* other : it.value())
                 replaced = replaced || (mayFollow(*other, *w) && other->value == now);
+            replaced = replaced || dayDrops.value(it.key()).anyMayFollow(*w);
             // Inserting or moving a panel renumbers every card's panel.
             if (w->column == QLatin1String("Owning_Panel"))
                 replaced = replaced || panelOps.anyMayFollow(*w);

@@ -118,6 +118,22 @@ private slots:
         // The users got work done, not only refusals.
         QVERIFY(!record.acks.empty());
     }
+
+    // The check itself: a card dropped on a panel and then, by the same or another user,
+    // dropped on another day holds the second drop's panel; the first was replaced, not lost.
+    // A drop nothing came after must still be in the file.
+    void aDropReplacedByADropOnAnotherDayIsNoLoss() {
+        SoakRecord record;
+        record.acks = {{"u2", "drop", 100, 110, "28", "Owning_Panel", "4", 1},
+                       {"u2", "drop-day", 120, 130, "28", "Owning_Panel", "13", 1},
+                       {"u1", "drop", 140, 150, "29", "Owning_Panel", "5", 1}};
+        ProjectState before, after;
+        before.cards[28]["Owning_Panel"] = before.cards[29]["Owning_Panel"] = "2";
+        after.cards[28]["Owning_Panel"] = "13";
+        after.cards[29]["Owning_Panel"] = "2";
+        QCOMPARE(CheckSoak(record, before, after),
+                 QStringList{"lost: u1's drop of 29 Owning_Panel = 5; the file holds 2"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSoak)
