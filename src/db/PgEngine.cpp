@@ -454,6 +454,7 @@ void PgEngine::executeNative(const QString& statement) {
 
 void PgEngine::schemaChanged() {
     tables_.clear();
+    knownTables_.clear();
     spellings_.clear();
     ++schemaVersion_;
     if (!conn_ || readOnly_ || PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
@@ -612,7 +613,13 @@ QString PgEngine::findTable(const QString& name) {
 }
 
 bool PgEngine::isTable(const QString& name) {
-    return !findTable(name).isEmpty();
+    // Asked at every recordset's open, and each asking is a round trip. A table stays one for
+    // this connection: one another user dropped fails its next statement whatever this says.
+    const QString key = name.toLower();
+    if (knownTables_.contains(key)) return true;
+    if (findTable(name).isEmpty()) return false;
+    knownTables_.insert(key);
+    return true;
 }
 
 std::vector<SchemaObject> PgEngine::schemaObjects() {

@@ -3,6 +3,7 @@
 #include "Engine.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -127,6 +128,7 @@ private:
     enum class Lock { None, Pending, Reading, Held } lock_ = Lock::None;
     QHash<QByteArray, std::shared_ptr<PgStatement>> statements_;
     QHash<unsigned, CatalogTable> tables_;
+    QSet<QString> knownTables_;         // lower case: names isTable found to be tables
     QHash<QString, QString> spellings_; // lower case -> stored; empty until first asked
     std::function<void(const QByteArray&)> watch_;
 };

@@ -322,6 +322,26 @@ private slots:
         QVERIFY(!IsServerProject(dir.filePath(QStringLiteral("postgresql.mdb"))));
     }
 
+    // Every recordset's open asks whether its table is one, and on a server each asking is a
+    // round trip: a table is looked up once, and its own dropping is seen.
+    void aServerLooksATableUpOnce() {
+        if (!onServer()) QSKIP("a server database's own behaviour");
+        Connection c;
+        c.open(project("lookups"));
+        c.execute(QStringLiteral("CREATE TABLE tblOnce (Id LONG)"));
+        Recordset(c, QStringLiteral("SELECT * FROM tblOnce"));
+        int lookups = 0;
+        c.watchStatements([&](const QByteArray& sql) {
+            if (sql.contains("pg_class")) ++lookups;
+        });
+        for (int i = 0; i < 2; ++i)
+            Recordset(c, QStringLiteral("SELECT * FROM tblOnce"));
+        c.watchStatements({});
+        QCOMPARE(lookups, 0);
+        c.execute(QStringLiteral("DROP TABLE tblOnce"));
+        QVERIFY(!c.isTable(QStringLiteral("tblOnce")));
+    }
+
     // The size check finds long texts whatever the table is called.
     void shrinkingATextFieldChecksItsTexts() {
         const QString path = project("names.mdb");
