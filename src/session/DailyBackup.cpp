@@ -15,6 +15,16 @@ namespace {
 
 const QString kBackupFolder = QStringLiteral("AutoBackup");
 
+// The backup folder beside the project, made if it is not there. Another user's program
+// opening the project at the same moment may make it first; that is no failure.
+void ensureBackupFolder(const QString& folder) {
+    const QString made = folder + QLatin1Char('/') + kBackupFolder;
+    if (!QFileInfo::exists(made) && !QDir(folder).mkdir(kBackupFolder) && !QFileInfo::exists(made))
+        throw DbError(DbError::kPermissionDenied,
+                      QStringLiteral("The folder '%1' cannot be created.").arg(made),
+                      QStringLiteral("ZelCards"));
+}
+
 bool worthCompacting(const DailyBackupJob& job) {
     Connection c;
     c.open(job.project, Connection::Access::ReadOnly);
@@ -35,11 +45,8 @@ std::optional<DailyBackupJob> PlanDailyBackup(AppContext& ctx) {
     const QString folder = project.absolutePath();
     const bool openingABackup = folder.endsWith(QLatin1Char('/') + kBackupFolder);
     const QString backupFolder = folder + QLatin1Char('/') + kBackupFolder;
-    if (!openingABackup && !QFileInfo::exists(backupFolder) && !QDir(folder).mkdir(kBackupFolder))
-        throw DbError(DbError::kPermissionDenied,
-                      QStringLiteral("The folder '%1' cannot be created.").arg(backupFolder),
-                      QStringLiteral("ZelCards"));
     if (openingABackup) return std::nullopt;
+    ensureBackupFolder(folder);
 
     DailyBackupJob job;
     job.project = project.absoluteFilePath();
@@ -59,12 +66,7 @@ QString BackupBeforeBulkChange(AppContext& ctx) {
     const QFileInfo project(RealFilePath(ctx.session.ProjectPath));
     QString folder = project.absolutePath();
     if (!folder.endsWith(QLatin1Char('/') + kBackupFolder)) {
-        if (!QFileInfo::exists(folder + QLatin1Char('/') + kBackupFolder) &&
-            !QDir(folder).mkdir(kBackupFolder))
-            throw DbError(DbError::kPermissionDenied,
-                          QStringLiteral("The folder '%1' cannot be created.")
-                              .arg(folder + QLatin1Char('/') + kBackupFolder),
-                          QStringLiteral("ZelCards"));
+        ensureBackupFolder(folder);
         folder += QLatin1Char('/') + kBackupFolder;
     }
     QString baseName = project.fileName();
