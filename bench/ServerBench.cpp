@@ -151,20 +151,8 @@ void openAndSave(OpenBoard& board, size_t round) {
     ctx.card.CardRef = ctx.view.CardRefs[size_t(index)];
     CardLoad v;
     LoadCardValues(ctx, v);
-    CardForm f;
-    f.zelRefText = v.zelRef;
-    f.startDate = v.startDate;
-    f.endDate = v.endDate;
-    f.startTime = v.startTime;
-    f.endTime = v.endTime;
-    f.panelText = v.panelText;
-    f.completed = f.completedAtOpen = v.completed;
-    f.removed = f.removedAtOpen = v.removed;
-    f.fields = v.fields;
+    CardForm f = FormAsLoaded(v);
     f.fields[2] = QStringLiteral("Saved %1").arg(round);
-    f.memo = v.memo;
-    f.yCoordAtOpen = v.yCoord;
-    f.rowStampAtOpen = v.rowStamp;
     const SaveOutcome saved = RunConversation(SaveCard(ctx, f), [&ctx](const CardSaveStep& step) {
         return step.prompt ? ctx.prompter.show(*step.prompt) : int(Prompter::Ok);
     });

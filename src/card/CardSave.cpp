@@ -189,6 +189,23 @@ void stageColumns(const AppContext& ctx, const CardForm& form, Recordset& row, b
 
 } // namespace
 
+CardForm FormAsLoaded(const CardLoad& v) {
+    CardForm f;
+    f.zelRefText = v.zelRef;
+    f.startDate = v.startDate;
+    f.endDate = v.endDate;
+    f.startTime = v.startTime;
+    f.endTime = v.endTime;
+    f.panelText = v.panelText;
+    f.completed = f.completedAtOpen = v.completed;
+    f.removed = f.removedAtOpen = v.removed;
+    f.fields = v.fields;
+    f.memo = v.memo;
+    f.yCoordAtOpen = v.yCoord;
+    f.rowStampAtOpen = v.rowStamp;
+    return f;
+}
+
 CardSave SaveCard(AppContext& ctx, CardForm& form) {
     using Action = CardWindowsAction;
     bool hidden = false; // a question hid the windows and a Yes left them so

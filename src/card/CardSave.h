@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/CardLoad.h"
 #include "core/AppContext.h"
 #include "core/Conversation.h"
 #include "db/Recordset.h"
@@ -35,6 +36,11 @@ struct CardForm {
 
     bool operator==(const CardForm&) const = default;
 };
+
+// What the card windows hold once they show an existing card as `v` read it (its colour,
+// which the caller gives the windows, is left at 0): for programs that drive the save without
+// the windows.
+CardForm FormAsLoaded(const CardLoad& v);
 
 // What the save asks of the open card windows.
 enum class CardWindowsAction {

@@ -155,22 +155,11 @@ bool SimulatedUser::openCard(int index, CardOpen& out) {
     try {
         auto row = CardStore(EnsureConnectionOpen(ctx_)).row(out.ref);
         if (row->eof()) return false; // deleted since the board showed it
-        out.form.colour = long(row->value(QStringLiteral("Colour")).toLongLong());
+        const long colour = long(row->value(QStringLiteral("Colour")).toLongLong());
         CardLoad v;
         LoadCardValues(ctx_, v);
-        CardForm& f = out.form;
-        f.zelRefText = v.zelRef;
-        f.startDate = v.startDate;
-        f.endDate = v.endDate;
-        f.startTime = v.startTime;
-        f.endTime = v.endTime;
-        f.panelText = v.panelText;
-        f.completed = f.completedAtOpen = v.completed;
-        f.removed = f.removedAtOpen = v.removed;
-        f.fields = v.fields;
-        f.memo = v.memo;
-        f.yCoordAtOpen = v.yCoord;
-        f.rowStampAtOpen = v.rowStamp;
+        out.form = FormAsLoaded(v);
+        out.form.colour = colour;
         return true;
     } catch (const DbError& e) {
         ReportCardLoadError(ctx_, e);
