@@ -421,6 +421,12 @@ PGresult* PgEngine::run(const char* sql, int count, const char* const* values, c
     return r;
 }
 
+PGresult* PgEngine::runWith(const char* sql, const QString& value) {
+    const QByteArray text = value.toUtf8();
+    const char* values[] = {text.constData()};
+    return run(sql, 1, values, nullptr, nullptr);
+}
+
 void PgEngine::exec(const QByteArray& sql) {
     PQclear(run(sql.constData(), 0, nullptr, nullptr, nullptr));
 }
@@ -603,12 +609,11 @@ void PgEngine::compactTo(const QString&, const std::function<bool()>&) {
 }
 
 QString PgEngine::findTable(const QString& name) {
-    const QByteArray n = name.toUtf8();
-    const char* values[] = {n.constData()};
-    ResultOwner r{run("SELECT c.oid FROM pg_class c JOIN pg_namespace s ON s.oid = c.relnamespace "
-                      "WHERE s.nspname = current_schema() AND c.relkind IN ('r', 'p') "
-                      "AND lower(c.relname) = lower($1) ORDER BY c.relname = $1 DESC LIMIT 1",
-                      1, values, nullptr, nullptr)};
+    ResultOwner r{runWith("SELECT c.oid FROM pg_class c JOIN pg_namespace s ON s.oid = "
+                          "c.relnamespace WHERE s.nspname = current_schema() AND c.relkind IN "
+                          "('r', 'p') AND lower(c.relname) = lower($1) ORDER BY c.relname = $1 "
+                          "DESC LIMIT 1",
+                          name)};
     return PQntuples(r.r) ? QString::fromLatin1(PQgetvalue(r.r, 0, 0)) : QString();
 }
 
@@ -710,12 +715,11 @@ void PgEngine::createWordIndex(const QString& name, const QString& table,
     } else {
         // A concurrent build that failed leaves its index behind, marked unusable; it is made
         // again.
-        const QByteArray n = name.toUtf8();
-        const char* values[] = {n.constData()};
-        ResultOwner r{run("SELECT count(*) FROM pg_index x JOIN pg_class c ON c.oid = "
-                          "x.indexrelid JOIN pg_namespace s ON s.oid = c.relnamespace WHERE "
-                          "s.nspname = current_schema() AND c.relname = $1 AND NOT x.indisvalid",
-                          1, values, nullptr, nullptr)};
+        ResultOwner r{runWith("SELECT count(*) FROM pg_index x JOIN pg_class c ON c.oid = "
+                              "x.indexrelid JOIN pg_namespace s ON s.oid = c.relnamespace WHERE "
+                              "s.nspname = current_schema() AND c.relname = $1 AND NOT "
+                              "x.indisvalid",
+                              name)};
         if (std::atoi(PQgetvalue(r.r, 0, 0)) > 0)
             exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index).toUtf8());
         exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
@@ -725,12 +729,10 @@ void PgEngine::createWordIndex(const QString& name, const QString& table,
 }
 
 void PgEngine::dropTrigger(const QString& name) {
-    const QByteArray n = name.toUtf8();
-    const char* values[] = {n.constData()};
-    ResultOwner r{run("SELECT c.relname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
-                      "JOIN pg_namespace s ON s.oid = c.relnamespace WHERE s.nspname = "
-                      "current_schema() AND g.tgname = $1",
-                      1, values, nullptr, nullptr)};
+    ResultOwner r{runWith("SELECT c.relname FROM pg_trigger g JOIN pg_class c ON c.oid = "
+                          "g.tgrelid JOIN pg_namespace s ON s.oid = c.relnamespace WHERE "
+                          "s.nspname = current_schema() AND g.tgname = $1",
+                          name)};
     const QString fn = ServerName(name, {});
     for (int i = 0; i < PQntuples(r.r); ++i)
         exec(QStringLiteral("DROP TRIGGER %1 ON %2")

@@ -102,6 +102,8 @@ private:
     // Runs statements of the engine's own without parameters or rows.
     void exec(const QByteArray& sql);
     qint64 number(const QByteArray& sql);
+    // Runs a catalogue query of the engine's own with one text as its parameter $1.
+    pg_result* runWith(const char* sql, const QString& value);
     // Takes in what the server sent: notifications of other users' commits.
     void readNotifications();
 
